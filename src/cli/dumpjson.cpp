@@ -507,6 +507,19 @@ void writeDocumentFields(JsonWriter &out, const parser::VelloraDocument &documen
     } else {
         out.string(*syntax == parser::DocumentSyntax::cii ? "CII" : "UBL");
     }
+    // The PDF the XML was taken from; null for an XML file.
+    const std::optional<parser::DocumentContainer> &container = document.container();
+    out.key("container");
+    if (!container) {
+        out.null();
+    } else {
+        out.beginObject();
+        out.key("format");
+        out.string("PDF");
+        out.key("embeddedName");
+        container->embeddedName ? out.string(*container->embeddedName) : out.null();
+        out.endObject();
+    }
 }
 
 Json documentJson(const parser::VelloraDocument &document)

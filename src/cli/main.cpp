@@ -54,7 +54,8 @@ int main(int argc, char **argv)
             optionsEnded = true;
         } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
             std::cout << usage << "\n"
-                      << "Reads each UBL invoice or credit note FILE as the viewer opens it and\n"
+                      << "Reads each invoice or credit note FILE (UBL or CII XML, or a Factur-X /\n"
+                      << "ZUGFeRD PDF with its XML embedded) as the viewer opens it and\n"
                       << "prints its outcome, model and SEPA payment data as JSON.\n"
                       << "Exit status: 0 valid, 1 invalid, 2 unreadable, 64 wrong usage.\n";
             return exitValid;

@@ -2,6 +2,7 @@
 #include "velloradocument.h"
 
 #include "cii/ciireader.h"
+#include "pdf/pdfcontainer.h"
 
 #include "model/text.h"
 
@@ -31,6 +32,36 @@ VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes)
     if (bytes.size() > maxFileSize) {
         return tooLarge();
     }
+    if (pdf::isPdf(bytes)) {
+        return fromPdf(std::move(bytes));
+    }
+    return fromText(std::move(bytes));
+}
+
+VelloraDocument::ReadResult VelloraDocument::fromPdf(std::string pdf)
+{
+    std::optional<pdf::EmbeddedInvoice> invoice = pdf::findEmbeddedInvoice(pdf);
+    if (!invoice) {
+        VelloraDocument document;
+        document.m_text.clear();
+        document.m_pdfBytes = std::move(pdf);
+        document.m_container = DocumentContainer{ContainerFormat::pdf, std::nullopt};
+        document.m_validationResult = model::UBLValidationResult::invalid(
+            model::UBLValidationResult::Invalid::Kind::noEmbeddedInvoice,
+            std::string(noEmbeddedInvoiceMessage));
+        return document;
+    }
+    // The embedded XML is held to the rules of an XML file, UTF-8 first.
+    ReadResult read = fromText(std::move(invoice->bytes));
+    if (auto *document = std::get_if<VelloraDocument>(&read)) {
+        document->m_pdfBytes = std::move(pdf);
+        document->m_container = DocumentContainer{ContainerFormat::pdf, std::move(invoice->name)};
+    }
+    return read;
+}
+
+VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes)
+{
     // Only UTF-8 is read, whatever the XML declaration names.
     if (const std::optional<std::size_t> offset = model::firstInvalidUtf8Offset(bytes)) {
         if (const std::optional<std::string> encoding = model::guessForeignEncoding(bytes)) {

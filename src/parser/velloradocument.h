@@ -40,6 +40,21 @@ enum class DocumentSyntax
     cii, // UN/CEFACT Cross Industry Invoice
 };
 
+// The file an invoice XML was taken from, when it was not the XML itself.
+enum class ContainerFormat
+{
+    pdf, // a Factur-X / ZUGFeRD / XRechnung PDF with the XML among its embedded files
+};
+
+struct DocumentContainer
+{
+    ContainerFormat format = ContainerFormat::pdf;
+    // The embedded file that was read; nullopt when the PDF holds none.
+    std::optional<std::string> embeddedName;
+
+    bool operator==(const DocumentContainer &) const = default;
+};
+
 class VelloraDocument
 {
 public:
@@ -49,6 +64,9 @@ public:
     static constexpr std::string_view newDocumentText = "Hello, world!";
     // The outcome of a file that is not XML or holds no Invoice or CreditNote element.
     static constexpr std::string_view notUblMessage = "Not a valid UBL document";
+    // The outcome of a PDF that cannot be opened or carries no invoice XML.
+    static constexpr std::string_view noEmbeddedInvoiceMessage =
+        "No e-invoice XML embedded in this PDF";
     // The largest file read: 512 MiB. Reading one takes several times its size in memory
     // (the text, libxml2's tree, the model), more than a desktop can sensibly give; a
     // larger file is refused before its first byte is read.
@@ -62,13 +80,21 @@ public:
     // ZUGFeRD 1.0 document opens with "Unsupported format: ZUGFeRD 1.0" and no model; a file that
     // is not XML, or holds no Invoice or CreditNote element, opens with the outcome "Not a valid
     // UBL document" and no model.
+    // Bytes that start with "%PDF-" are a PDF: its embedded invoice XML (see
+    // pdf::findEmbeddedInvoice) is read as above, and the PDF is kept as the file's contents.
+    // A PDF without one opens with the outcome "No e-invoice XML embedded in this PDF", an
+    // empty text and no model.
     static ReadResult fromBytes(std::string bytes);
 
     // Reads the file at `path` (it must be a regular file) and then as fromBytes.
     static ReadResult fromFile(const std::filesystem::path &path);
 
     // The whole file decoded as UTF-8, unchanged: no trimming, no line-break normalisation.
+    // For a PDF, the embedded invoice XML (empty when there is none).
     const std::string &text() const { return m_text; }
+
+    // The PDF the XML came from; nullopt for an XML file and a new document.
+    const std::optional<DocumentContainer> &container() const { return m_container; }
 
     // The model when the outcome is valid, else nullptr.
     const model::UBLDocumentInfo *ublInfo() const
@@ -100,11 +126,17 @@ public:
     // refused format (ZUGFeRD 1.0).
     bool reachedParser() const { return m_reachedParser; }
 
-    // What saving writes: the bytes of the text that was read, unchanged.
-    const std::string &fileContents() const { return m_text; }
+    // What saving writes: the bytes of the file that was read, unchanged (the PDF for a PDF).
+    const std::string &fileContents() const { return m_container ? m_pdfBytes : m_text; }
 
 private:
+    // The reading of a text, after the size check: the UTF-8 check, then the XML.
+    static ReadResult fromText(std::string text);
+    static ReadResult fromPdf(std::string pdf);
+
     std::string m_text;
+    std::optional<DocumentContainer> m_container;
+    std::string m_pdfBytes;
     std::optional<model::UBLValidationResult> m_validationResult;
     std::optional<std::string> m_damage;
     UBLParser m_parser;

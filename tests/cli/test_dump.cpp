@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Runs the vellora-dump program as a user would and checks its streams and exit status.
+#include "support/pdffixtures.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -94,8 +96,9 @@ TEST_F(DumpFiles, ValidInvoicePrintsTheModelAndExitsZero)
         keys.push_back(item.key());
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"validation", "message", "document", "sepa",
-                                              "damage", "syntax"}));
+                                              "damage", "syntax", "container"}));
     EXPECT_EQ(json["validation"], "valid");
+    EXPECT_TRUE(json["container"].is_null());
     EXPECT_EQ(json["syntax"], "UBL");
     EXPECT_TRUE(json["message"].is_null());
     EXPECT_TRUE(json["damage"].is_null());
@@ -162,6 +165,44 @@ TEST_F(DumpFiles, SyntaxNamesTheReaderThatReadTheFile)
             EXPECT_TRUE(json["syntax"].is_null());
         }
     }
+}
+
+// A PDF is read through the invoice XML it embeds; the container names the file read.
+TEST_F(DumpFiles, PdfPrintsItsContainerAndTheEmbeddedInvoice)
+{
+    using vellora::testsupport::pdfWithEmbeddedFiles;
+    const std::string cii =
+        "<rsm:CrossIndustryInvoice "
+        "xmlns:rsm=\"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100\">"
+        "<rsm:ExchangedDocument><ID>P-1</ID></rsm:ExchangedDocument>"
+        "</rsm:CrossIndustryInvoice>";
+
+    const DumpRun facturx =
+        dump({write("facturx.pdf", pdfWithEmbeddedFiles({{"factur-x.xml", cii, ""}}))});
+    EXPECT_EQ(facturx.status, 0);
+    Json json = Json::parse(facturx.out);
+    EXPECT_EQ(json["validation"], "valid");
+    EXPECT_EQ(json["syntax"], "CII");
+    EXPECT_EQ(json["container"], Json::parse(R"({"format": "PDF", "embeddedName": "factur-x.xml"})"));
+
+    const DumpRun none = dump({write("plain.pdf", pdfWithEmbeddedFiles({}))});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "");
+    json = Json::parse(none.out);
+    EXPECT_EQ(json["validation"], "invalid");
+    EXPECT_EQ(json["message"], "No e-invoice XML embedded in this PDF");
+    for (const char *key : {"document", "sepa", "damage", "syntax"}) {
+        EXPECT_TRUE(json[key].is_null()) << key;
+    }
+    EXPECT_EQ(json["container"], Json::parse(R"({"format": "PDF", "embeddedName": null})"));
+
+    // The embedded bytes must be UTF-8, as a file's own.
+    const std::string latin1 = write(
+        "latin1.pdf", pdfWithEmbeddedFiles({{"factur-x.xml", "<Invoice><ID>\xe9</ID></Invoice>", ""}}));
+    const DumpRun unreadable = dump({latin1});
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_EQ(unreadable.out, "");
+    EXPECT_EQ(unreadable.err.rfind("vellora-dump: " + latin1 + ": not UTF-8", 0), 0u) << unreadable.err;
 }
 
 TEST_F(DumpFiles, NotUblPrintsTheOutcomeAndExitsOne)

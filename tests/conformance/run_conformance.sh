@@ -3,8 +3,8 @@
 # run_conformance.sh SHARED_DIR DUMP [CHECKER OPTION...]
 #
 # Compares the output of the vellora-dump program DUMP with the reference checker of
-# SHARED_DIR/tools over every file of SHARED_DIR/corpus/ubl and every XML file of
-# SHARED_DIR/corpus/cii (the PDFs there are not read yet). Passes only when the checker
+# SHARED_DIR/tools over every file of SHARED_DIR/corpus/ubl and every XML and PDF file of
+# SHARED_DIR/corpus/cii. Passes only when the checker
 # reports "N passed, 0 failed" for all N files. Exits 77 (reported by CTest as skipped)
 # when there is no corpus or checker on this machine.
 set -u
@@ -32,7 +32,7 @@ done < <(find "$corpus" -type f -print0 | sort -z)
 if [[ -d "$shared/corpus/cii" ]]; then
     while IFS= read -r -d '' file; do
         files+=("$file")
-    done < <(find "$shared/corpus/cii" -type f -name '*.xml' -print0 | sort -z)
+    done < <(find "$shared/corpus/cii" -type f \( -name '*.xml' -o -name '*.pdf' \) -print0 | sort -z)
 fi
 if [[ ${#files[@]} -eq 0 ]]; then
     echo "FAILED: no files in $corpus" >&2

@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: MIT
+// Finding the invoice XML among a PDF's embedded files, and opening such a PDF as a document.
+#include "parser/pdf/pdfcontainer.h"
+#include "parser/velloradocument.h"
+
+#include "support/pdffixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace vellora::parser;
+using vellora::testsupport::PdfEmbeddedFile;
+using vellora::testsupport::pdfWithEmbeddedFiles;
+
+namespace {
+
+const std::string ciiInvoice =
+    "<rsm:CrossIndustryInvoice "
+    "xmlns:rsm=\"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100\" "
+    "xmlns:ram=\"urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100\">"
+    "<rsm:ExchangedDocument><ram:ID>FX-1</ram:ID><ram:TypeCode>380</ram:TypeCode>"
+    "</rsm:ExchangedDocument></rsm:CrossIndustryInvoice>";
+const std::string ublInvoice = "<Invoice><ID>U-1</ID></Invoice>";
+const std::string ublCreditNote = "<CreditNote><ID>C-1</ID></CreditNote>";
+const std::string unrelatedXml = "<notes><note>not an invoice</note></notes>";
+const std::string wrongNamespaceCii =
+    "<CrossIndustryInvoice xmlns=\"urn:example:other\"><ID>X</ID></CrossIndustryInvoice>";
+
+struct FindCase
+{
+    const char *name;
+    std::vector<PdfEmbeddedFile> files;
+    std::optional<std::string> chosen; // the name found; nullopt: none
+    std::string chosenBytes;
+};
+
+std::vector<FindCase> findCases()
+{
+    return {
+        {"facturx", {{"factur-x.xml", ciiInvoice, ""}}, "factur-x.xml", ciiInvoice},
+        {"only_xrechnung", {{"xrechnung.xml", ciiInvoice, ""}}, "xrechnung.xml", ciiInvoice},
+        // The known names go in their own order, not in key order.
+        {"facturx_before_xrechnung",
+         {{"xrechnung.xml", ublInvoice, "a"}, {"factur-x.xml", ciiInvoice, "b"}},
+         "factur-x.xml",
+         ciiInvoice},
+        {"zugferd_names",
+         {{"ZUGFeRD-invoice.xml", ublInvoice, "a"}, {"zugferd-invoice.xml", ciiInvoice, "b"}},
+         "zugferd-invoice.xml",
+         ciiInvoice},
+        // A known name is taken whatever it holds; the outcome then says what it is.
+        {"known_name_not_checked", {{"factur-x.xml", unrelatedXml, ""}}, "factur-x.xml",
+         unrelatedXml},
+        // Letter case counts in the known names: this one is only "some .xml file".
+        {"known_name_other_case_needs_invoice_root", {{"Factur-X.xml", unrelatedXml, ""}},
+         std::nullopt, ""},
+        {"unrelated_xml_first_is_passed_over",
+         {{"a-notes.xml", unrelatedXml, ""}, {"invoice.xml", ublInvoice, ""}},
+         "invoice.xml",
+         ublInvoice},
+        {"other_xml_in_key_order",
+         {{"b.xml", ciiInvoice, "b"}, {"a.xml", ublCreditNote, "a"}},
+         "a.xml",
+         ublCreditNote},
+        {"suffix_any_case", {{"RECHNUNG.XML", ciiInvoice, ""}}, "RECHNUNG.XML", ciiInvoice},
+        {"cii_root_needs_its_namespace", {{"invoice.xml", wrongNamespaceCii, ""}}, std::nullopt,
+         ""},
+        {"not_xml_by_name", {{"invoice.txt", ciiInvoice, ""}, {"logo.png", "\x89PNG", ""}},
+         std::nullopt, ""},
+        {"no_files", {}, std::nullopt, ""},
+        // Without a file name in the specification, the name-tree key names the file.
+        {"key_names_a_nameless_file", {{"", ublInvoice, "data.xml"}}, "data.xml", ublInvoice},
+        {"broken_xml_is_no_invoice_root", {{"x.xml", "<<<", ""}}, std::nullopt, ""},
+    };
+}
+
+class Finding : public testing::TestWithParam<FindCase>
+{};
+
+TEST_P(Finding, ChoosesTheInvoiceXml)
+{
+    const FindCase &c = GetParam();
+    const std::optional<pdf::EmbeddedInvoice> found =
+        pdf::findEmbeddedInvoice(pdfWithEmbeddedFiles(c.files));
+    if (!c.chosen) {
+        EXPECT_EQ(found, std::nullopt);
+        return;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->name, *c.chosen);
+    EXPECT_EQ(found->bytes, c.chosenBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(PdfContainer, Finding, testing::ValuesIn(findCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A stream that decodes to more than the limit is passed over; one of exactly the limit is
+// read. The stored streams are small (compressed), so only decoding could notice.
+TEST(PdfContainer, EmbeddedFilesAboveTheLimitArePassedOver)
+{
+    std::string atLimit = ciiInvoice;
+    atLimit.resize(pdf::maxEmbeddedFileSize, ' ');
+    const std::string aboveLimit = atLimit + " ";
+
+    const std::string tooLarge = pdfWithEmbeddedFiles({{"factur-x.xml", aboveLimit, ""}});
+    EXPECT_LT(tooLarge.size(), std::size_t{1} << 20);
+    EXPECT_EQ(pdf::findEmbeddedInvoice(tooLarge), std::nullopt);
+
+    const std::optional<pdf::EmbeddedInvoice> next = pdf::findEmbeddedInvoice(
+        pdfWithEmbeddedFiles({{"factur-x.xml", aboveLimit, ""}, {"xrechnung.xml", ublInvoice, ""}}));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->name, "xrechnung.xml");
+
+    const std::optional<pdf::EmbeddedInvoice> exact =
+        pdf::findEmbeddedInvoice(pdfWithEmbeddedFiles({{"factur-x.xml", atLimit, ""}}));
+    ASSERT_TRUE(exact);
+    EXPECT_EQ(exact->bytes.size(), pdf::maxEmbeddedFileSize);
+}
+
+// Damaged and truncated PDFs give nothing or what qpdf could repair; never a crash or a throw.
+TEST(PdfContainer, DamagedPdfsFindNothingAndNeverThrow)
+{
+    EXPECT_EQ(pdf::findEmbeddedInvoice("%PDF-1.7\n"), std::nullopt);
+    EXPECT_EQ(pdf::findEmbeddedInvoice("%PDF-1.7\n1 0 obj << /Type /Catalog >>\n%%EOF"),
+              std::nullopt);
+    EXPECT_EQ(pdf::findEmbeddedInvoice(""), std::nullopt);
+
+    const std::string whole = pdfWithEmbeddedFiles({{"factur-x.xml", ciiInvoice, ""}});
+    ASSERT_TRUE(pdf::findEmbeddedInvoice(whole));
+    for (const std::size_t cut : {std::size_t{10}, whole.size() / 4, whole.size() / 2,
+                                  whole.size() - 40, whole.size() - 1}) {
+        SCOPED_TRACE(cut);
+        const std::optional<pdf::EmbeddedInvoice> found =
+            pdf::findEmbeddedInvoice(std::string_view(whole).substr(0, cut));
+        // What comes out of a repaired file is still the embedded file, never other bytes.
+        if (found) {
+            EXPECT_EQ(found->bytes, ciiInvoice);
+        }
+    }
+    // Every stream's bytes flipped: the structure may survive, the content must not pass
+    // for the invoice.
+    std::string flipped = whole;
+    for (std::size_t at = whole.find("stream"); at != std::string::npos;
+         at = flipped.find("stream", at + 200)) {
+        for (std::size_t i = at + 8; i < std::min(at + 60, flipped.size()); ++i) {
+            flipped[i] = static_cast<char>(flipped[i] ^ 0x5a);
+        }
+    }
+    const std::optional<pdf::EmbeddedInvoice> found = pdf::findEmbeddedInvoice(flipped);
+    if (found) {
+        EXPECT_NE(found->bytes, ciiInvoice);
+    }
+}
+
+TEST(PdfContainer, OnlyTheSignatureMakesAPdf)
+{
+    EXPECT_TRUE(pdf::isPdf("%PDF-1.4\n"));
+    EXPECT_FALSE(pdf::isPdf(" %PDF-1.4"));
+    EXPECT_FALSE(pdf::isPdf("%PDF"));
+    EXPECT_FALSE(pdf::isPdf("<?xml version=\"1.0\"?><Invoice/>"));
+}
+
+// Opening a PDF as a document: the embedded XML is read like a file of its own; the PDF
+// stays what saving writes.
+TEST(PdfDocument, ReadsTheEmbeddedInvoiceAndKeepsThePdf)
+{
+    const std::string pdfBytes = pdfWithEmbeddedFiles({{"factur-x.xml", ciiInvoice, ""}});
+    VelloraDocument::ReadResult read = VelloraDocument::fromBytes(pdfBytes);
+    ASSERT_TRUE(std::holds_alternative<VelloraDocument>(read));
+    const VelloraDocument &document = std::get<VelloraDocument>(read);
+    ASSERT_NE(document.ublInfo(), nullptr);
+    EXPECT_EQ(document.ublInfo()->documentID, "FX-1");
+    EXPECT_EQ(document.syntax(), DocumentSyntax::cii);
+    EXPECT_EQ(document.container(), (DocumentContainer{ContainerFormat::pdf, "factur-x.xml"}));
+    EXPECT_EQ(document.text(), ciiInvoice);
+    EXPECT_EQ(document.fileContents(), pdfBytes);
+    EXPECT_EQ(document.damage(), std::nullopt);
+    EXPECT_TRUE(document.reachedParser());
+}
+
+TEST(PdfDocument, WithoutInvoiceXmlSaysSoAndKeepsThePdf)
+{
+    for (const std::string &pdfBytes :
+         {pdfWithEmbeddedFiles({{"logo.png", "\x89PNG", ""}}), std::string("%PDF-1.7 broken")}) {
+        VelloraDocument::ReadResult read = VelloraDocument::fromBytes(pdfBytes);
+        ASSERT_TRUE(std::holds_alternative<VelloraDocument>(read));
+        const VelloraDocument &document = std::get<VelloraDocument>(read);
+        EXPECT_EQ(document.ublInfo(), nullptr);
+        ASSERT_TRUE(document.validationResult());
+        ASSERT_NE(document.validationResult()->failure(), nullptr);
+        EXPECT_EQ(document.validationResult()->failure()->kind,
+                  vellora::model::UBLValidationResult::Invalid::Kind::noEmbeddedInvoice);
+        EXPECT_EQ(document.validationResult()->failure()->message,
+                  "No e-invoice XML embedded in this PDF");
+        EXPECT_EQ(document.container(), (DocumentContainer{ContainerFormat::pdf, std::nullopt}));
+        EXPECT_EQ(document.text(), "");
+        EXPECT_EQ(document.fileContents(), pdfBytes);
+        EXPECT_EQ(document.damage(), std::nullopt);
+        EXPECT_EQ(document.syntax(), std::nullopt);
+        EXPECT_FALSE(document.reachedParser());
+    }
+}
+
+// The embedded XML is held to the rules of an XML file: damage is reported, and bytes that
+// are not UTF-8 fail the read as they would in a file of their own.
+TEST(PdfDocument, EmbeddedXmlFollowsTheRulesOfAnXmlFile)
+{
+    const VelloraDocument::ReadResult damaged = VelloraDocument::fromBytes(
+        pdfWithEmbeddedFiles({{"factur-x.xml", "<Invoice><ID>D-1</ID>", ""}}));
+    ASSERT_TRUE(std::holds_alternative<VelloraDocument>(damaged));
+    EXPECT_TRUE(std::get<VelloraDocument>(damaged).damage());
+    EXPECT_EQ(std::get<VelloraDocument>(damaged).syntax(), DocumentSyntax::ubl);
+
+    const VelloraDocument::ReadResult latin1 = VelloraDocument::fromBytes(
+        pdfWithEmbeddedFiles({{"factur-x.xml", "<Invoice><ID>M\xfcller</ID></Invoice>", ""}}));
+    ASSERT_TRUE(std::holds_alternative<DocumentReadError>(latin1));
+    EXPECT_EQ(std::get<DocumentReadError>(latin1).kind, DocumentReadError::Kind::notUtf8);
+}
+
+} // namespace

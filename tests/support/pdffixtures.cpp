@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+#include "pdffixtures.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFEFStreamObjectHelper.hh>
+#include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
+#include <qpdf/QPDFFileSpecObjectHelper.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+namespace vellora::testsupport {
+
+std::string pdfWithEmbeddedFiles(const std::vector<PdfEmbeddedFile> &files,
+                                 std::string_view pageText)
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+
+    // One A4 page with a line of Helvetica, so that a viewer has something to render.
+    QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
+    QPDFObjectHandle resources = QPDFObjectHandle::parse("<< /Font << >> >>");
+    resources.getKey("/Font").replaceKey("/F1", font);
+    QPDFObjectHandle contents =
+        pdf.newStream("BT /F1 36 Tf 72 720 Td (" + std::string(pageText) + ") Tj ET\n");
+    QPDFObjectHandle page = pdf.makeIndirectObject(
+        QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>"));
+    page.replaceKey("/Contents", contents);
+    page.replaceKey("/Resources", resources);
+    QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
+
+    QPDFEmbeddedFileDocumentHelper embedded(pdf);
+    for (const PdfEmbeddedFile &file : files) {
+        QPDFEFStreamObjectHelper stream = QPDFEFStreamObjectHelper::createEFStream(pdf, file.bytes);
+        QPDFFileSpecObjectHelper spec =
+            QPDFFileSpecObjectHelper::createFileSpec(pdf, file.name.empty() ? "x" : file.name,
+                                                     stream);
+        if (file.name.empty()) {
+            spec.getObjectHandle().removeKey("/UF");
+            spec.getObjectHandle().removeKey("/F");
+        }
+        embedded.replaceEmbeddedFile(file.key.empty() ? file.name : file.key, spec);
+    }
+
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.setCompressStreams(true);
+    writer.setStaticID(true); // the same bytes on every run
+    writer.write();
+    std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+    return std::string(reinterpret_cast<const char *>(buffer->getBuffer()), buffer->getSize());
+}
+
+} // namespace vellora::testsupport

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// PDFs built by the tests themselves: a one-page document with files embedded in its
+// EmbeddedFiles name tree, as a Factur-X or XRechnung PDF carries its invoice XML.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vellora::testsupport {
+
+struct PdfEmbeddedFile
+{
+    std::string name;  // the file specification's /UF and /F ("" leaves both out)
+    std::string bytes; // the content, stored flate-compressed
+    std::string key;   // the name-tree key; the name when empty
+};
+
+// The bytes of a one-page PDF that shows `pageText` and embeds `files` (the name tree keeps
+// its keys sorted, so readers see them in key order).
+std::string pdfWithEmbeddedFiles(const std::vector<PdfEmbeddedFile> &files,
+                                 std::string_view pageText = "Invoice");
+
+} // namespace vellora::testsupport

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -331,7 +332,20 @@ private slots:
         QCOMPARE(readFile(m_saveAnswer), QByteArray::fromStdString(pdf));
         QCOMPARE(window->contentView()->sidebar()->listModel()->index(0).data().toString(),
                  QStringLiteral("kopie.pdf"));
+        // The preview on show stays as it is; Download proposes the new name.
+        const QPointer<QWidget> preview = window->contentView()->detailContent();
+        std::vector<SavePanel> panels;
+        SaveInteraction interaction;
+        interaction.chooseLocation = [&panels](const SavePanel &panel) {
+            panels.push_back(panel);
+            return std::optional<QString>();
+        };
+        window->contentView()->setSaveInteraction(interaction);
+        window->contentView()->downloadAction()->trigger();
+        QCOMPARE(panels.size(), std::size_t(1));
+        QCOMPARE(panels.front().proposedName, QStringLiteral("kopie.pdf"));
         QVERIFY(m_controller->save(window));
+        QCOMPARE(window->contentView()->detailContent(), preview.data());
         QCOMPARE(readFile(m_saveAnswer), QByteArray::fromStdString(pdf));
 
         // Export: proposed beside the PDF under its embedded name; the XML as embedded.

@@ -410,15 +410,16 @@ preview::PdfFile ContentView::documentFile() const
 
 void ContentView::setFileName(const QString &fileName)
 {
+    // Only the row's text and what Download proposes change; the preview on show keeps its
+    // place and zoom.
+    if (fileName == m_fileName) {
+        return;
+    }
     m_fileName = fileName;
     if (m_sidebar && m_sidebar->listModel() && m_document.container()) {
         m_sidebar->listModel()->setRow(
             SidebarItem::documentFile(),
             documentFileRow(fileName, static_cast<std::int64_t>(m_document.fileContents().size())));
-    }
-    // A preview on show names its copies for the desktop after the file.
-    if (m_selection && m_selection->isDocumentFile()) {
-        showDetail();
     }
 }
 

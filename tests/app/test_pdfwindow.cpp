@@ -300,13 +300,17 @@ private slots:
         QVERIFY(preview);
         QVERIFY(preview->pdfFile());
         QCOMPARE(preview->pdfFile()->name, QStringLiteral("rechnung.pdf"));
-        QCOMPARE(preview->pdfFile()->bytes.constData(), window->document().fileContents().data());
+        // The same bytes in memory, not equal text.
+        QCOMPARE(static_cast<const void *>(preview->pdfFile()->bytes.constData()),
+                 static_cast<const void *>(window->document().fileContents().data()));
         QTRY_COMPARE(preview->kind(), PreviewKind::pdf);
         auto *pages = qobject_cast<PDFPreviewView *>(preview->content());
         QVERIFY(pages);
         QVERIFY(pages->isReadable());
         QVERIFY(pages->pageCount() >= 1);
-        QCOMPARE(pages->data().constData(), window->document().fileContents().data());
+        // The same bytes in memory, not equal text.
+        QCOMPARE(static_cast<const void *>(pages->data().constData()),
+                 static_cast<const void *>(window->document().fileContents().data()));
 
         // The inspector shows the model, the source the embedded XML.
         QVERIFY(view->informationAction()->isEnabled());

@@ -295,7 +295,9 @@ private slots:
         QVERIFY(pdf);
         QVERIFY(pdf->isReadable());
         QCOMPARE(pdf->pageCount(), 2);
-        QCOMPARE(pdf->data().constData(), owner.constData());
+        // The same bytes in memory, not equal text.
+        QCOMPARE(static_cast<const void *>(pdf->data().constData()),
+                 static_cast<const void *>(owner.constData()));
         QVERIFY(QTest::qWaitFor(
             [&] { return firstRowOf(pdf->pdfView()->viewport()->grab().toImage(), pageColor(0)) >= 0; },
             10000));

@@ -19,13 +19,13 @@
 //   vellora-screenshot docs/screenshots/cii-lines.png \
 //       ../shared/corpus/cii/xrechnung-testsuite/01.01a-INVOICE_uncefact.xml --tab=lines
 #include "app/content/contentview.h"
-#include "app/shell/documentcontroller.h"
-#include "app/shell/documentwindow.h"
 #include "app/content/inspectorcolumn.h"
 #include "app/content/previewstylesidebar.h"
 #include "app/preview/attachmentpreviewview.h"
-#include "app/style/theme.h"
+#include "app/shell/documentcontroller.h"
+#include "app/shell/documentwindow.h"
 #include "app/shell/velloraapp.h"
+#include "app/style/theme.h"
 #include "inspector/views/inspectorpanel.h"
 #include "xmlview/views/asynchighlightedxmlview.h"
 #include "xmlview/views/xmltreeview.h"

@@ -180,21 +180,20 @@ private slots:
         const QString shownAsPrinted =
             QStringLiteral("The PDF is shown as printed; it holds no invoice data.");
 
-        QTest::newRow("UBL invoice as XML")
-            << bytes(ublInvoice) << ContentLayout::split
-            << QStringList{"invoice-1001.pdf", "delivery.png"} << true << true << QString() << QString()
-            << QString();
+        QTest::newRow("UBL invoice as XML") << bytes(ublInvoice) << ContentLayout::split
+                                            << QStringList{"invoice-1001.pdf", "delivery.png"}
+                                            << true << true << QString() << QString() << QString();
         QTest::newRow("XML that is no invoice")
             << readData("app/not-ubl.xml") << ContentLayout::source << QStringList{} << false
             << true << QString() << QString() << QString();
         QTest::newRow("Factur-X PDF: the PDF, then the invoice's attachment")
             << bytes(pdfWith({{"factur-x.xml", ciiInvoice}})) << ContentLayout::split
-            << QStringList{"pdf:in.pdf", "timesheet.csv"} << true << true << QString()
-            << QString() << "factur-x.xml";
+            << QStringList{"pdf:in.pdf", "timesheet.csv"} << true << true << QString() << QString()
+            << "factur-x.xml";
         QTest::newRow("XRechnung XML only")
             << bytes(pdfWith({{"xrechnung.xml", ciiInvoice}})) << ContentLayout::split
-            << QStringList{"pdf:in.pdf", "timesheet.csv"} << true << true << QString()
-            << QString() << "xrechnung.xml";
+            << QStringList{"pdf:in.pdf", "timesheet.csv"} << true << true << QString() << QString()
+            << "xrechnung.xml";
         QTest::newRow("UBL invoice in a PDF, after an unrelated file")
             << bytes(pdfWith({{"notes.txt", "not xml"}, {"invoice-ubl.xml", ublInvoice}}))
             << ContentLayout::split << QStringList{"pdf:in.pdf", "invoice-1001.pdf", "delivery.png"}
@@ -259,8 +258,8 @@ private slots:
         QTest::addColumn<QString>("proposed");
         QTest::newRow("folders in the name") << "../../.config/autostart/invoice.xml"
                                              << "invoice.xml";
-        QTest::newRow("bidirectional control") << QString::fromUtf8("bill\u202Elmx.xml")
-                                               << "billlmx.xml";
+        QTest::newRow("bidirectional control")
+            << QString::fromUtf8("bill\u202Elmx.xml") << "billlmx.xml";
     }
 
     void exportedNameIsMadeSafe()
@@ -277,7 +276,8 @@ private slots:
     void facturXWindowShowsThePdfAndTheInvoice()
     {
         const std::string pdf = pdfWith({{"factur-x.xml", ciiInvoice}});
-        DocumentWindow *window = m_controller->openFile(writeFile(QStringLiteral("rechnung.pdf"), pdf));
+        DocumentWindow *window =
+            m_controller->openFile(writeFile(QStringLiteral("rechnung.pdf"), pdf));
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QStringLiteral("rechnung.pdf"));
         ContentView *view = window->contentView();
@@ -319,7 +319,8 @@ private slots:
         QVERIFY(view->xmlSourceAction()->isEnabled());
         view->xmlSourceAction()->trigger();
         QTRY_COMPARE(view->sourceView()->toPlainText(), QString::fromStdString(ciiInvoice));
-        QVERIFY(window->findChild<QAction *>(QStringLiteral("exportInvoiceXmlAction"))->isEnabled());
+        QVERIFY(
+            window->findChild<QAction *>(QStringLiteral("exportInvoiceXmlAction"))->isEnabled());
         window->close();
     }
 
@@ -355,7 +356,8 @@ private slots:
         // Export: proposed beside the PDF under its embedded name; the XML as embedded.
         m_exportAnswer = m_dir.filePath(QStringLiteral("exported.xml"));
         window->findChild<QAction *>(QStringLiteral("exportInvoiceXmlAction"))->trigger();
-        QCOMPARE(m_proposedExportPaths, QStringList{m_dir.filePath(QStringLiteral("factur-x.xml"))});
+        QCOMPARE(m_proposedExportPaths,
+                 QStringList{m_dir.filePath(QStringLiteral("factur-x.xml"))});
         QCOMPARE(readFile(m_exportAnswer), QByteArray::fromStdString(ciiInvoice));
         // The window still shows the PDF it was saved as.
         QCOMPARE(window->filePath(), m_saveAnswer);
@@ -367,7 +369,8 @@ private slots:
         m_exportAnswer = m_dir.filePath(QStringLiteral("no-such-folder/x.xml"));
         QVERIFY(!m_controller->exportInvoiceXml(window));
         QCOMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages.front().text, QStringLiteral("The document “x.xml” couldn’t be saved."));
+        QCOMPARE(m_messages.front().text,
+                 QStringLiteral("The document “x.xml” couldn’t be saved."));
         QVERIFY(!QFile::exists(m_exportAnswer));
         window->close();
     }
@@ -426,7 +429,8 @@ private slots:
         view->toggleInspector();
         QVERIFY(!view->showInspector());
         QVERIFY(!view->xmlSourceAction()->isEnabled());
-        QVERIFY(!window->findChild<QAction *>(QStringLiteral("exportInvoiceXmlAction"))->isEnabled());
+        QVERIFY(
+            !window->findChild<QAction *>(QStringLiteral("exportInvoiceXmlAction"))->isEnabled());
         QVERIFY(!m_controller->exportInvoiceXml(window));
         QVERIFY(m_proposedExportPaths.isEmpty());
 
@@ -450,10 +454,11 @@ private slots:
 
     void xmlFilesOfferNoExport()
     {
-        DocumentWindow *window =
-            m_controller->openFile(QStringLiteral(VELLORA_TEST_DATA_DIR "/app/two-attachments.xml"));
+        DocumentWindow *window = m_controller->openFile(
+            QStringLiteral(VELLORA_TEST_DATA_DIR "/app/two-attachments.xml"));
         QVERIFY(window);
-        QVERIFY(!window->findChild<QAction *>(QStringLiteral("exportInvoiceXmlAction"))->isEnabled());
+        QVERIFY(
+            !window->findChild<QAction *>(QStringLiteral("exportInvoiceXmlAction"))->isEnabled());
         QVERIFY(!m_controller->exportInvoiceXml(window));
         QVERIFY(m_proposedExportPaths.isEmpty());
         QVERIFY(!window->contentView()->containerBar());

@@ -2,9 +2,9 @@
 // The sidebar's values: item identities, type labels, byte counts, row texts and the list.
 #include "app/content/attachmentrow.h"
 #include "app/content/contentstate.h"
-#include "app/style/localization.h"
 #include "app/content/previewstylesidebar.h"
 #include "app/content/sidebaritem.h"
+#include "app/style/localization.h"
 #include "support/scopedlocale.h"
 
 #include <QLabel>
@@ -194,7 +194,7 @@ private slots:
             embedded("22222222-2222-4222-8222-222222222222", "a.pdf", "application/pdf", "QUJD");
         std::unordered_set<SidebarItem> items{
             SidebarItem::attachment(a), SidebarItem::attachment(a), SidebarItem::attachment(b),
-            SidebarItem::rawXML(), SidebarItem::rawXML(), SidebarItem::documentFile(),
+            SidebarItem::rawXML(),      SidebarItem::rawXML(),      SidebarItem::documentFile(),
             SidebarItem::documentFile()};
         QCOMPARE(items.size(), std::size_t(4));
         QVERIFY(std::hash<SidebarItem>{}(SidebarItem::attachment(a)) !=

@@ -282,7 +282,8 @@ private slots:
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString name = QFileInfo(it.next()).fileName();
-            if (name.endsWith(QLatin1String("mimeapps.list")) || name == QLatin1String("defaults.list")) {
+            if (name.endsWith(QLatin1String("mimeapps.list")) ||
+                name == QLatin1String("defaults.list")) {
                 lists << it.filePath();
             }
         }

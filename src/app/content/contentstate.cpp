@@ -28,12 +28,10 @@ ContentLayout contentLayout(const parser::VelloraDocument &document)
 PreviewStyleAttachmentRow documentFileRow(const QString &fileName, std::int64_t size,
                                           const QLocale &locale)
 {
-    return {fileName.isEmpty()
-                ? style::localized(QT_TRANSLATE_NOOP("Localizable", "Untitled"))
-                : fileName,
+    return {fileName.isEmpty() ? style::localized(QT_TRANSLATE_NOOP("Localizable", "Untitled"))
+                               : fileName,
             {QString::fromStdString(mimeTypeLabel("application/pdf")),
-             style::localized(QT_TRANSLATE_NOOP("Localizable", "•")),
-             byteCountText(size, locale)}};
+             style::localized(QT_TRANSLATE_NOOP("Localizable", "•")), byteCountText(size, locale)}};
 }
 
 std::vector<SidebarEntry> sidebarEntries(const parser::VelloraDocument &document,
@@ -149,8 +147,8 @@ std::optional<ContainerNotice> containerNotice(const parser::VelloraDocument &do
     return ContainerNotice{
         message ? style::localized(message->c_str()) : QString(),
         style::localized(QT_TRANSLATE_NOOP("Localizable", "Embedded invoice XML: %1"))
-            .arg(shortened(preview::cleanedFileName(QString::fromStdString(*container->embeddedName)),
-                           120))};
+            .arg(shortened(
+                preview::cleanedFileName(QString::fromStdString(*container->embeddedName)), 120))};
 }
 
 bool canExportInvoiceXml(const parser::VelloraDocument &document)

@@ -153,8 +153,7 @@ public:
 
 ContentView::ContentView(const parser::VelloraDocument &document, QWidget *parent,
                          const QString &fileName)
-    : QWidget(parent), m_document(document), m_layout(contentLayout(document)),
-      m_fileName(fileName)
+    : QWidget(parent), m_document(document), m_layout(contentLayout(document)), m_fileName(fileName)
 {
     setObjectName(QStringLiteral("contentView"));
     setMinimumSize(minimumWidth, minimumHeight);
@@ -172,15 +171,13 @@ ContentView::ContentView(const parser::VelloraDocument &document, QWidget *paren
     m_outerLayout->setContentsMargins(0, 0, 0, 0);
     m_outerLayout->setSpacing(0);
     if (const std::optional<ContainerNotice> notice = containerNotice(document)) {
-        m_containerBar =
-            new NoticeBar(QStringLiteral("container"), notice->title,
-                          QStringLiteral("containerDetail"), notice->detail, this);
+        m_containerBar = new NoticeBar(QStringLiteral("container"), notice->title,
+                                       QStringLiteral("containerDetail"), notice->detail, this);
         m_outerLayout->addWidget(m_containerBar);
     }
     if (const std::optional<DamageNotice> notice = damageNotice(document)) {
-        m_damageBar =
-            new NoticeBar(QStringLiteral("damage"), notice->title,
-                          QStringLiteral("damageReason"), notice->reason, this);
+        m_damageBar = new NoticeBar(QStringLiteral("damage"), notice->title,
+                                    QStringLiteral("damageReason"), notice->reason, this);
         m_outerLayout->addWidget(m_damageBar);
     }
 
@@ -405,7 +402,8 @@ preview::PdfFile ContentView::documentFile() const
 {
     // Over the document's own bytes, not a copy: the document outlives the view.
     const std::string &bytes = m_document.fileContents();
-    return {m_fileName, QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))};
+    return {m_fileName,
+            QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))};
 }
 
 void ContentView::setFileName(const QString &fileName)

@@ -122,8 +122,8 @@ void AttachmentPreviewView::finishLoading(quint64 generation)
     }
     const QString failed =
         localized(QT_TRANSLATE_NOOP("Localizable", "error.attachment_decode_failed"));
-    m_state = std::visit([&failed](const auto &source) { return loadedState(source, failed); },
-                         m_source);
+    m_state =
+        std::visit([&failed](const auto &source) { return loadedState(source, failed); }, m_source);
     showState();
     emit loaded();
 }

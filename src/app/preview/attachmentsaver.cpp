@@ -3,8 +3,8 @@
 
 #include "app/style/localization.h"
 #include "attachmentdata.h"
-#include "previewstate.h"
 #include "model/ublattachment.h"
+#include "previewstate.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

@@ -32,8 +32,8 @@ DocumentWindow::DocumentWindow(DocumentController &controller, parser::VelloraDo
     setUnifiedTitleAndToolBarOnMac(true);
     setWindowTitle(titleFor(m_filePath));
 
-    m_contentView = new ContentView(m_document, this,
-                                    m_filePath.isEmpty() ? QString() : QFileInfo(m_filePath).fileName());
+    m_contentView = new ContentView(
+        m_document, this, m_filePath.isEmpty() ? QString() : QFileInfo(m_filePath).fileName());
     setCentralWidget(m_contentView);
     addToolBar(Qt::TopToolBarArea, m_contentView->toolBar());
     buildMenus();
@@ -47,7 +47,8 @@ void DocumentWindow::setFilePath(const QString &path)
     m_filePath = path;
     setWindowTitle(titleFor(m_filePath));
     if (m_contentView) {
-        m_contentView->setFileName(m_filePath.isEmpty() ? QString() : QFileInfo(m_filePath).fileName());
+        m_contentView->setFileName(m_filePath.isEmpty() ? QString()
+                                                        : QFileInfo(m_filePath).fileName());
     }
 }
 

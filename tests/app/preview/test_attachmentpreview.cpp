@@ -299,7 +299,9 @@ private slots:
         QCOMPARE(static_cast<const void *>(pdf->data().constData()),
                  static_cast<const void *>(owner.constData()));
         QVERIFY(QTest::qWaitFor(
-            [&] { return firstRowOf(pdf->pdfView()->viewport()->grab().toImage(), pageColor(0)) >= 0; },
+            [&] {
+                return firstRowOf(pdf->pdfView()->viewport()->grab().toImage(), pageColor(0)) >= 0;
+            },
             10000));
 
         // Handed to the desktop under the file's own name.

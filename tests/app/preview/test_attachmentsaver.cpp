@@ -300,7 +300,8 @@ private slots:
     {
         ScriptedDialogue dialogue;
         dialogue.location = QStringLiteral("/nonexistent/never.pdf");
-        const SaveResult result = saveFile(PdfFile{QStringLiteral("in.pdf"), {}}, dialogue.interaction());
+        const SaveResult result =
+            saveFile(PdfFile{QStringLiteral("in.pdf"), {}}, dialogue.interaction());
         QCOMPARE(result.outcome, SaveOutcome::noData);
         QVERIFY(dialogue.panelsShown.empty());
         QCOMPARE(dialogue.out.str(), std::string("No data available for attachment: in.pdf\n"));

@@ -296,8 +296,8 @@
         <translation>Das Dokument „%1“ konnte nicht gesichert werden.</translation>
     </message>
     <message>
-        <source>UBL and XML documents (*.xml *.ubl)</source>
-        <translation>UBL- und XML-Dokumente (*.xml *.ubl)</translation>
+        <source>E-invoices (*.xml *.ubl *.pdf)</source>
+        <translation>E-Rechnungen (*.xml *.ubl *.pdf)</translation>
     </message>
     <message>
         <source>Text files (*.txt)</source>
@@ -477,6 +477,30 @@
     <message>
         <source>First error: %1</source>
         <translation>Erster Fehler: %1</translation>
+    </message>
+    <message>
+        <source>Export Invoice XML…</source>
+        <translation>Rechnungs-XML exportieren…</translation>
+    </message>
+    <message>
+        <source>No e-invoice XML embedded in this PDF</source>
+        <translation>Keine E-Rechnungs-XML in dieser PDF eingebettet</translation>
+    </message>
+    <message>
+        <source>The PDF is shown as printed; it holds no invoice data.</source>
+        <translation>Die PDF wird wie gedruckt gezeigt; sie enthält keine Rechnungsdaten.</translation>
+    </message>
+    <message>
+        <source>Embedded invoice XML: %1</source>
+        <translation>Eingebettete Rechnungs-XML: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported format: ZUGFeRD 1.0</source>
+        <translation>Nicht unterstütztes Format: ZUGFeRD 1.0</translation>
+    </message>
+    <message>
+        <source>Not a valid UBL document</source>
+        <translation>Kein gültiges UBL-Dokument</translation>
     </message>
 </context>
 </TS>

@@ -296,8 +296,8 @@
         <translation>The document “%1” couldn’t be saved.</translation>
     </message>
     <message>
-        <source>UBL and XML documents (*.xml *.ubl)</source>
-        <translation>UBL and XML documents (*.xml *.ubl)</translation>
+        <source>E-invoices (*.xml *.ubl *.pdf)</source>
+        <translation>E-invoices (*.xml *.ubl *.pdf)</translation>
     </message>
     <message>
         <source>Text files (*.txt)</source>
@@ -477,6 +477,30 @@
     <message>
         <source>First error: %1</source>
         <translation>First error: %1</translation>
+    </message>
+    <message>
+        <source>Export Invoice XML…</source>
+        <translation>Export Invoice XML…</translation>
+    </message>
+    <message>
+        <source>No e-invoice XML embedded in this PDF</source>
+        <translation>No e-invoice XML embedded in this PDF</translation>
+    </message>
+    <message>
+        <source>The PDF is shown as printed; it holds no invoice data.</source>
+        <translation>The PDF is shown as printed; it holds no invoice data.</translation>
+    </message>
+    <message>
+        <source>Embedded invoice XML: %1</source>
+        <translation>Embedded invoice XML: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported format: ZUGFeRD 1.0</source>
+        <translation>Unsupported format: ZUGFeRD 1.0</translation>
+    </message>
+    <message>
+        <source>Not a valid UBL document</source>
+        <translation>Not a valid UBL document</translation>
     </message>
 </context>
 </TS>

@@ -14,13 +14,18 @@
 // Without FILE the window shows a new document. The text table follows the locale of the
 // environment (LANG, LANGUAGE), as in the application. Run under a display, e.g.
 //   xvfb-run -a -s "-screen 0 1280x900x24" vellora-screenshot out.png invoice.xml
+// The pictures of CII and Factur-X documents read them from the shared corpus beside the
+// repository, e.g.
+//   vellora-screenshot docs/screenshots/cii-lines.png \
+//       ../shared/corpus/cii/xrechnung-testsuite/01.01a-INVOICE_uncefact.xml --tab=lines
 #include "app/content/contentview.h"
-#include "app/shell/documentcontroller.h"
-#include "app/shell/documentwindow.h"
 #include "app/content/inspectorcolumn.h"
 #include "app/content/previewstylesidebar.h"
-#include "app/style/theme.h"
+#include "app/preview/attachmentpreviewview.h"
+#include "app/shell/documentcontroller.h"
+#include "app/shell/documentwindow.h"
 #include "app/shell/velloraapp.h"
+#include "app/style/theme.h"
 #include "inspector/views/inspectorpanel.h"
 #include "xmlview/views/asynchighlightedxmlview.h"
 #include "xmlview/views/xmltreeview.h"
@@ -129,6 +134,15 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "no inspector tab %s\n", qPrintable(tab));
             return 1;
         }
+    }
+    // The selected preview (a Factur-X PDF's own pages, say) decodes once the window is
+    // painted, then renders its first pages.
+    if (auto *preview =
+            qobject_cast<vellora::app::preview::AttachmentPreviewView *>(view->detailContent())) {
+        QTest::qWaitFor(
+            [preview] { return preview->kind() != vellora::app::preview::PreviewKind::loading; },
+            10000);
+        QTest::qWait(800);
     }
     if (source && view->xmlSourceAction()) {
         view->xmlSourceAction()->trigger();

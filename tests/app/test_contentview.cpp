@@ -218,7 +218,7 @@ private slots:
             // The detail area previews that attachment.
             auto *preview = qobject_cast<AttachmentPreviewView *>(view.detailContent());
             QVERIFY(preview);
-            QCOMPARE(preview->attachment(), first);
+            QCOMPARE(*preview->attachment(), first);
             QTRY_COMPARE(preview->kind(), PreviewKind::pdf);
             const QModelIndexList rows =
                 view.sidebar()->listView()->selectionModel()->selectedRows();

@@ -64,6 +64,8 @@ private:
     QString m_saveAnswer;
     QStringList m_proposedSavePaths;
     int m_aboutPanels = 0;
+    QString m_exportAnswer;
+    QStringList m_proposedExportPaths;
 
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
@@ -95,6 +97,8 @@ private slots:
         m_saveAnswer.clear();
         m_proposedSavePaths.clear();
         m_aboutPanels = 0;
+        m_exportAnswer.clear();
+        m_proposedExportPaths.clear();
         m_controller = std::make_unique<DocumentController>([this] { ++m_recorder.count; });
         m_controller->clearRecentFiles();
         m_controller->setDialogs({
@@ -110,6 +114,10 @@ private slots:
             },
             [this](QWidget *, const DocumentMessage &message) { m_messages << message; },
             [this](QWidget *) { ++m_aboutPanels; },
+            [this](QWidget *, const QString &proposed) {
+                m_proposedExportPaths << proposed;
+                return m_exportAnswer;
+            },
         });
     }
 
@@ -130,7 +138,7 @@ private slots:
         const QStringList filters = documentFileFilters();
         removeTranslations(*QCoreApplication::instance());
         QCOMPARE(filters.size(), 3);
-        QVERIFY2(filters[0].endsWith(QLatin1String("(*.xml *.ubl)")), qPrintable(filters[0]));
+        QVERIFY2(filters[0].endsWith(QLatin1String("(*.xml *.ubl *.pdf)")), qPrintable(filters[0]));
         QVERIFY2(filters[1].endsWith(QLatin1String("(*.txt)")), qPrintable(filters[1]));
         QVERIFY2(filters[2].endsWith(QLatin1String("(*)")), qPrintable(filters[2]));
     }
@@ -379,6 +387,8 @@ private slots:
                               << "&Save" << QKeySequence(QStringLiteral("Ctrl+S"));
         QTest::newRow("Save As") << "saveAsAction"
                                  << "Save &As…" << QKeySequence(QStringLiteral("Ctrl+Shift+S"));
+        QTest::newRow("Export Invoice XML") << "exportInvoiceXmlAction"
+                                            << "Export Invoice XML…" << QKeySequence();
         QTest::newRow("Quit") << "quitAction"
                               << "&Quit" << QKeySequence(QStringLiteral("Ctrl+Q"));
         QTest::newRow("Copy") << "copyAction"
@@ -412,7 +422,7 @@ private slots:
             file << (action->isSeparator() ? QStringLiteral("-") : action->text());
         }
         QCOMPARE(file, (QStringList{"&New", "&Open…", "Open &Recent", "-", "&Close", "&Save",
-                                    "Save &As…", "-", "&Quit"}));
+                                    "Save &As…", "Export Invoice XML…", "-", "&Quit"}));
     }
 
     void aboutItemIsTitledByItsKey()

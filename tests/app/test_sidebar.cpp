@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The sidebar's values: item identities, type labels, byte counts, row texts and the list.
 #include "app/content/attachmentrow.h"
-#include "app/style/localization.h"
+#include "app/content/contentstate.h"
 #include "app/content/previewstylesidebar.h"
 #include "app/content/sidebaritem.h"
+#include "app/style/localization.h"
 #include "support/scopedlocale.h"
 
 #include <QLabel>
 #include <QListView>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <clocale>
@@ -37,6 +39,25 @@ UBLAttachment embedded(const char *id, const char *name, const char *type, const
     attachment.mimeType = type;
     attachment.embeddedData = data;
     return attachment;
+}
+
+enum ItemKind
+{
+    attachmentKind,
+    rawXMLKind,
+    documentFileKind,
+};
+
+SidebarItem itemOf(int kind, const UBLAttachment &attachment)
+{
+    switch (kind) {
+    case rawXMLKind:
+        return SidebarItem::rawXML();
+    case documentFileKind:
+        return SidebarItem::documentFile();
+    default:
+        return SidebarItem::attachment(attachment);
+    }
 }
 
 } // namespace
@@ -92,30 +113,32 @@ private slots:
     void sidebarItemIdentity_data()
     {
         QTest::addColumn<QString>("uuid");
-        QTest::addColumn<bool>("rawXML");
+        QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("id");
-        QTest::newRow("all-zero attachment") << "00000000-0000-0000-0000-000000000000" << false
-                                             << "attachment-00000000-0000-0000-0000-000000000000";
+        QTest::newRow("all-zero attachment")
+            << "00000000-0000-0000-0000-000000000000" << int(attachmentKind)
+            << "attachment-00000000-0000-0000-0000-000000000000";
         QTest::newRow("lower-case id shown in upper case")
-            << "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d" << false
+            << "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d" << int(attachmentKind)
             << "attachment-0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D";
-        QTest::newRow("XML source") << QString() << true << "rawXML";
+        QTest::newRow("XML source") << QString() << int(rawXMLKind) << "rawXML";
+        QTest::newRow("opened PDF") << QString() << int(documentFileKind) << "documentFile";
     }
 
     void sidebarItemIdentity()
     {
         QFETCH(QString, uuid);
-        QFETCH(bool, rawXML);
+        QFETCH(int, kind);
         QFETCH(QString, id);
         UBLAttachment attachment;
-        if (!rawXML) {
+        if (kind == attachmentKind) {
             attachment.id = *Uuid::fromString(uuid.toStdString());
         }
-        const SidebarItem item =
-            rawXML ? SidebarItem::rawXML() : SidebarItem::attachment(attachment);
+        const SidebarItem item = itemOf(kind, attachment);
         QCOMPARE(QString::fromStdString(item.id()), id);
-        QCOMPARE(item.isRawXML(), rawXML);
-        QCOMPARE(item.attachmentValue() != nullptr, !rawXML);
+        QCOMPARE(item.isRawXML(), kind == rawXMLKind);
+        QCOMPARE(item.isDocumentFile(), kind == documentFileKind);
+        QCOMPARE(item.attachmentValue() != nullptr, kind == attachmentKind);
     }
 
     void sidebarItemEquality_data()
@@ -129,7 +152,7 @@ private slots:
         UBLAttachment otherDescription = a;
         otherDescription.documentDescription = "not compared";
 
-        QTest::addColumn<int>("leftKind"); // 0 attachment, 1 XML source
+        QTest::addColumn<int>("leftKind"); // an ItemKind
         QTest::addColumn<int>("rightKind");
         QTest::addColumn<UBLAttachment>("left");
         QTest::addColumn<UBLAttachment>("right");
@@ -141,6 +164,9 @@ private slots:
         QTest::newRow("id differs") << 0 << 0 << a << otherId << false;
         QTest::newRow("two XML source items") << 1 << 1 << a << a << true;
         QTest::newRow("attachment and XML source") << 0 << 1 << a << a << false;
+        QTest::newRow("two opened PDF items") << 2 << 2 << a << a << true;
+        QTest::newRow("attachment and opened PDF") << 0 << 2 << a << a << false;
+        QTest::newRow("XML source and opened PDF") << 1 << 2 << a << a << false;
     }
 
     void sidebarItemEquality()
@@ -150,9 +176,8 @@ private slots:
         QFETCH(UBLAttachment, left);
         QFETCH(UBLAttachment, right);
         QFETCH(bool, equal);
-        const SidebarItem l = leftKind == 0 ? SidebarItem::attachment(left) : SidebarItem::rawXML();
-        const SidebarItem r =
-            rightKind == 0 ? SidebarItem::attachment(right) : SidebarItem::rawXML();
+        const SidebarItem l = itemOf(leftKind, left);
+        const SidebarItem r = itemOf(rightKind, right);
         QCOMPARE(l == r, equal);
         QCOMPARE(r == l, equal);
         if (equal) {
@@ -169,9 +194,12 @@ private slots:
             embedded("22222222-2222-4222-8222-222222222222", "a.pdf", "application/pdf", "QUJD");
         std::unordered_set<SidebarItem> items{
             SidebarItem::attachment(a), SidebarItem::attachment(a), SidebarItem::attachment(b),
-            SidebarItem::rawXML(), SidebarItem::rawXML()};
-        QCOMPARE(items.size(), std::size_t(3));
+            SidebarItem::rawXML(),      SidebarItem::rawXML(),      SidebarItem::documentFile(),
+            SidebarItem::documentFile()};
+        QCOMPARE(items.size(), std::size_t(4));
         QVERIFY(std::hash<SidebarItem>{}(SidebarItem::attachment(a)) !=
+                std::hash<SidebarItem>{}(SidebarItem::rawXML()));
+        QVERIFY(std::hash<SidebarItem>{}(SidebarItem::documentFile()) !=
                 std::hash<SidebarItem>{}(SidebarItem::rawXML()));
         QVERIFY(std::hash<SidebarItem>{}(SidebarItem::attachment(a)) !=
                 std::hash<SidebarItem>{}(SidebarItem::attachment(b)));
@@ -275,13 +303,39 @@ private slots:
         QCOMPARE(row.detail, detail);
     }
 
+    void documentFileRowTexts_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("detail");
+        QTest::newRow("named file") << "rechnung.pdf" << qint64(123456) << "rechnung.pdf"
+                                    << QStringList{"PDF", "•", "123 kB"};
+        QTest::newRow("large file in megabytes")
+            << "scan.PDF" << qint64(4250000) << "scan.PDF" << QStringList{"PDF", "•", "4.3 MB"};
+        QTest::newRow("no name") << QString() << qint64(10) << "Untitled"
+                                 << QStringList{"PDF", "•", "1 kB"};
+    }
+
+    void documentFileRowTexts()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(qint64, size);
+        QFETCH(QString, name);
+        QFETCH(QStringList, detail);
+        PreviewStyleAttachmentRow row = documentFileRow(fileName, size, QLocale(QLocale::English));
+        row.detail.replaceInStrings(QString(QChar(0x00A0)), QStringLiteral(" "));
+        QCOMPARE(row.name, name);
+        QCOMPARE(row.detail, detail);
+    }
+
     void listModelRowsAndItems()
     {
         const UBLAttachment a =
             embedded("11111111-1111-4111-8111-111111111111", "a.pdf", "application/pdf", "QUJD");
         const UBLAttachment b =
             embedded("22222222-2222-4222-8222-222222222222", "b.png", "image/png", "QUJD");
-        AttachmentListModel model({a, b});
+        AttachmentListModel model(attachmentEntries({a, b}));
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(model.rowCount(model.index(0)), 0);
         QCOMPARE(model.index(1).data().toString(), QStringLiteral("b.png"));
@@ -294,6 +348,35 @@ private slots:
         QCOMPARE(model.indexOf(SidebarItem::attachment(b)).row(), 1);
         QVERIFY(!model.indexOf(SidebarItem::rawXML()).isValid());
         QVERIFY(!model.indexOf(std::nullopt).isValid());
+        QVERIFY(!model.indexOf(SidebarItem::documentFile()).isValid());
+    }
+
+    void listModelWithTheOpenedPdfFirst()
+    {
+        const UBLAttachment a =
+            embedded("11111111-1111-4111-8111-111111111111", "a.pdf", "application/pdf", "QUJD");
+        std::vector<SidebarEntry> entries = attachmentEntries({a});
+        entries.insert(entries.begin(),
+                       {SidebarItem::documentFile(), documentFileRow(QStringLiteral("in.pdf"), 5)});
+        AttachmentListModel model(entries);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.index(0).data().toString(), QStringLiteral("in.pdf"));
+        QCOMPARE(model.index(0).data(AttachmentListModel::ItemIdRole).toString(),
+                 QStringLiteral("documentFile"));
+        QCOMPARE(model.item(model.index(0)), std::optional(SidebarItem::documentFile()));
+        QCOMPARE(model.indexOf(SidebarItem::documentFile()).row(), 0);
+        QCOMPARE(model.indexOf(SidebarItem::attachment(a)).row(), 1);
+
+        // Saved under another name: the row says so, and only that row changes.
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.setRow(SidebarItem::documentFile(), documentFileRow(QStringLiteral("out.pdf"), 5));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.front().at(0).toModelIndex().row(), 0);
+        QCOMPARE(changed.front().at(1).toModelIndex().row(), 0);
+        QCOMPARE(model.index(0).data().toString(), QStringLiteral("out.pdf"));
+        QCOMPARE(model.index(1).data().toString(), QStringLiteral("a.pdf"));
+        model.setRow(SidebarItem::rawXML(), documentFileRow(QStringLiteral("x.pdf"), 5));
+        QCOMPARE(changed.size(), 1);
     }
 
     void sidebarReportsTheUsersChoice()
@@ -324,7 +407,7 @@ private slots:
 
     void emptySidebarShowsTheNote()
     {
-        PreviewStyleSidebar sidebar({});
+        PreviewStyleSidebar sidebar(std::vector<SidebarEntry>{});
         QVERIFY(!sidebar.listView());
         auto *text = sidebar.findChild<QLabel *>(QStringLiteral("noAttachmentsText"));
         QVERIFY(text);

@@ -3,6 +3,7 @@
 // and invoices typed by content through the installed MIME cache. The tree is installed by
 // the install_tree fixture; XDG_DATA_DIRS points at it before the system's data.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -17,6 +18,8 @@ namespace {
 
 const QString appId = QStringLiteral("io.github.vellora.Vellora");
 const QString ublType = QStringLiteral("application/x-vellora-ubl");
+const QString ciiType = QStringLiteral("application/x-vellora-cii");
+const QString pdfType = QStringLiteral("application/pdf");
 const QString xmlType = QStringLiteral("application/xml");
 
 // Set for the run against a MIME database of the type alone, searched before the system's.
@@ -205,8 +208,20 @@ private slots:
         QTest::newRow("Invoice in a business document header")
             << corpusFile("ubl/vefa-validator/sbdh-ehf-invoice-2.0.xml") << ublType << QString()
             << true;
-        QTest::newRow("CII invoice stays XML")
-            << corpusFile("odd/en16931/CII_example1.xml") << xmlType << xmlType << true;
+        QTest::newRow("CII invoice")
+            << corpusFile("odd/en16931/CII_example1.xml") << ciiType << QString() << true;
+        QTest::newRow("XRechnung CII invoice")
+            << corpusFile("cii/xrechnung-testsuite/01.01a-INVOICE_uncefact.xml") << ciiType
+            << QString() << true;
+        QTest::newRow("Factur-X PDF stays PDF")
+            << corpusFile("cii/zugferd-for-delphi/MINIMUM_Buchungshilfe.pdf") << pdfType << pdfType
+            << true;
+        QTest::newRow("CII invoice in the repository")
+            << dataFile("packaging/cii-invoice.xml") << ciiType << QString() << false;
+        QTest::newRow("ZUGFeRD 1.0 stays XML")
+            << dataFile("packaging/zugferd1-invoice.xml") << xmlType << xmlType << false;
+        QTest::newRow("stylesheet naming the CII namespace stays XML")
+            << dataFile("packaging/cii-stylesheet.xml") << xmlType << xmlType << false;
         QTest::newRow("CreditNote in a SOAP envelope")
             << dataFile("packaging/creditnote-in-soap.xml") << ublType << QString() << false;
         QTest::newRow("Invoice without XML declaration")
@@ -256,6 +271,28 @@ private slots:
         QFETCH(QString, type);
         QCOMPARE(QMimeDatabase().mimeTypeForFile(fileName, QMimeDatabase::MatchExtension).name(),
                  type);
+    }
+
+    void noDefaultApplicationIsSet()
+    {
+        // Vellora is offered for PDFs, never made their default: the install holds no
+        // mimeapps.list (nor any other defaults list) that would name it.
+        QStringList lists;
+        QDirIterator it(QStringLiteral(VELLORA_INSTALL_PREFIX), QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString name = QFileInfo(it.next()).fileName();
+            if (name.endsWith(QLatin1String("mimeapps.list")) ||
+                name == QLatin1String("defaults.list")) {
+                lists << it.filePath();
+            }
+        }
+        QCOMPARE(lists, QStringList());
+        const QString desktop = installed("share/applications/" + appId + ".desktop");
+        QVERIFY(desktopValue(desktop, QStringLiteral("MimeType"))
+                    .split(QLatin1Char(';'))
+                    .contains(pdfType));
+        QCOMPARE(desktopValue(desktop, QStringLiteral("InitialPreference")), QString());
     }
 
     void ublFileWithoutUblContentIsStillUbl()

@@ -43,13 +43,24 @@ private slots:
         QCOMPARE(mime.name(), type);
     }
 
-    void ublTypeIsAKindOfXml()
+    void invoiceTypesAreKindsOfXml_data()
     {
-        const QMimeType mime =
-            QMimeDatabase().mimeTypeForName(QStringLiteral("application/x-vellora-ubl"));
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("comment");
+        QTest::newRow("UBL") << "application/x-vellora-ubl"
+                             << "UBL invoice or credit note";
+        QTest::newRow("CII") << "application/x-vellora-cii"
+                             << "CII invoice or credit note";
+    }
+
+    void invoiceTypesAreKindsOfXml()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, comment);
+        const QMimeType mime = QMimeDatabase().mimeTypeForName(type);
         QVERIFY(mime.isValid());
         QVERIFY(mime.inherits(QStringLiteral("application/xml")));
-        QCOMPARE(mime.comment(), QStringLiteral("UBL invoice or credit note"));
+        QCOMPARE(mime.comment(), comment);
     }
 
     void launcherOpensFilesAndDeclaresTheTypes()
@@ -63,9 +74,14 @@ private slots:
         const QStringList mimeLine = lines.filter(QRegularExpression(QStringLiteral("^MimeType=")));
         QCOMPARE(mimeLine.size(), 1);
         const QStringList types = mimeLine.front().mid(9).split(QLatin1Char(';'));
-        QVERIFY(types.contains(QStringLiteral("application/x-vellora-ubl")));
-        // Offered for any XML file too, whatever its content.
-        QVERIFY(types.contains(QStringLiteral("application/xml")));
+        // Offered for any XML file too, whatever its content, and for PDFs (Factur-X, ZUGFeRD).
+        for (const char *type : {"application/x-vellora-ubl", "application/x-vellora-cii",
+                                 "application/xml", "application/pdf"}) {
+            QVERIFY2(types.contains(QLatin1String(type)), type);
+        }
+        // Offered, never preferred: no rank above the other applications of a type.
+        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^InitialPreference"))),
+                 QStringList());
         QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Icon="))),
                  QStringList{QStringLiteral("Icon=io.github.vellora.Vellora")});
     }

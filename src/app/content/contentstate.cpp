@@ -1,23 +1,62 @@
 // SPDX-License-Identifier: MIT
 #include "app/content/contentstate.h"
 
+#include "app/preview/attachmentdata.h"
 #include "app/style/localization.h"
 #include "model/ubldocumentinfo.h"
 #include "parser/velloradocument.h"
 
 namespace vellora::app::content {
 
+namespace {
+
+// The outcomes of reading a PDF's embedded file that the notice bar shows as its title,
+// marked here so that the text tables carry them.
+[[maybe_unused]] constexpr const char *embeddedFileOutcomes[] = {
+    QT_TRANSLATE_NOOP("Localizable", "Unsupported format: ZUGFeRD 1.0"),
+    QT_TRANSLATE_NOOP("Localizable", "Not a valid UBL document"),
+};
+
+} // namespace
+
 ContentLayout contentLayout(const parser::VelloraDocument &document)
 {
-    return document.ublInfo() ? ContentLayout::split : ContentLayout::source;
+    return document.ublInfo() || document.container() ? ContentLayout::split
+                                                      : ContentLayout::source;
 }
 
-InitialSelection initialSelection(const model::UBLDocumentInfo &info)
+PreviewStyleAttachmentRow documentFileRow(const QString &fileName, std::int64_t size,
+                                          const QLocale &locale)
 {
-    if (info.attachments.empty()) {
+    return {fileName.isEmpty() ? style::localized(QT_TRANSLATE_NOOP("Localizable", "Untitled"))
+                               : fileName,
+            {QString::fromStdString(mimeTypeLabel("application/pdf")),
+             style::localized(QT_TRANSLATE_NOOP("Localizable", "•")), byteCountText(size, locale)}};
+}
+
+std::vector<SidebarEntry> sidebarEntries(const parser::VelloraDocument &document,
+                                         const QString &fileName)
+{
+    std::vector<SidebarEntry> entries;
+    if (document.container()) {
+        entries.push_back(
+            {SidebarItem::documentFile(),
+             documentFileRow(fileName, static_cast<std::int64_t>(document.fileContents().size()))});
+    }
+    if (const model::UBLDocumentInfo *info = document.ublInfo()) {
+        std::vector<SidebarEntry> attachments = attachmentEntries(info->attachments);
+        entries.insert(entries.end(), std::make_move_iterator(attachments.begin()),
+                       std::make_move_iterator(attachments.end()));
+    }
+    return entries;
+}
+
+InitialSelection initialSelection(const std::vector<SidebarEntry> &entries)
+{
+    if (entries.empty()) {
         return {std::nullopt, SidebarVisibility::detailOnly};
     }
-    return {SidebarItem::attachment(info.attachments.front()), SidebarVisibility::all};
+    return {entries.front().item, SidebarVisibility::all};
 }
 
 const model::UBLAttachment *selectedAttachment(const std::optional<SidebarItem> &selection)
@@ -27,14 +66,16 @@ const model::UBLAttachment *selectedAttachment(const std::optional<SidebarItem> 
 
 bool isDownloadEnabled(const std::optional<SidebarItem> &selection)
 {
+    if (selection && selection->isDocumentFile()) {
+        return true;
+    }
     const model::UBLAttachment *attachment = selectedAttachment(selection);
     return attachment && attachment->embeddedData && !attachment->embeddedData->empty();
 }
 
-PlaceholderVariant placeholderVariant(const model::UBLDocumentInfo &info)
+PlaceholderVariant placeholderVariant(const std::vector<SidebarEntry> &entries)
 {
-    return info.attachments.empty() ? PlaceholderVariant::noAttachments
-                                    : PlaceholderVariant::selectItem;
+    return entries.empty() ? PlaceholderVariant::noAttachments : PlaceholderVariant::selectItem;
 }
 
 DetailPlaceholder detailPlaceholder(PlaceholderVariant variant)
@@ -74,6 +115,55 @@ std::optional<DamageNotice> damageNotice(const parser::VelloraDocument &document
         style::localized(QT_TRANSLATE_NOOP(
             "Localizable", "This file is damaged. Only the part that could be read is shown.")),
         style::localized(QT_TRANSLATE_NOOP("Localizable", "First error: %1")).arg(reason)};
+}
+
+bool isInspectorAvailable(const parser::VelloraDocument &document)
+{
+    return document.ublInfo() != nullptr;
+}
+
+bool isXmlSourceAvailable(const parser::VelloraDocument &document)
+{
+    return !document.container() || document.container()->embeddedName.has_value();
+}
+
+std::optional<ContainerNotice> containerNotice(const parser::VelloraDocument &document)
+{
+    const std::optional<parser::DocumentContainer> &container = document.container();
+    if (!container || document.ublInfo()) {
+        return std::nullopt;
+    }
+    if (!container->embeddedName) {
+        return ContainerNotice{
+            style::localized(
+                QT_TRANSLATE_NOOP("Localizable", "No e-invoice XML embedded in this PDF")),
+            style::localized(QT_TRANSLATE_NOOP(
+                "Localizable", "The PDF is shown as printed; it holds no invoice data."))};
+    }
+    // The outcome of the embedded file, as any XML file's: "Unsupported format: ZUGFeRD 1.0",
+    // "Not a valid UBL document".
+    const std::string *message =
+        document.validationResult() ? document.validationResult()->message() : nullptr;
+    return ContainerNotice{
+        message ? style::localized(message->c_str()) : QString(),
+        style::localized(QT_TRANSLATE_NOOP("Localizable", "Embedded invoice XML: %1"))
+            .arg(shortened(
+                preview::cleanedFileName(QString::fromStdString(*container->embeddedName)), 120))};
+}
+
+bool canExportInvoiceXml(const parser::VelloraDocument &document)
+{
+    return document.container() && document.container()->embeddedName.has_value();
+}
+
+QString exportedInvoiceXmlName(const parser::VelloraDocument &document)
+{
+    const std::optional<parser::DocumentContainer> &container = document.container();
+    if (!container || !container->embeddedName) {
+        return QStringLiteral("invoice.xml");
+    }
+    return preview::suggestedFileName(QString::fromStdString(*container->embeddedName),
+                                      QStringLiteral("application/xml"));
 }
 
 } // namespace vellora::app::content

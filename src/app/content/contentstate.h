@@ -4,9 +4,12 @@
 
 #include "app/content/sidebaritem.h"
 
+#include <QLocale>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace vellora::model {
 struct UBLDocumentInfo;
@@ -19,8 +22,11 @@ class VelloraDocument;
 namespace vellora::app::content {
 
 // The source layout shows the document's text in the whole window (no model: not a UBL
-// document, or a new one); the split layout shows sidebar, detail and inspector. Chosen once
-// per window: the model never changes while the window is open.
+// document, or a new one); the split layout shows sidebar, detail and inspector. A PDF
+// (Factur-X, ZUGFeRD) always has the split layout, model or not: its sidebar lists the PDF
+// itself, which is worth seeing even when it carries no invoice XML; it then has a notice bar
+// instead of an inspector. Chosen once per window: the document never changes while the
+// window is open.
 enum class ContentLayout
 {
     source,
@@ -44,15 +50,26 @@ struct InitialSelection
     bool operator==(const InitialSelection &) const = default;
 };
 
-// When the split layout first comes on screen: the first attachment in document order is
-// selected; without attachments nothing is, and the sidebar column is hidden.
-InitialSelection initialSelection(const model::UBLDocumentInfo &info);
+// The sidebar row of the opened PDF: the file's name ("Untitled" when empty), "PDF", "•" and
+// its size.
+PreviewStyleAttachmentRow documentFileRow(const QString &fileName, std::int64_t size,
+                                          const QLocale &locale = QLocale());
+
+// The sidebar's rows: for a PDF the PDF itself first (named `fileName`, the name of the file
+// opened), then the model's attachments in document order; none without a model.
+std::vector<SidebarEntry> sidebarEntries(const parser::VelloraDocument &document,
+                                         const QString &fileName);
+
+// When the split layout first comes on screen: the first entry (the PDF, else the first
+// attachment) is selected; without entries nothing is, and the sidebar column is hidden.
+InitialSelection initialSelection(const std::vector<SidebarEntry> &entries);
 
 // The attachment a selection shows in the detail area; nullptr for no selection and for
 // the XML source item, which the detail area treats alike.
 const model::UBLAttachment *selectedAttachment(const std::optional<SidebarItem> &selection);
 
-// Download is offered only for a selected attachment that carries embedded content.
+// Download is offered for the opened PDF, and for a selected attachment that carries
+// embedded content.
 bool isDownloadEnabled(const std::optional<SidebarItem> &selection);
 
 // What the detail area shows while no attachment is selected.
@@ -71,7 +88,7 @@ struct DetailPlaceholder
     bool operator==(const DetailPlaceholder &) const = default;
 };
 
-PlaceholderVariant placeholderVariant(const model::UBLDocumentInfo &info);
+PlaceholderVariant placeholderVariant(const std::vector<SidebarEntry> &entries);
 DetailPlaceholder detailPlaceholder(PlaceholderVariant variant);
 
 // The bar above the content of a damaged file (one that is not well-formed XML): what is
@@ -89,5 +106,33 @@ QString shortened(const QString &text, qsizetype longest);
 
 // The notice for `document`; nullopt for a well-formed text and a new document.
 std::optional<DamageNotice> damageNotice(const parser::VelloraDocument &document);
+
+// The Information button and the inspector need a model.
+bool isInspectorAvailable(const parser::VelloraDocument &document);
+
+// "XML Source" shows the text read: there is one unless the document is a PDF without an
+// embedded invoice XML.
+bool isXmlSourceAvailable(const parser::VelloraDocument &document);
+
+// The bar above a PDF that gave no model: that it carries no invoice XML, or the outcome of
+// reading the one it carries (ZUGFeRD 1.0, not an invoice) and that file's name. nullopt for
+// an XML file and for a PDF whose invoice was read.
+struct ContainerNotice
+{
+    QString title;
+    QString detail;
+
+    bool operator==(const ContainerNotice &) const = default;
+};
+
+std::optional<ContainerNotice> containerNotice(const parser::VelloraDocument &document);
+
+// "Export Invoice XML…" saves the invoice XML embedded in a PDF: offered only for a PDF that
+// has one, whatever came of reading it.
+bool canExportInvoiceXml(const parser::VelloraDocument &document);
+
+// The name the export proposes: the embedded file's name, made safe (it comes from the PDF
+// and may hold folders or control characters); "invoice.xml" without one.
+QString exportedInvoiceXmlName(const parser::VelloraDocument &document);
 
 } // namespace vellora::app::content

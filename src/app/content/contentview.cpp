@@ -95,13 +95,17 @@ private:
     };
 };
 
-// The bar above the content of a damaged file.
-class DamageBar : public QFrame
+// The bar above the content of a damaged file, or of a PDF that gave no invoice: a warning
+// sign, a title and a line of detail, on the window colour tinted orange.
+class NoticeBar : public QFrame
 {
 public:
-    DamageBar(const DamageNotice &notice, QWidget *parent) : QFrame(parent)
+    // Object names: `name` + "Bar" for the bar, `name` + "Title" and `detailName` for its labels.
+    NoticeBar(const QString &name, const QString &titleText, const QString &detailName,
+              const QString &detailText, QWidget *parent)
+        : QFrame(parent)
     {
-        setObjectName(QStringLiteral("damageBar"));
+        setObjectName(name + QStringLiteral("Bar"));
         setAutoFillBackground(true);
         QPalette colours = palette();
         QColor tint = style::theme::named(style::theme::Named::orange, colours);
@@ -129,13 +133,13 @@ public:
 
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto *title = new QLabel(notice.title, this);
-        title->setObjectName(QStringLiteral("damageTitle"));
+        auto *title = new QLabel(titleText, this);
+        title->setObjectName(name + QStringLiteral("Title"));
         title->setFont(style::theme::headline());
         title->setWordWrap(true);
         texts->addWidget(title);
-        auto *reason = new QLabel(notice.reason, this);
-        reason->setObjectName(QStringLiteral("damageReason"));
+        auto *reason = new QLabel(detailText, this);
+        reason->setObjectName(detailName);
         reason->setFont(style::theme::caption());
         reason->setTextFormat(Qt::PlainText);
         reason->setWordWrap(true);
@@ -147,8 +151,9 @@ public:
 
 } // namespace
 
-ContentView::ContentView(const parser::VelloraDocument &document, QWidget *parent)
-    : QWidget(parent), m_document(document), m_layout(contentLayout(document))
+ContentView::ContentView(const parser::VelloraDocument &document, QWidget *parent,
+                         const QString &fileName)
+    : QWidget(parent), m_document(document), m_layout(contentLayout(document)), m_fileName(fileName)
 {
     setObjectName(QStringLiteral("contentView"));
     setMinimumSize(minimumWidth, minimumHeight);
@@ -165,8 +170,14 @@ ContentView::ContentView(const parser::VelloraDocument &document, QWidget *paren
     m_outerLayout = new QVBoxLayout(this);
     m_outerLayout->setContentsMargins(0, 0, 0, 0);
     m_outerLayout->setSpacing(0);
+    if (const std::optional<ContainerNotice> notice = containerNotice(document)) {
+        m_containerBar = new NoticeBar(QStringLiteral("container"), notice->title,
+                                       QStringLiteral("containerDetail"), notice->detail, this);
+        m_outerLayout->addWidget(m_containerBar);
+    }
     if (const std::optional<DamageNotice> notice = damageNotice(document)) {
-        m_damageBar = new DamageBar(*notice, this);
+        m_damageBar = new NoticeBar(QStringLiteral("damage"), notice->title,
+                                    QStringLiteral("damageReason"), notice->reason, this);
         m_outerLayout->addWidget(m_damageBar);
     }
 
@@ -206,7 +217,9 @@ void ContentView::buildSourceLayout()
 
 void ContentView::buildSplitLayout()
 {
-    const model::UBLDocumentInfo &info = *m_document.ublInfo();
+    std::vector<SidebarEntry> entries = sidebarEntries(m_document, m_fileName);
+    m_placeholder = placeholderVariant(entries);
+    const InitialSelection initial = initialSelection(entries);
 
     // Toolbar: the split view's own control first, then Download and Information.
     m_toggleSidebar = m_toolBar->addAction(style::symbolIcon(QStringLiteral("sidebar.left")),
@@ -244,7 +257,7 @@ void ContentView::buildSplitLayout()
 
     m_splitter = new SplitView(this);
     m_splitter->setObjectName(QStringLiteral("splitView"));
-    m_sidebar = new PreviewStyleSidebar(info.attachments, m_splitter);
+    m_sidebar = new PreviewStyleSidebar(std::move(entries), m_splitter);
     m_sidebar->setMinimumWidth(sidebarMinimumWidth);
     m_detail = new QWidget(m_splitter);
     m_detail->setObjectName(QStringLiteral("detailColumn"));
@@ -281,9 +294,11 @@ void ContentView::buildSplitLayout()
     m_xmlSourceAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
     connect(m_xmlSourceAction, &QAction::toggled, this, &ContentView::setXmlSourceShown);
     setXmlSourceShown(false);
+    // A PDF without invoice XML has no source to show and no model to inspect.
+    m_xmlSourceAction->setEnabled(isXmlSourceAvailable(m_document));
+    m_information->setEnabled(isInspectorAvailable(m_document));
 
     // The layout's initial selection. It comes on screen once per window, with the window.
-    const InitialSelection initial = initialSelection(info);
     setSidebarVisibility(initial.sidebarVisibility);
     m_selection = initial.selection;
     m_sidebar->setSelection(m_selection);
@@ -315,12 +330,14 @@ void ContentView::showDetail()
 
     // A new view for every change of selection, so that each attachment starts afresh.
     delete m_detailContent;
-    if (const model::UBLAttachment *attachment = selectedAttachment(m_selection)) {
+    if (m_selection && m_selection->isDocumentFile()) {
+        m_detailContent = new preview::AttachmentPreviewView(documentFile(), m_detail);
+        m_detailContent->setProperty("sidebarItemId", QString::fromStdString(m_selection->id()));
+    } else if (const model::UBLAttachment *attachment = selectedAttachment(m_selection)) {
         m_detailContent = createAttachmentDetail(*attachment);
         m_detailContent->setProperty("sidebarItemId", QString::fromStdString(m_selection->id()));
     } else {
-        m_detailContent = new DetailPlaceholderView(
-            detailPlaceholder(placeholderVariant(*m_document.ublInfo())), m_detail);
+        m_detailContent = new DetailPlaceholderView(detailPlaceholder(m_placeholder), m_detail);
     }
     m_detail->layout()->addWidget(m_detailContent);
     m_detailContent->setVisible(!isXmlSourceShown());
@@ -381,6 +398,29 @@ QWidget *ContentView::createAttachmentDetail(const model::UBLAttachment &attachm
     return new preview::AttachmentPreviewView(attachment, m_detail);
 }
 
+preview::PdfFile ContentView::documentFile() const
+{
+    // Over the document's own bytes, not a copy: the document outlives the view.
+    const std::string &bytes = m_document.fileContents();
+    return {m_fileName,
+            QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))};
+}
+
+void ContentView::setFileName(const QString &fileName)
+{
+    // Only the row's text and what Download proposes change; the preview on show keeps its
+    // place and zoom.
+    if (fileName == m_fileName) {
+        return;
+    }
+    m_fileName = fileName;
+    if (m_sidebar && m_sidebar->listModel() && m_document.container()) {
+        m_sidebar->listModel()->setRow(
+            SidebarItem::documentFile(),
+            documentFileRow(fileName, static_cast<std::int64_t>(m_document.fileContents().size())));
+    }
+}
+
 QWidget *ContentView::createInspector()
 {
     // A new panel each time the inspector is shown, so it starts on the document tab.
@@ -389,10 +429,12 @@ QWidget *ContentView::createInspector()
 
 void ContentView::saveSelectedAttachment()
 {
-    if (const model::UBLAttachment *attachment = selectedAttachment(m_selection)) {
-        preview::saveAttachment(*attachment, m_saveInteraction
-                                                 ? *m_saveInteraction
-                                                 : preview::SaveInteraction::interactive(this));
+    const preview::SaveInteraction interaction =
+        m_saveInteraction ? *m_saveInteraction : preview::SaveInteraction::interactive(this);
+    if (m_selection && m_selection->isDocumentFile()) {
+        preview::saveFile(documentFile(), interaction);
+    } else if (const model::UBLAttachment *attachment = selectedAttachment(m_selection)) {
+        preview::saveAttachment(*attachment, interaction);
     }
 }
 
@@ -403,7 +445,7 @@ void ContentView::setSaveInteraction(preview::SaveInteraction interaction)
 
 void ContentView::toggleInspector()
 {
-    if (m_layout != ContentLayout::split) {
+    if (m_layout != ContentLayout::split || !isInspectorAvailable(m_document)) {
         return;
     }
     m_showInspector = !m_showInspector;

@@ -5,6 +5,7 @@
 #include "app/content/contentstate.h"
 #include "app/content/sidebaritem.h"
 #include "app/preview/attachmentsaver.h"
+#include "app/preview/previewstate.h"
 
 #include <QWidget>
 
@@ -30,9 +31,10 @@ namespace vellora::app::content {
 class InspectorColumn;
 class PreviewStyleSidebar;
 
-// Shows a document in one of two layouts, chosen once by whether it holds a model: its text
-// as source filling the window, or the split view of attachment sidebar and detail with the
-// inspector column beside it. The view only reads the document, which must outlive it.
+// Shows a document in one of two layouts, chosen once by whether it holds a model or is a
+// PDF: its text as source filling the window, or the split view of sidebar (the PDF itself,
+// then the attachments) and detail with the inspector column beside it. The view only reads
+// the document, which must outlive it: the PDF's preview reads the document's own bytes.
 // Its toolbar is handed to the window that shows it.
 class ContentView : public QWidget
 {
@@ -45,8 +47,13 @@ public:
     static constexpr int sidebarMinimumWidth = 220;
     static constexpr int inspectorAnimationMs = 200;
 
-    explicit ContentView(const parser::VelloraDocument &document, QWidget *parent = nullptr);
+    // `fileName` names the opened file in the sidebar row of a PDF and when it is saved.
+    explicit ContentView(const parser::VelloraDocument &document, QWidget *parent = nullptr,
+                         const QString &fileName = QString());
     ~ContentView() override;
+
+    // The file's name after it was saved under another one.
+    void setFileName(const QString &fileName);
 
     ContentLayout layoutKind() const { return m_layout; }
 
@@ -68,6 +75,8 @@ public:
 
     // The bar saying the file is damaged; nullptr for a well-formed file.
     QWidget *damageBar() const { return m_damageBar; }
+    // The bar saying a PDF gave no invoice (containerNotice); nullptr otherwise.
+    QWidget *containerBar() const { return m_containerBar; }
 
     // Parts of the split layout (nullptr in the source layout).
     QSplitter *splitter() const { return m_splitter; }
@@ -106,6 +115,7 @@ private:
     void buildSplitLayout();
     void showDetail();
     QWidget *createAttachmentDetail(const model::UBLAttachment &attachment);
+    preview::PdfFile documentFile() const;
     QWidget *createInspector();
     void inspectorAnimationFinished();
 
@@ -113,6 +123,9 @@ private:
     const ContentLayout m_layout;
     QVBoxLayout *m_outerLayout = nullptr; // the damage bar, if any, above the layout
     QWidget *m_damageBar = nullptr;
+    QWidget *m_containerBar = nullptr;
+    QString m_fileName;
+    PlaceholderVariant m_placeholder = PlaceholderVariant::noAttachments;
 
     std::optional<SidebarItem> m_selection;
     bool m_showInspector = false;

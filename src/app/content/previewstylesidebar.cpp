@@ -33,19 +33,13 @@ QFont nameFont()
 
 } // namespace
 
-AttachmentListModel::AttachmentListModel(std::vector<model::UBLAttachment> attachments,
-                                         QObject *parent)
-    : QAbstractListModel(parent), m_attachments(std::move(attachments))
-{
-    m_rows.reserve(m_attachments.size());
-    for (const model::UBLAttachment &attachment : m_attachments) {
-        m_rows.push_back(PreviewStyleAttachmentRow::of(attachment));
-    }
-}
+AttachmentListModel::AttachmentListModel(std::vector<SidebarEntry> entries, QObject *parent)
+    : QAbstractListModel(parent), m_entries(std::move(entries))
+{}
 
 int AttachmentListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_attachments.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
 }
 
 QVariant AttachmentListModel::data(const QModelIndex &index, int role) const
@@ -53,7 +47,7 @@ QVariant AttachmentListModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
-    const PreviewStyleAttachmentRow &texts = m_rows.at(index.row());
+    const PreviewStyleAttachmentRow &texts = m_entries.at(index.row()).row;
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
@@ -63,7 +57,7 @@ QVariant AttachmentListModel::data(const QModelIndex &index, int role) const
     case DetailRole:
         return texts.detail;
     case ItemIdRole:
-        return QString::fromStdString(SidebarItem::attachment(m_attachments.at(index.row())).id());
+        return QString::fromStdString(m_entries.at(index.row()).item.id());
     default:
         return {};
     }
@@ -74,21 +68,30 @@ std::optional<SidebarItem> AttachmentListModel::item(const QModelIndex &index) c
     if (!index.isValid() || index.model() != this || index.row() < 0 || index.row() >= rowCount()) {
         return std::nullopt;
     }
-    return SidebarItem::attachment(m_attachments.at(index.row()));
+    return m_entries.at(index.row()).item;
 }
 
 QModelIndex AttachmentListModel::indexOf(const std::optional<SidebarItem> &item) const
 {
-    const model::UBLAttachment *attachment = item ? item->attachmentValue() : nullptr;
-    if (!attachment) {
+    if (!item) {
         return {};
     }
-    for (std::size_t row = 0; row < m_attachments.size(); ++row) {
-        if (m_attachments[row] == *attachment) {
+    for (std::size_t row = 0; row < m_entries.size(); ++row) {
+        if (m_entries[row].item == *item) {
             return index(static_cast<int>(row));
         }
     }
     return {};
+}
+
+void AttachmentListModel::setRow(const SidebarItem &item, PreviewStyleAttachmentRow row)
+{
+    const QModelIndex changed = indexOf(item);
+    if (!changed.isValid()) {
+        return;
+    }
+    m_entries[static_cast<std::size_t>(changed.row())].row = std::move(row);
+    emit dataChanged(changed, changed);
 }
 
 void AttachmentRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -165,6 +168,10 @@ QSize AttachmentRowDelegate::sizeHint(const QStyleOptionViewItem &option, const 
 
 PreviewStyleSidebar::PreviewStyleSidebar(std::vector<model::UBLAttachment> attachments,
                                          QWidget *parent)
+    : PreviewStyleSidebar(attachmentEntries(attachments), parent)
+{}
+
+PreviewStyleSidebar::PreviewStyleSidebar(std::vector<SidebarEntry> entries, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("sidebar"));
@@ -176,7 +183,7 @@ PreviewStyleSidebar::PreviewStyleSidebar(std::vector<model::UBLAttachment> attac
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    if (attachments.empty()) {
+    if (entries.empty()) {
         // A note in the middle of the column.
         auto *note = new QWidget(this);
         note->setObjectName(QStringLiteral("noAttachmentsNote"));
@@ -197,7 +204,7 @@ PreviewStyleSidebar::PreviewStyleSidebar(std::vector<model::UBLAttachment> attac
         return;
     }
 
-    m_model = new AttachmentListModel(std::move(attachments), this);
+    m_model = new AttachmentListModel(std::move(entries), this);
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("attachmentList"));
     m_list->setModel(m_model);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The sidebar of a document window: the document's attachments, one row each.
+// The sidebar of a document window: the document's attachments, one row each, after the
+// opened PDF itself when the invoice came in one.
 #pragma once
 
 #include "app/content/attachmentrow.h"
@@ -17,8 +18,8 @@ class QListView;
 
 namespace vellora::app::content {
 
-// The attachments as list rows, in document order. Each row is tagged with the sidebar
-// item of its attachment.
+// The entries as list rows, in order: attachments in document order, after the opened PDF
+// when there is one. Each row is tagged with its sidebar item.
 class AttachmentListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -31,22 +32,23 @@ public:
         ItemIdRole,                    // QString: the row's SidebarItem id
     };
 
-    explicit AttachmentListModel(std::vector<model::UBLAttachment> attachments,
-                                 QObject *parent = nullptr);
+    explicit AttachmentListModel(std::vector<SidebarEntry> entries, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     // The item a row stands for; nullopt for an invalid index.
     std::optional<SidebarItem> item(const QModelIndex &index) const;
-    // The row of an attachment item, an invalid index for anything else.
+    // The row of an item, an invalid index for an item without a row (the XML source).
     QModelIndex indexOf(const std::optional<SidebarItem> &item) const;
 
-    const PreviewStyleAttachmentRow &row(int row) const { return m_rows.at(row); }
+    const PreviewStyleAttachmentRow &row(int row) const { return m_entries.at(row).row; }
+    // Changes the texts of the row of `item` (the opened file's, after it is saved under
+    // another name); nothing for an item without a row.
+    void setRow(const SidebarItem &item, PreviewStyleAttachmentRow row);
 
 private:
-    std::vector<model::UBLAttachment> m_attachments;
-    std::vector<PreviewStyleAttachmentRow> m_rows;
+    std::vector<SidebarEntry> m_entries;
 };
 
 // Paints a row: the name on one line, under it the type label, bullet and size in the
@@ -64,8 +66,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
-// The sidebar column: the list of attachments with single selection, or, for a document
-// without any, a centred note. Drawn on the control background colour.
+// The sidebar column: the list of entries with single selection, or, without any, a centred
+// note that the document has no attachments. Drawn on the control background colour.
 class PreviewStyleSidebar : public QWidget
 {
     Q_OBJECT
@@ -74,6 +76,7 @@ class PreviewStyleSidebar : public QWidget
 public:
     explicit PreviewStyleSidebar(std::vector<model::UBLAttachment> attachments,
                                  QWidget *parent = nullptr);
+    explicit PreviewStyleSidebar(std::vector<SidebarEntry> entries, QWidget *parent = nullptr);
 
     // The list; nullptr when the document has no attachments.
     QListView *listView() const { return m_list; }

@@ -10,7 +10,18 @@ std::string SidebarItem::id() const
     if (const model::UBLAttachment *attachment = attachmentValue()) {
         return "attachment-" + attachment->id.toString();
     }
-    return "rawXML";
+    return isDocumentFile() ? "documentFile" : "rawXML";
+}
+
+std::vector<SidebarEntry> attachmentEntries(const std::vector<model::UBLAttachment> &attachments)
+{
+    std::vector<SidebarEntry> entries;
+    entries.reserve(attachments.size());
+    for (const model::UBLAttachment &attachment : attachments) {
+        entries.push_back(
+            {SidebarItem::attachment(attachment), PreviewStyleAttachmentRow::of(attachment)});
+    }
+    return entries;
 }
 
 } // namespace vellora::app::content
@@ -23,7 +34,7 @@ std::size_t std::hash<vellora::app::content::SidebarItem>::operator()(
         vellora::model::hashCombine(seed, 0);
         vellora::model::hashCombine(seed, *attachment);
     } else {
-        vellora::model::hashCombine(seed, 1);
+        vellora::model::hashCombine(seed, item.isDocumentFile() ? 2 : 1);
     }
     return seed;
 }

@@ -2,18 +2,21 @@
 // The selection value of a document window's sidebar.
 #pragma once
 
+#include "app/content/attachmentrow.h"
 #include "model/ublattachment.h"
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace vellora::app::content {
 
-// One entry the sidebar can select: an attachment of the document, or its XML source. No row
-// of the sidebar produces the XML source item; with it selected the detail area behaves as
-// with no selection.
+// One entry the sidebar can select: an attachment of the document, the opened file itself (a
+// Factur-X or ZUGFeRD PDF, which carries the invoice), or its XML source. No row of the
+// sidebar produces the XML source item; with it selected the detail area behaves as with no
+// selection.
 class SidebarItem
 {
 public:
@@ -22,37 +25,58 @@ public:
         bool operator==(const RawXML &) const = default;
     };
 
+    struct DocumentFile
+    {
+        bool operator==(const DocumentFile &) const = default;
+    };
+
     static SidebarItem attachment(model::UBLAttachment attachment)
     {
         return SidebarItem(std::move(attachment));
     }
     static SidebarItem rawXML() { return SidebarItem(RawXML{}); }
+    static SidebarItem documentFile() { return SidebarItem(DocumentFile{}); }
 
-    // The attachment of an attachment item, nullptr for the XML source item.
+    // The attachment of an attachment item, nullptr for the other kinds.
     const model::UBLAttachment *attachmentValue() const
     {
         return std::get_if<model::UBLAttachment>(&m_value);
     }
     bool isRawXML() const { return std::holds_alternative<RawXML>(m_value); }
+    bool isDocumentFile() const { return std::holds_alternative<DocumentFile>(m_value); }
 
-    // "attachment-" and the attachment's id in canonical upper-case form, or "rawXML".
+    // "attachment-" and the attachment's id in canonical upper-case form, "documentFile", or
+    // "rawXML".
     std::string id() const;
 
     // Attachments compare by the attachment rule (id, documentID, filename, mimeType,
-    // embeddedData); two XML source items are equal; items of different kinds never are.
+    // embeddedData); two XML source items are equal, and so are two document file items;
+    // items of different kinds never are.
     friend bool operator==(const SidebarItem &, const SidebarItem &) = default;
 
 private:
-    explicit SidebarItem(std::variant<model::UBLAttachment, RawXML> value)
+    explicit SidebarItem(std::variant<model::UBLAttachment, RawXML, DocumentFile> value)
         : m_value(std::move(value))
     {}
 
-    std::variant<model::UBLAttachment, RawXML> m_value;
+    std::variant<model::UBLAttachment, RawXML, DocumentFile> m_value;
 };
+
+// One row of the sidebar: the item it selects and the texts it shows.
+struct SidebarEntry
+{
+    SidebarItem item;
+    PreviewStyleAttachmentRow row;
+
+    bool operator==(const SidebarEntry &) const = default;
+};
+
+// The entries of attachments, in their order.
+std::vector<SidebarEntry> attachmentEntries(const std::vector<model::UBLAttachment> &attachments);
 
 } // namespace vellora::app::content
 
-// The kind first (0 attachment, 1 XML source), then the attachment's own hash.
+// The kind first (0 attachment, 1 XML source, 2 document file), then the attachment's own hash.
 template <>
 struct std::hash<vellora::app::content::SidebarItem>
 {

@@ -77,7 +77,17 @@ constexpr int paintWaitMs = 250;
 } // namespace
 
 AttachmentPreviewView::AttachmentPreviewView(model::UBLAttachment attachment, QWidget *parent)
-    : QWidget(parent), m_attachment(std::move(attachment))
+    : QWidget(parent), m_source(std::move(attachment))
+{
+    setObjectName(QStringLiteral("attachmentPreview"));
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    showState();
+}
+
+AttachmentPreviewView::AttachmentPreviewView(PdfFile file, QWidget *parent)
+    : QWidget(parent), m_source(std::move(file))
 {
     setObjectName(QStringLiteral("attachmentPreview"));
     m_layout = new QVBoxLayout(this);
@@ -110,9 +120,10 @@ void AttachmentPreviewView::finishLoading(quint64 generation)
     if (generation != m_generation || !m_state.isLoading) {
         return;
     }
+    const QString failed =
+        localized(QT_TRANSLATE_NOOP("Localizable", "error.attachment_decode_failed"));
     m_state =
-        loadedState(m_attachment,
-                    localized(QT_TRANSLATE_NOOP("Localizable", "error.attachment_decode_failed")));
+        std::visit([&failed](const auto &source) { return loadedState(source, failed); }, m_source);
     showState();
     emit loaded();
 }
@@ -182,12 +193,19 @@ void AttachmentPreviewView::openExternally()
     const QByteArray *bytes = m_state.pdfData     ? &*m_state.pdfData
                               : m_state.imageData ? &*m_state.imageData
                                                   : nullptr;
-    if (!bytes || !m_attachment.mimeType) {
+    QString fileName;
+    QString mimeType;
+    if (const PdfFile *file = pdfFile()) {
+        fileName = file->name;
+        mimeType = QStringLiteral("application/pdf");
+    } else if (const model::UBLAttachment *shown = attachment(); shown && shown->mimeType) {
+        fileName = shown->filename ? QString::fromStdString(*shown->filename) : QString();
+        mimeType = QString::fromStdString(*shown->mimeType);
+    }
+    if (!bytes || mimeType.isEmpty()) {
         return;
     }
-    const std::optional<QString> name = externalFileName(
-        m_attachment.filename ? QString::fromStdString(*m_attachment.filename) : QString(),
-        QString::fromStdString(*m_attachment.mimeType));
+    const std::optional<QString> name = externalFileName(fileName, mimeType);
     if (!name) {
         return;
     }

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The detail area for the selected attachment: its PDF or image, or why it cannot be shown.
+// The detail area for the selected attachment: its PDF or image, or why it cannot be shown;
+// or for the opened PDF file itself, that PDF.
 #pragma once
 
 #include "model/ublattachment.h"
 #include "previewstate.h"
 
 #include <QWidget>
+
+#include <variant>
 
 class QAction;
 class QVBoxLayout;
@@ -20,8 +23,15 @@ class AttachmentPreviewView final : public QWidget
 public:
     // Starts in the loading state; the attachment is decoded each time the view is shown.
     explicit AttachmentPreviewView(model::UBLAttachment attachment, QWidget *parent = nullptr);
+    // A PDF file, shown exactly as an embedded PDF attachment is, from its bytes as they are.
+    explicit AttachmentPreviewView(PdfFile file, QWidget *parent = nullptr);
 
-    const model::UBLAttachment &attachment() const { return m_attachment; }
+    // What is shown: the attachment, or the PDF file; nullptr for the other kind.
+    const model::UBLAttachment *attachment() const
+    {
+        return std::get_if<model::UBLAttachment>(&m_source);
+    }
+    const PdfFile *pdfFile() const { return std::get_if<PdfFile>(&m_source); }
     const PreviewState &state() const { return m_state; }
     PreviewKind kind() const { return previewKind(m_state); }
 
@@ -48,7 +58,7 @@ private:
     void showState();
     void openExternally();
 
-    const model::UBLAttachment m_attachment;
+    const std::variant<model::UBLAttachment, PdfFile> m_source;
     PreviewState m_state;
     quint64 m_generation = 0; // a load that a later one replaced leaves the state alone
     QVBoxLayout *m_layout = nullptr;

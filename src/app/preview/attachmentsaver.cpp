@@ -4,6 +4,7 @@
 #include "app/style/localization.h"
 #include "attachmentdata.h"
 #include "model/ublattachment.h"
+#include "previewstate.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -93,22 +94,36 @@ QStringList saveNameFilters(const std::optional<QString> &mimeType)
     return {allFilesFilter()};
 }
 
-SavePanel savePanel(const model::UBLAttachment &attachment)
+namespace {
+
+SavePanel savePanelFor(const QString &name, const std::optional<QString> &mimeType)
 {
-    const std::optional<QString> mimeType = textOf(attachment.mimeType);
     SavePanel panel;
     panel.title = localized(QT_TRANSLATE_NOOP("Localizable", "file.save_panel.title"));
     panel.message = localized(QT_TRANSLATE_NOOP("Localizable", "file.save_panel.message"));
-    panel.proposedName =
-        suggestedFileName(attachment.filename ? QString::fromStdString(*attachment.filename)
-                                              : QStringLiteral("attachment"),
-                          mimeType);
+    panel.proposedName = suggestedFileName(name, mimeType);
     panel.nameFilters = saveNameFilters(mimeType);
     if (panel.nameFilters.constFirst() != allFilesFilter()) {
         panel.defaultSuffix = fileExtension(*mimeType).value_or(QString());
     }
     panel.directory = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     return panel;
+}
+
+const QString pdfMimeType = QStringLiteral("application/pdf");
+
+} // namespace
+
+SavePanel savePanel(const model::UBLAttachment &attachment)
+{
+    return savePanelFor(attachment.filename ? QString::fromStdString(*attachment.filename)
+                                            : QStringLiteral("attachment"),
+                        textOf(attachment.mimeType));
+}
+
+SavePanel savePanel(const PdfFile &file)
+{
+    return savePanelFor(file.name.isEmpty() ? QStringLiteral("document") : file.name, pdfMimeType);
 }
 
 std::optional<QString> writeFileAtomically(const QString &path, const QByteArray &bytes)
@@ -160,17 +175,14 @@ SaveInteraction SaveInteraction::interactive(QWidget *parent)
     return interaction;
 }
 
-SaveResult saveAttachment(const model::UBLAttachment &attachment,
-                          const SaveInteraction &interaction)
+namespace {
+
+// The dialogue for bytes already in hand (nullopt or empty: nothing to save), named `name`
+// in the diagnostic lines and messages.
+SaveResult saveBytes(const QString &name, const std::optional<QByteArray> &bytes,
+                     const std::function<SavePanel()> &panel, const SaveInteraction &interaction)
 {
     std::ostream &out = interaction.out ? *interaction.out : std::cout;
-    const QString name = attachment.filename ? QString::fromStdString(*attachment.filename)
-                                             : QStringLiteral("Unknown");
-
-    std::optional<QByteArray> bytes;
-    if (attachment.embeddedData && !attachment.embeddedData->empty()) {
-        bytes = decodeEmbeddedData(*attachment.embeddedData);
-    }
     if (!bytes || bytes->isEmpty()) {
         out << "No data available for attachment: " << name.toStdString() << std::endl;
         if (interaction.showFailure) {
@@ -182,9 +194,8 @@ SaveResult saveAttachment(const model::UBLAttachment &attachment,
         return {SaveOutcome::noData, {}, {}};
     }
 
-    const std::optional<QString> path = interaction.chooseLocation
-                                            ? interaction.chooseLocation(savePanel(attachment))
-                                            : std::nullopt;
+    const std::optional<QString> path =
+        interaction.chooseLocation ? interaction.chooseLocation(panel()) : std::nullopt;
     if (!path) {
         return {SaveOutcome::cancelled, {}, {}};
     }
@@ -201,6 +212,28 @@ SaveResult saveAttachment(const model::UBLAttachment &attachment,
     }
     out << "Successfully saved: " << QFileInfo(*path).fileName().toStdString() << std::endl;
     return {SaveOutcome::saved, *path, {}};
+}
+
+} // namespace
+
+SaveResult saveAttachment(const model::UBLAttachment &attachment,
+                          const SaveInteraction &interaction)
+{
+    const QString name = attachment.filename ? QString::fromStdString(*attachment.filename)
+                                             : QStringLiteral("Unknown");
+    std::optional<QByteArray> bytes;
+    if (attachment.embeddedData && !attachment.embeddedData->empty()) {
+        bytes = decodeEmbeddedData(*attachment.embeddedData);
+    }
+    return saveBytes(
+        name, bytes, [&attachment] { return savePanel(attachment); }, interaction);
+}
+
+SaveResult saveFile(const PdfFile &file, const SaveInteraction &interaction)
+{
+    return saveBytes(
+        file.name.isEmpty() ? QStringLiteral("Unknown") : file.name, file.bytes,
+        [&file] { return savePanel(file); }, interaction);
 }
 
 } // namespace vellora::app::preview

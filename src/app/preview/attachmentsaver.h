@@ -17,6 +17,8 @@ struct UBLAttachment;
 
 namespace vellora::app::preview {
 
+struct PdfFile;
+
 // What the save dialog asks: its title, its message, the name it proposes, the file types it
 // offers (name filters, the first selected) and the folder it opens in.
 struct SavePanel
@@ -42,6 +44,9 @@ QStringList saveNameFilters(const std::optional<QString> &mimeType);
 // with the extension of its type added when the name lacks one, and opens in the user's
 // Downloads folder.
 SavePanel savePanel(const model::UBLAttachment &attachment);
+// The dialog for a PDF file: its cleaned name ("document.pdf" without one, ".pdf" added to a
+// name without extension), the PDF type, the Downloads folder.
+SavePanel savePanel(const PdfFile &file);
 
 enum class SaveOutcome
 {
@@ -82,6 +87,9 @@ struct SaveInteraction
 // attachment: "); a failure is also shown to the user.
 SaveResult saveAttachment(const model::UBLAttachment &attachment,
                           const SaveInteraction &interaction);
+
+// The same dialogue for a PDF file, whose bytes are written exactly as they are.
+SaveResult saveFile(const PdfFile &file, const SaveInteraction &interaction);
 
 // Writes `bytes` to `path` through a QSaveFile: an existing file is replaced only by a
 // complete new one. The error description on failure, nullopt on success.

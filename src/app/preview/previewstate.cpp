@@ -63,4 +63,16 @@ PreviewState loadedState(const model::UBLAttachment &attachment, const QString &
     return state;
 }
 
+PreviewState loadedState(const PdfFile &file, const QString &emptyMessage)
+{
+    PreviewState state;
+    state.isLoading = false;
+    if (file.bytes.isEmpty()) {
+        state.errorMessage = emptyMessage;
+    } else {
+        state.pdfData = file.bytes;
+    }
+    return state;
+}
+
 } // namespace vellora::app::preview

@@ -13,6 +13,18 @@ struct UBLAttachment;
 
 namespace vellora::app::preview {
 
+// A PDF shown and saved as it is rather than decoded from an invoice's Base64 text: the opened
+// file itself, a Factur-X or ZUGFeRD PDF. `bytes` may be a QByteArray::fromRawData over the
+// document's own bytes, so that the file is not copied; the document must then outlive every
+// view and action holding it. `name` is the file's name as the user knows it.
+struct PdfFile
+{
+    QString name;
+    QByteArray bytes;
+
+    bool operator==(const PdfFile &) const = default;
+};
+
 // The state of one attachment preview. It starts loading; a load ends it in exactly one of
 // the other cases and it never returns to loading by itself.
 struct PreviewState
@@ -56,5 +68,9 @@ bool isPdfType(const QString &mimeType);
 // letter case. `decodeFailedMessage` is the error text to put in the state.
 PreviewState loadedState(const model::UBLAttachment &attachment,
                          const QString &decodeFailedMessage);
+
+// The outcome of loading a PDF file: its bytes, shared and not copied; an empty file gives
+// `emptyMessage` as the error.
+PreviewState loadedState(const PdfFile &file, const QString &emptyMessage);
 
 } // namespace vellora::app::preview

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/shell/documentcontroller.h"
 
+#include "app/content/contentstate.h"
+#include "app/preview/attachmentsaver.h"
 #include "app/shell/documentwindow.h"
 #include "app/style/localization.h"
 
@@ -50,6 +52,21 @@ QString runSaveDialog(QWidget *parent, const QString &proposedPath)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(documentFileFilters());
+    dialog.selectFile(proposedPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+QString runExportDialog(QWidget *parent, const QString &proposedPath)
+{
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(preview::saveNameFilters(QStringLiteral("application/xml")));
+    dialog.setDefaultSuffix(QStringLiteral("xml"));
     dialog.selectFile(proposedPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
@@ -124,7 +141,7 @@ DocumentMessage saveFailureMessage(const QString &fileName, const QString &reaso
 
 QStringList documentFileFilters()
 {
-    return {style::localized(QT_TRANSLATE_NOOP("Localizable", "UBL and XML documents (*.xml *.ubl)")),
+    return {style::localized(QT_TRANSLATE_NOOP("Localizable", "E-invoices (*.xml *.ubl *.pdf)")),
             style::localized(QT_TRANSLATE_NOOP("Localizable", "Text files (*.txt)")),
             style::localized(QT_TRANSLATE_NOOP("Localizable", "All files (*)"))};
 }
@@ -163,7 +180,7 @@ DocumentController::~DocumentController()
 
 DocumentController::Dialogs DocumentController::standardDialogs()
 {
-    return {&runOpenDialog, &runSaveDialog, &runMessageBox, &runAboutPanel};
+    return {&runOpenDialog, &runSaveDialog, &runMessageBox, &runAboutPanel, &runExportDialog};
 }
 
 namespace {
@@ -275,6 +292,27 @@ bool DocumentController::saveTo(DocumentWindow *window, const QString &path)
     }
     window->setFilePath(absolute);
     noteRecentFile(absolute);
+    return true;
+}
+
+bool DocumentController::exportInvoiceXml(DocumentWindow *window)
+{
+    const parser::VelloraDocument &document = window->document();
+    if (!content::canExportInvoiceXml(document) || !m_dialogs.chooseExportLocation) {
+        return false;
+    }
+    const QDir folder = window->filePath().isEmpty() ? QDir::current()
+                                                     : QFileInfo(window->filePath()).absoluteDir();
+    const QString path = m_dialogs.chooseExportLocation(
+        window, folder.filePath(content::exportedInvoiceXmlName(document)));
+    if (path.isEmpty()) {
+        return false;
+    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (const std::optional<QString> failure = writeDocumentFile(absolute, document.text())) {
+        m_dialogs.showMessage(window, saveFailureMessage(QFileInfo(absolute).fileName(), *failure));
+        return false;
+    }
     return true;
 }
 

@@ -62,6 +62,9 @@ public:
         std::function<void(QWidget *parent, const DocumentMessage &message)> showMessage;
         // The About panel.
         std::function<void(QWidget *parent)> showAbout;
+        // Where to save the invoice XML exported from a PDF, proposed at `proposedPath`;
+        // empty when cancelled.
+        std::function<QString(QWidget *parent, const QString &proposedPath)> chooseExportLocation;
     };
 
     static constexpr int maximumRecentFiles = 10;
@@ -94,6 +97,12 @@ public:
     bool save(DocumentWindow *window);
     bool saveAs(DocumentWindow *window);
     bool saveTo(DocumentWindow *window, const QString &path);
+
+    // "Export Invoice XML…": asks where, proposing the embedded file's name beside the PDF,
+    // and writes the embedded invoice XML there unchanged. The window keeps showing the PDF.
+    // A failure gives a message. True when written; false too for a document that has no
+    // embedded invoice XML.
+    bool exportInvoiceXml(DocumentWindow *window);
 
     void showAbout(QWidget *parent);
 

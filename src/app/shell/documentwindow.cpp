@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/shell/documentwindow.h"
 
+#include "app/content/contentstate.h"
 #include "app/content/contentview.h"
 #include "app/shell/documentcontroller.h"
 #include "app/style/localization.h"
@@ -31,7 +32,8 @@ DocumentWindow::DocumentWindow(DocumentController &controller, parser::VelloraDo
     setUnifiedTitleAndToolBarOnMac(true);
     setWindowTitle(titleFor(m_filePath));
 
-    m_contentView = new ContentView(m_document, this);
+    m_contentView = new ContentView(
+        m_document, this, m_filePath.isEmpty() ? QString() : QFileInfo(m_filePath).fileName());
     setCentralWidget(m_contentView);
     addToolBar(Qt::TopToolBarArea, m_contentView->toolBar());
     buildMenus();
@@ -44,6 +46,10 @@ void DocumentWindow::setFilePath(const QString &path)
 {
     m_filePath = path;
     setWindowTitle(titleFor(m_filePath));
+    if (m_contentView) {
+        m_contentView->setFileName(m_filePath.isEmpty() ? QString()
+                                                        : QFileInfo(m_filePath).fileName());
+    }
 }
 
 QString DocumentWindow::titleFor(const QString &filePath)
@@ -85,6 +91,11 @@ void DocumentWindow::buildMenus()
                       QT_TRANSLATE_NOOP("Localizable", "Save &As…"),
                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
             &QAction::triggered, this, [this] { m_controller.saveAs(this); });
+    // The invoice XML inside a Factur-X or ZUGFeRD PDF, saved as a file of its own.
+    QAction *exportXml = addAction(file, "exportInvoiceXmlAction",
+                                   QT_TRANSLATE_NOOP("Localizable", "Export Invoice XML…"));
+    exportXml->setEnabled(content::canExportInvoiceXml(m_document));
+    connect(exportXml, &QAction::triggered, this, [this] { m_controller.exportInvoiceXml(this); });
     file->addSeparator();
     QAction *quit = addAction(file, "quitAction",
                       QT_TRANSLATE_NOOP("Localizable", "&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -55,10 +55,11 @@ std::string base64Of(const QByteArray &bytes)
 }
 
 // Shows a preview and waits until it has left the loading state.
-std::unique_ptr<AttachmentPreviewView> shownPreview(const UBLAttachment &attachment,
+template <typename Source>
+std::unique_ptr<AttachmentPreviewView> shownPreview(const Source &source,
                                                     QSize size = QSize(600, 500))
 {
-    auto view = std::make_unique<AttachmentPreviewView>(attachment);
+    auto view = std::make_unique<AttachmentPreviewView>(source);
     view->resize(size);
     view->show();
     if (!QTest::qWaitForWindowExposed(view.get()) ||
@@ -276,6 +277,73 @@ private slots:
             run += near(shot.pixel(x, first + 2), pageColor(0));
         }
         QVERIFY2(run > shot.width() * 0.7, qPrintable(QString::number(run)));
+    }
+
+    void pdfFileShowsAsAnEmbeddedPdfWithoutCopy()
+    {
+        // The opened file itself, read in place: the preview shows the bytes it was handed.
+        const QByteArray owner = makePdf(2);
+        const PdfFile file{QStringLiteral("rechnung.pdf"),
+                           QByteArray::fromRawData(owner.constData(), owner.size())};
+        auto view = shownPreview(file, QSize(300, 900));
+        QVERIFY(view);
+        QVERIFY(view->pdfFile());
+        QCOMPARE(*view->pdfFile(), file);
+        QVERIFY(!view->attachment());
+        QCOMPARE(view->kind(), PreviewKind::pdf);
+        auto *pdf = qobject_cast<PDFPreviewView *>(view->content());
+        QVERIFY(pdf);
+        QVERIFY(pdf->isReadable());
+        QCOMPARE(pdf->pageCount(), 2);
+        // The same bytes in memory, not equal text.
+        QCOMPARE(static_cast<const void *>(pdf->data().constData()),
+                 static_cast<const void *>(owner.constData()));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return firstRowOf(pdf->pdfView()->viewport()->grab().toImage(), pageColor(0)) >= 0;
+            },
+            10000));
+
+        // Handed to the desktop under the file's own name.
+        DesktopRecorder desktop;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
+        QVERIFY(view->openExternallyAction());
+        view->openExternallyAction()->trigger();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(desktop.opened.size(), 1);
+        QCOMPARE(QFileInfo(desktop.opened.front().toLocalFile()).fileName(),
+                 QStringLiteral("rechnung.pdf"));
+        QFile copy(desktop.opened.front().toLocalFile());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), owner);
+    }
+
+    void pdfFileThatCannotBeShown_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<PreviewKind>("kind");
+        QTest::newRow("empty file") << QByteArray() << PreviewKind::error;
+        QTest::newRow("damaged PDF") << QByteArray("%PDF-1.7\n garbage") << PreviewKind::pdf;
+    }
+
+    void pdfFileThatCannotBeShown()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(PreviewKind, kind);
+        auto view = shownPreview(PdfFile{QStringLiteral("x.pdf"), bytes});
+        QVERIFY(view);
+        QCOMPARE(view->kind(), kind);
+        if (kind == PreviewKind::error) {
+            auto *note = qobject_cast<NoteView *>(view->content());
+            QVERIFY(note);
+            QCOMPARE(note->message(), localized("error.attachment_decode_failed"));
+        } else {
+            auto *pdf = qobject_cast<PDFPreviewView *>(view->content());
+            QVERIFY(pdf);
+            // Said so in the pane, as for a damaged attachment.
+            QTRY_VERIFY(pdf->unreadableNote());
+            QVERIFY(pdf->unreadableNote()->isVisible());
+        }
     }
 
     void pageCountSpeaksOfOnePage()

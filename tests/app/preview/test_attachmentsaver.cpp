@@ -2,6 +2,7 @@
 // Saving an attachment: the dialog it asks, the bytes it writes, and every failure told.
 #include "app/preview/attachmentsaver.h"
 #include "app/preview/externalopen.h"
+#include "app/preview/previewstate.h"
 #include "app/style/localization.h"
 #include "model/ublattachment.h"
 #include "pdffixture.h"
@@ -18,6 +19,7 @@
 #include <sys/resource.h>
 #include <csignal>
 #include <sstream>
+#include <string>
 #include <unistd.h>
 
 using namespace vellora::app::style;
@@ -247,6 +249,63 @@ private slots:
         QVERIFY(dialogue.failuresShown.empty());
         // Only the file chosen: no temporary file is left beside it.
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"saved.bin"});
+    }
+
+    void pdfFilePanel_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("proposedName");
+        QTest::newRow("the file's name") << "rechnung.pdf"
+                                         << "rechnung.pdf";
+        QTest::newRow("no extension gets .pdf") << "rechnung"
+                                                << "rechnung.pdf";
+        QTest::newRow("no name") << QString() << "document.pdf";
+    }
+
+    void pdfFilePanel()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, proposedName);
+        const SavePanel panel = vellora::app::preview::savePanel(PdfFile{name, "%PDF-1.7"});
+        QCOMPARE(panel.title, QStringLiteral("Save Attachment"));
+        QCOMPARE(panel.proposedName, proposedName);
+        QCOMPARE(panel.nameFilters.size(), 1);
+        QVERIFY2(panel.nameFilters.constFirst().endsWith(QLatin1String("(*.pdf)")),
+                 qPrintable(panel.nameFilters.constFirst()));
+        QCOMPARE(panel.defaultSuffix, QStringLiteral("pdf"));
+        QCOMPARE(panel.directory,
+                 QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    }
+
+    void pdfFileIsSavedUnchanged()
+    {
+        // The bytes as they are, read in place: not Base64, nothing decoded or added.
+        const std::string original = vellora::testing::makePdf(1).toStdString() + "\r\n%%EOF\n";
+        const PdfFile file{QStringLiteral("in.pdf"),
+                           QByteArray::fromRawData(original.data(), qsizetype(original.size()))};
+        QTemporaryDir folder;
+        ScriptedDialogue dialogue;
+        dialogue.location = folder.filePath(QStringLiteral("out.pdf"));
+
+        const SaveResult result = saveFile(file, dialogue.interaction());
+
+        QCOMPARE(result, (SaveResult{SaveOutcome::saved, *dialogue.location, {}}));
+        QCOMPARE(readAll(*dialogue.location), QByteArray::fromStdString(original));
+        QCOMPARE(dialogue.out.str(), std::string("Successfully saved: out.pdf\n"));
+        QCOMPARE(dialogue.panelsShown.size(), size_t(1));
+        QCOMPARE(dialogue.panelsShown.front().proposedName, QStringLiteral("in.pdf"));
+    }
+
+    void emptyPdfFileIsToldAndAsksNothing()
+    {
+        ScriptedDialogue dialogue;
+        dialogue.location = QStringLiteral("/nonexistent/never.pdf");
+        const SaveResult result =
+            saveFile(PdfFile{QStringLiteral("in.pdf"), {}}, dialogue.interaction());
+        QCOMPARE(result.outcome, SaveOutcome::noData);
+        QVERIFY(dialogue.panelsShown.empty());
+        QCOMPARE(dialogue.out.str(), std::string("No data available for attachment: in.pdf\n"));
+        QCOMPARE(dialogue.failuresShown.size(), size_t(1));
     }
 
     void cancelWritesNothing()

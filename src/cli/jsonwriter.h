@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,24 +40,49 @@ public:
     void string(std::string_view text);
 
     // The text written so far (without a FILE: all of it).
-    const std::string &text() const { return m_text; }
+    std::string_view text() const { return {m_buffer.get(), m_size}; }
     // Writes out what is held; false when the FILE reported an error.
     bool flush();
 
 private:
     void beforeValue();
-    void newLine(int depth);
+    // A line break and the indentation of `depth`, after a comma when `comma`.
+    void newLine(std::size_t depth, bool comma = false);
     void open(char bracket);
     void close(char bracket);
     void quoted(std::string_view text);
     // Appends `text` escaped, without quotes; true when it held only ASCII.
     bool escape(std::string_view text);
 
+    // Room for `more` bytes after what is held.
+    void reserve(std::size_t more)
+    {
+        if (m_capacity - m_size < more) {
+            grow(more);
+        }
+    }
+    void grow(std::size_t more);
+    void put(char c)
+    {
+        reserve(1);
+        m_buffer[m_size++] = c;
+    }
+    void put(const char *bytes, std::size_t length)
+    {
+        reserve(length);
+        std::memcpy(m_buffer.get() + m_size, bytes, length);
+        m_size += length;
+    }
+    void put(std::string_view text) { put(text.data(), text.size()); }
+
     std::FILE *m_out;
-    std::string m_text;
+    // The text not yet written out: the first m_size bytes of m_capacity.
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
     // For each open container, whether it holds anything yet; and whether a key was just
     // written, so that its value follows on the same line.
-    std::vector<bool> m_filled;
+    std::vector<unsigned char> m_filled;
     bool m_afterKey = false;
     bool m_failed = false;
 };

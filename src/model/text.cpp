@@ -173,7 +173,16 @@ std::optional<std::size_t> firstInvalidUtf8Offset(std::string_view bytes)
     // ICU's macros take 32-bit lengths; walk very large inputs in windows.
     std::size_t offset = 0;
     while (offset < bytes.size()) {
-        // Runs of ASCII, which is most of an invoice, eight bytes at a time.
+        // Runs of ASCII, which is most of an invoice (and all of an attachment's Base64),
+        // 32 bytes at a time, then eight.
+        while (bytes.size() - offset >= 32) {
+            std::uint64_t words[4];
+            std::memcpy(words, data + offset, sizeof words);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) != 0) {
+                break;
+            }
+            offset += 32;
+        }
         if (bytes.size() - offset >= 8) {
             std::uint64_t word;
             std::memcpy(&word, data + offset, sizeof word);

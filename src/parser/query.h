@@ -11,6 +11,17 @@
 
 namespace vellora::parser {
 
+// The hash by which the element index looks local names up (64-bit FNV-1a). A query holds
+// the hashes of its names, computed when a literal is built.
+constexpr std::uint64_t nameHash(std::string_view name)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    }
+    return hash;
+}
+
 namespace detail {
 // Never defined as constexpr: a call in a constant evaluation makes it fail, which is how a
 // malformed query literal stops the build.
@@ -71,6 +82,8 @@ public:
     {
         return std::string_view(m_text.data() + m_stepStart[index], m_stepLength[index]);
     }
+    // nameHash(step(index)).
+    constexpr std::uint64_t stepHash(std::size_t index) const { return m_stepHash[index]; }
     constexpr std::string_view text() const { return std::string_view(m_text.data(), m_length); }
 
 private:
@@ -122,6 +135,7 @@ private:
             }
             m_stepStart[m_stepCount] = static_cast<std::uint8_t>(at);
             m_stepLength[m_stepCount] = static_cast<std::uint8_t>(nameEnd - at);
+            m_stepHash[m_stepCount] = nameHash(text.substr(at, nameEnd - at));
             ++m_stepCount;
             at = nameEnd;
             if (text.substr(at, close.size()) != close) {
@@ -143,6 +157,7 @@ private:
     Axis m_axis = Axis::descendants;
     std::array<std::uint8_t, maxSteps> m_stepStart{};
     std::array<std::uint8_t, maxSteps> m_stepLength{};
+    std::array<std::uint64_t, maxSteps> m_stepHash{};
     std::size_t m_stepCount = 0;
 };
 

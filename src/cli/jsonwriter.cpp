@@ -75,7 +75,15 @@ constexpr auto commaAndIndent = [] {
 
 } // namespace
 
-JsonWriter::JsonWriter(std::FILE *out) : m_out(out) {}
+JsonWriter::JsonWriter(std::FILE *out) : m_out(out)
+{
+    // Writing to a FILE needs a chunk and the longest piece written after it; the buffer
+    // is taken once, as the writer is made, and is large enough to come from pages of its
+    // own rather than from the heap the document is read into.
+    if (m_out) {
+        grow(4 * chunk);
+    }
+}
 
 JsonWriter::~JsonWriter()
 {

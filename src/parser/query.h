@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,15 +13,34 @@
 
 namespace vellora::parser {
 
-// The hash by which the element index looks local names up (64-bit FNV-1a). A query holds
-// the hashes of its names, computed when a literal is built.
+// The hash by which the element index looks local names up, eight bytes at a time (names
+// known only at run time are hashed on every lookup). A query holds the hashes of its names,
+// computed when a literal is built.
 constexpr std::uint64_t nameHash(std::string_view name)
 {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const char c : name) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    auto mix = [](std::uint64_t hash, std::uint64_t word) {
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ULL;
+        return hash ^ (hash >> 29);
+    };
+    // Bytes [at, at + count) as a little-endian number.
+    auto word = [&name](std::size_t at, std::size_t count) {
+        std::uint64_t value = 0;
+        if (!std::is_constant_evaluated() && std::endian::native == std::endian::little &&
+            count == 8) {
+            std::memcpy(&value, name.data() + at, 8);
+            return value;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            value |= std::uint64_t{static_cast<unsigned char>(name[at + i])} << (8 * i);
+        }
+        return value;
+    };
+    std::uint64_t hash = 0xcbf29ce484222325ULL ^ name.size();
+    std::size_t at = 0;
+    for (; at + 8 <= name.size(); at += 8) {
+        hash = mix(hash, word(at, 8));
     }
-    return hash;
+    return mix(hash, word(at, name.size() - at));
 }
 
 namespace detail {

@@ -680,12 +680,12 @@ std::vector<XmlNode> XmlNode::children(std::string_view name) const
     if (!id) {
         return nodes;
     }
+    // The first child follows its parent; each next sibling follows the subtree before it.
     const std::uint32_t from = isDocument() ? 0 : m_index + 1;
     const std::uint32_t to = isDocument() ? tree.size() : tree.ends[m_index];
-    auto [begin, end] = tree.named(*id, from, to);
-    for (const std::uint32_t *position = begin; position != end; ++position) {
-        if (tree.parents[*position] == m_index) {
-            nodes.push_back(XmlNode(m_tree, *position));
+    for (std::uint32_t position = from; position < to; position = tree.ends[position]) {
+        if (tree.names[position] == *id) {
+            nodes.push_back(XmlNode(m_tree, position));
         }
     }
     return nodes;

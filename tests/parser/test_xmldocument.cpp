@@ -191,6 +191,19 @@ void compareWithXPath(const std::string &text)
 
     const XmlNode root = document.node();
     xmlNode *referenceRoot = reference.documentNode();
+    // children() against XPath's child axis, from the document node and every element.
+    auto expectSameChildren = [&](xmlNode *referenceContext, const XmlNode &context,
+                                  const std::string &where) {
+        for (const std::string &name : names) {
+            EXPECT_EQ(positionsOf(context.children(name)),
+                      reference.positions(referenceContext, "./" + step(name)))
+                << "children " << name << " of " << where;
+        }
+    };
+    expectSameChildren(referenceRoot, root, "the document");
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        expectSameChildren(reference.elements()[i], *nodes[i], "element " + std::to_string(i));
+    }
     for (const std::string &name : names) {
         expectSameSelection(reference, referenceRoot, root, "//" + step(name), "the document");
         expectSameSelection(reference, referenceRoot, root, ".//" + step(name), "the document");
@@ -249,6 +262,7 @@ const DifferentialCase differentialCases[] = {
     {"traps", trapFixture},
     {"nested_chain", nestedChain()},
     {"generated_three_lines_with_attachment", vellora::bench::generateInvoice(3, 3000)},
+    {"generated_cii_three_lines_with_attachment", vellora::bench::generateCiiInvoice(3, 3000)},
     {"parser_fixture_lines", readFile(VELLORA_TEST_DATA_DIR "/parser/lines.xml")},
     {"parser_fixture_references", readFile(VELLORA_TEST_DATA_DIR "/parser/references.xml")},
 };

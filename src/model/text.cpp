@@ -76,6 +76,15 @@ bool isTrimmedCharacter(char32_t c)
 
 std::string_view trimmed(std::string_view text)
 {
+    // Most values neither start nor end with white space: an ASCII character at each end
+    // that is no tab, line break, form feed or blank settles it.
+    auto keptAscii = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x80 && !(byte >= 0x09 && byte <= 0x0D) && byte != 0x20;
+    };
+    if (text.empty() || (keptAscii(text.front()) && keptAscii(text.back()))) {
+        return text;
+    }
     const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     int32_t start = 0;

@@ -559,6 +559,21 @@ std::string XmlNode::textContent() const
     return std::string(view(content.get()));
 }
 
+std::optional<std::string_view> XmlNode::textView() const
+{
+    if (isDocument()) {
+        return std::nullopt;
+    }
+    const xmlNode *child = m_tree->elements[m_index]->children;
+    if (!child) {
+        return std::string_view();
+    }
+    if (!child->next && (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE)) {
+        return view(child->content);
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> XmlNode::attribute(std::string_view name) const
 {
     if (isDocument()) {

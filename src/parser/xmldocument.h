@@ -31,6 +31,10 @@ public:
     // and character references expanded; markup, comments and processing instructions add
     // nothing. Not trimmed.
     std::string textContent() const;
+    // textContent without a copy, when the element holds its text in one piece (nothing, or
+    // a single text or CDATA section); nullopt otherwise, and for the document node. Valid
+    // while the document lives.
+    std::optional<std::string_view> textView() const;
 
     // The value of the attribute whose local name is `name`, in any namespace, as the XML
     // layer normalised it (not trimmed); nullopt when the element has none.

@@ -33,6 +33,16 @@ const TrimCase trimCases[] = {
     {"only_white", " \n\t ", ""},
     {"empty", "", ""},
     {"umlaut_untouched", " Müller ", "Müller"},
+    {"nothing_to_trim", "a b", "a b"},
+    {"single_character", "x", "x"},
+    {"blank_at_end_only", "ab ", "ab"},
+    {"line_break_at_start_only", "\nab", "ab"},
+    {"information_separators_kept", "\x1f"
+                                    "a\x1c",
+     "\x1f"
+     "a\x1c"},
+    {"non_ascii_at_both_ends_kept", "\xc3\xa4h\xc3\xa4", "\xc3\xa4h\xc3\xa4"},
+    {"no_break_space_after_ascii", "ab\xc2\xa0", "ab"},
 };
 
 class Trim : public testing::TestWithParam<TrimCase>

@@ -466,16 +466,21 @@ struct TextCase
     const char *name;
     const char *xml;
     std::string expected; // textContent of the root element's first child element
+    // Whether textView reads it in one piece; nullopt where either is right (it is then
+    // the same text).
+    std::optional<bool> onePiece;
 };
 
 const TextCase textCases[] = {
-    {"single_text", "<r><e>plain</e></r>", "plain"},
-    {"empty_element", "<r><e/></r>", ""},
-    {"cdata_only", "<r><e><![CDATA[<raw>]]></e></r>", "<raw>"},
-    {"text_and_children", "<r><e>a<x>b</x>c<!--no--><?pi no?></e></r>", "abc"},
-    {"character_references", "<r><e>&#228;&amp;</e></r>", "\xc3\xa4&"},
-    {"entity_reference", "<!DOCTYPE r [<!ENTITY n \"named\">]><r><e>&n;!</e></r>", "named!"},
-    {"short_text_stored_compactly", "<r><e>ab</e></r>", "ab"},
+    {"single_text", "<r><e>plain</e></r>", "plain", true},
+    {"empty_element", "<r><e/></r>", "", true},
+    {"cdata_only", "<r><e><![CDATA[<raw>]]></e></r>", "<raw>", true},
+    {"text_and_children", "<r><e>a<x>b</x>c<!--no--><?pi no?></e></r>", "abc", false},
+    {"only_a_child_element", "<r><e><x>b</x></e></r>", "b", false},
+    {"character_references", "<r><e>&#228;&amp;</e></r>", "\xc3\xa4&", std::nullopt},
+    {"entity_reference", "<!DOCTYPE r [<!ENTITY n \"named\">]><r><e>&n;!</e></r>", "named!",
+     false},
+    {"short_text_stored_compactly", "<r><e>ab</e></r>", "ab", true},
 };
 
 class TextContent : public testing::TestWithParam<TextCase>
@@ -489,6 +494,13 @@ TEST_P(TextContent, ConcatenatesTextBelow)
         std::get<XmlDocument>(parsed).node().first("//*[local-name()='e']");
     ASSERT_TRUE(element);
     EXPECT_EQ(element->textContent(), GetParam().expected);
+    const std::optional<std::string_view> view = element->textView();
+    if (GetParam().onePiece) {
+        EXPECT_EQ(view.has_value(), *GetParam().onePiece);
+    }
+    if (view) {
+        EXPECT_EQ(*view, GetParam().expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(XmlNode, TextContent, testing::ValuesIn(textCases),

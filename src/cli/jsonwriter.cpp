@@ -113,8 +113,16 @@ bool JsonWriter::flush()
 void JsonWriter::newLine(std::size_t depth, bool comma)
 {
     const std::size_t skip = comma ? 0 : 1;
+    const std::size_t length = 2 - skip + 2 * depth;
+    // The usual depths: a fixed copy of 32 bytes, of which the first `length` count.
+    if (depth <= 14) {
+        reserve(32);
+        std::memcpy(m_buffer.get() + m_size, commaAndIndent.data() + skip, 32);
+        m_size += length;
+        return;
+    }
     if (depth <= indentedLevels) {
-        put(commaAndIndent.data() + skip, 2 - skip + 2 * depth);
+        put(commaAndIndent.data() + skip, length);
         return;
     }
     put(commaAndIndent.data() + skip, 2 - skip);

@@ -706,6 +706,45 @@ std::vector<XmlNode> XmlNode::children(std::string_view name) const
     return nodes;
 }
 
+std::optional<XmlNode> XmlNode::firstChild(std::string_view name) const
+{
+    const detail::XmlTree &tree = *m_tree;
+    const std::optional<std::uint32_t> id = tree.nameId(name, nameHash(name));
+    if (!id) {
+        return std::nullopt;
+    }
+    const std::uint32_t from = isDocument() ? 0 : m_index + 1;
+    const std::uint32_t to = isDocument() ? tree.size() : tree.ends[m_index];
+    for (std::uint32_t position = from; position < to; position = tree.ends[position]) {
+        if (tree.names[position] == *id) {
+            return XmlNode(m_tree, position);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<XmlNode> XmlNode::nextSibling(std::string_view name) const
+{
+    if (isDocument()) {
+        return std::nullopt;
+    }
+    const detail::XmlTree &tree = *m_tree;
+    const std::optional<std::uint32_t> id = tree.nameId(name, nameHash(name));
+    if (!id) {
+        return std::nullopt;
+    }
+    const std::uint32_t parent = tree.parents[m_index];
+    // The root element has no siblings among the numbered elements.
+    const std::uint32_t to = parent == documentIndex ? tree.ends[m_index] : tree.ends[parent];
+    for (std::uint32_t position = tree.ends[m_index]; position < to;
+         position = tree.ends[position]) {
+        if (tree.names[position] == *id) {
+            return XmlNode(m_tree, position);
+        }
+    }
+    return std::nullopt;
+}
+
 std::variant<XmlDocument, std::string> XmlDocument::parse(std::string_view text)
 {
     return std::move(parseChecked(text).result);

@@ -61,6 +61,12 @@ public:
     // The direct child elements whose local name is `name`, in document order; for the
     // document node, the root element when it has that name.
     std::vector<XmlNode> children(std::string_view name) const;
+    // The first of children(name), without making the list; nullopt when there is none.
+    std::optional<XmlNode> firstChild(std::string_view name) const;
+    // The next element after this one with the same parent and the local name `name`;
+    // nullopt when there is none, and for the document node. With firstChild it walks
+    // children(name) one by one.
+    std::optional<XmlNode> nextSibling(std::string_view name) const;
 
     friend bool operator==(const XmlNode &a, const XmlNode &b)
     {

@@ -195,9 +195,17 @@ void compareWithXPath(const std::string &text)
     auto expectSameChildren = [&](xmlNode *referenceContext, const XmlNode &context,
                                   const std::string &where) {
         for (const std::string &name : names) {
-            EXPECT_EQ(positionsOf(context.children(name)),
-                      reference.positions(referenceContext, "./" + step(name)))
+            const std::vector<std::size_t> expected =
+                reference.positions(referenceContext, "./" + step(name));
+            EXPECT_EQ(positionsOf(context.children(name)), expected)
                 << "children " << name << " of " << where;
+            // The same children one by one.
+            std::vector<XmlNode> walked;
+            for (std::optional<XmlNode> child = context.firstChild(name); child;
+                 child = child->nextSibling(name)) {
+                walked.push_back(*child);
+            }
+            EXPECT_EQ(positionsOf(walked), expected) << "walking " << name << " of " << where;
         }
     };
     expectSameChildren(referenceRoot, root, "the document");

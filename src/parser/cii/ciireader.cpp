@@ -27,8 +27,9 @@ void collect(const XmlNode &context, const std::string_view *step, const std::st
         out.push_back(context);
         return;
     }
-    for (const XmlNode &child : context.children(*step)) {
-        collect(child, step + 1, end, out);
+    for (std::optional<XmlNode> child = context.firstChild(*step); child;
+         child = child->nextSibling(*step)) {
+        collect(*child, step + 1, end, out);
     }
 }
 
@@ -46,8 +47,9 @@ std::optional<XmlNode> firstFrom(const XmlNode &context, const std::string_view 
     if (step == end) {
         return context;
     }
-    for (const XmlNode &child : context.children(*step)) {
-        if (std::optional<XmlNode> found = firstFrom(child, step + 1, end)) {
+    for (std::optional<XmlNode> child = context.firstChild(*step); child;
+         child = child->nextSibling(*step)) {
+        if (std::optional<XmlNode> found = firstFrom(*child, step + 1, end)) {
             return found;
         }
     }

@@ -190,17 +190,29 @@ void JsonWriter::key(std::string_view name)
         return plainKeyCharacters[static_cast<unsigned char>(c)];
     });
     if (plain) {
-        reserve(name.size() + 4);
-        char *at = m_buffer.get() + m_size;
-        *at++ = '"';
-        std::memcpy(at, name.data(), name.size());
-        at += name.size();
-        std::memcpy(at, "\": ", 3);
-        m_size += name.size() + 4;
+        putPlainKey(name);
     } else {
         quoted(name);
         put(": ", 2);
+        m_afterKey = true;
     }
+}
+
+void JsonWriter::plainKey(PlainKey name)
+{
+    beforeValue();
+    putPlainKey(name.text());
+}
+
+void JsonWriter::putPlainKey(std::string_view name)
+{
+    reserve(name.size() + 4);
+    char *at = m_buffer.get() + m_size;
+    *at++ = '"';
+    std::memcpy(at, name.data(), name.size());
+    at += name.size();
+    std::memcpy(at, "\": ", 3);
+    m_size += name.size() + 4;
     m_afterKey = true;
 }
 

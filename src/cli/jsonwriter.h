@@ -12,6 +12,31 @@
 
 namespace vellora::cli {
 
+namespace detail {
+// Never defined as constexpr: a call in a constant evaluation makes it fail, which is how a
+// key literal that would need escaping stops the build.
+inline void keyNeedsEscaping() {}
+} // namespace detail
+
+// A key written as it is: a literal of ASCII letters and digits only, checked while the
+// program is built, so that writing it needs no look at its characters.
+class PlainKey
+{
+public:
+    consteval PlainKey(const char *text) : m_text(text)
+    {
+        for (const char c : m_text) {
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+                detail::keyNeedsEscaping();
+            }
+        }
+    }
+    constexpr std::string_view text() const { return m_text; }
+
+private:
+    std::string_view m_text;
+};
+
 // Objects and arrays open and close explicitly; inside an object, key() comes before each
 // value. The text is indented by two blanks per level, "key": value pairs and array
 // elements one per line, empty containers as {} and []. Strings are escaped as nlohmann
@@ -33,6 +58,8 @@ public:
     void beginArray();
     void endArray();
     void key(std::string_view name);
+    // key() for a name checked while the program was built.
+    void plainKey(PlainKey name);
 
     void null();
     void boolean(bool value);
@@ -51,6 +78,8 @@ private:
     void open(char bracket);
     void close(char bracket);
     void quoted(std::string_view text);
+    // Writes `"name": ` for a name that needs no escaping.
+    void putPlainKey(std::string_view name);
     // Appends `text` escaped, without quotes; true when it held only ASCII.
     bool escape(std::string_view text);
 

@@ -54,6 +54,23 @@ static_assert(escapedBytes(0x2041424344454600ULL) != 0); // a NUL
 static_assert(escapedBytes(0x41c3bc4445464748ULL) == 0); // bytes above ASCII pass
 static_assert(escapedBytes(0x7f8081a0fffe2120ULL) == 0); // DEL, high bytes, blank, '!'
 
+// Sixteen bytes compared at once (SSE2 on x86-64, NEON on ARM; plain code elsewhere).
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+// The index of the first byte of `bytes` that JSON must escape, or 16 when none must.
+int firstEscaped(const Bytes16 &bytes)
+{
+    const auto marks = (bytes < 0x20) | (bytes == '"') | (bytes == '\\');
+    std::uint64_t low;
+    std::uint64_t high;
+    std::memcpy(&low, &marks, sizeof low);
+    std::memcpy(&high, reinterpret_cast<const char *>(&marks) + 8, sizeof high);
+    if (low != 0) {
+        return firstMarked(low);
+    }
+    return high != 0 ? 8 + firstMarked(high) : 16;
+}
+
 // Characters a key may be written with as it is.
 constexpr std::array<bool, 256> plainKeyCharacters = [] {
     std::array<bool, 256> plain{};
@@ -274,33 +291,45 @@ bool JsonWriter::escape(std::string_view text)
     const char *const bytes = text.data();
     const std::size_t size = text.size();
     std::uint64_t seen = 0; // every byte or-ed together: tells whether any was above ASCII
+    Bytes16 seen16{};       // the same for the bytes looked at sixteen at a time
     std::size_t plain = 0;  // start of the run of characters copied as they are
     std::size_t i = 0;
     while (true) {
-        // Find the next character to escape eight bytes at a time: an attachment's text is
-        // megabytes of characters that need none.
-        while (i + 8 <= size) {
+        // Find the next character to escape sixteen, then eight bytes at a time, then one by
+        // one: an attachment's text is megabytes of characters that need none.
+        bool found = false;
+        while (i + 16 <= size) {
+            Bytes16 bytes16;
+            std::memcpy(&bytes16, bytes + i, sizeof bytes16);
+            seen16 |= bytes16;
+            const int at = firstEscaped(bytes16);
+            i += static_cast<std::size_t>(at);
+            if (at < 16) {
+                found = true;
+                break;
+            }
+        }
+        while (!found && i + 8 <= size) {
             std::uint64_t word;
             std::memcpy(&word, bytes + i, sizeof word);
             seen |= word;
             if (const std::uint64_t marks = escapedBytes(word)) {
                 i += static_cast<std::size_t>(firstMarked(marks));
-                break;
+                found = true;
+            } else {
+                i += 8;
             }
-            i += 8;
         }
-        if (i + 8 > size) {
-            while (i < size) {
-                const auto c = static_cast<unsigned char>(bytes[i]);
-                seen |= c;
-                if (c < 0x20 || c == '"' || c == '\\') {
-                    break;
-                }
-                ++i;
-            }
-            if (i == size) {
+        for (; !found && i < size; ++i) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            seen |= c;
+            if (c < 0x20 || c == '"' || c == '\\') {
+                found = true;
                 break;
             }
+        }
+        if (!found) {
+            break;
         }
         const auto c = static_cast<unsigned char>(bytes[i]);
         put(bytes + plain, i - plain);
@@ -335,7 +364,11 @@ bool JsonWriter::escape(std::string_view text)
         }
     }
     put(bytes + plain, size - plain);
-    return (seen & highs) == 0;
+    std::uint64_t seenLow;
+    std::uint64_t seenHigh;
+    std::memcpy(&seenLow, &seen16, sizeof seenLow);
+    std::memcpy(&seenHigh, reinterpret_cast<const char *>(&seen16) + 8, sizeof seenHigh);
+    return ((seen | seenLow | seenHigh) & highs) == 0;
 }
 
 } // namespace vellora::cli

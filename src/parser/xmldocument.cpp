@@ -417,9 +417,12 @@ struct XmlTree
 {
     std::unique_ptr<xmlDoc, DocFree> document;
     std::vector<xmlNode *> elements;      // by position
-    std::vector<std::uint32_t> parents;   // the parent's position, or XmlNode's documentIndex
+    std::vector<std::uint16_t> depths;    // 0 for the root element, 1 for its children, …
     std::vector<std::uint32_t> ends;      // one past the position of the last descendant
-    std::vector<std::uint32_t> names;     // the name id, by position
+    // The low 16 bits of the name id, by position: all of it unless the document has more
+    // than 65,536 local names (namesAliased), when a match is confirmed by the name itself.
+    std::vector<std::uint16_t> names;
+    bool namesAliased = false;
     std::vector<std::uint32_t> nameStart; // per name id: where its positions begin in byName
     std::vector<std::uint32_t> byName;    // positions grouped by name, each group ascending
     NameTable nameIds;                    // local name → name id
@@ -434,16 +437,30 @@ struct XmlTree
         return nameIds.find(name, hash);
     }
 
+    // Whether the element at `position` has the name `id`.
+    bool isNamed(std::uint32_t position, std::uint32_t id) const
+    {
+        if (names[position] != static_cast<std::uint16_t>(id)) {
+            return false;
+        }
+        if (!namesAliased) {
+            return true;
+        }
+        const std::string_view name = view(elements[position]->name);
+        return nameIds.find(name, nameHash(name)) == id;
+    }
+
     // The first position in [from, to) of an element named `id`, or `to`.
     std::uint32_t firstNamed(std::uint32_t id, std::uint32_t from, std::uint32_t to) const
     {
         // A small subtree (a line, an item, a party) is looked through in order: a few
         // neighbouring numbers, where a search among all the elements of that name would
         // jump across the document.
-        if (to - from <= 48) {
-            const std::uint32_t *position = names.data() + from;
-            const std::uint32_t *end = names.data() + to;
-            while (position != end && *position != id) {
+        if (to - from <= 48 && !namesAliased) {
+            const auto wanted = static_cast<std::uint16_t>(id);
+            const std::uint16_t *position = names.data() + from;
+            const std::uint16_t *end = names.data() + to;
+            while (position != end && *position != wanted) {
                 ++position;
             }
             return static_cast<std::uint32_t>(position - names.data());
@@ -466,8 +483,8 @@ struct XmlTree
     }
 
 private:
-    // Calls visit(node, parentPosition) for every element in document order, and
-    // leave(position) after its last descendant.
+    // Calls visit(node, depth) for every element in document order, and leave(position)
+    // after its last descendant.
     template <typename Visit, typename Leave>
     void walk(Visit visit, Leave leave)
     {
@@ -477,7 +494,7 @@ private:
         while (node) {
             if (node->type == XML_ELEMENT_NODE) {
                 const std::uint32_t position = next++;
-                visit(node, open.empty() ? UINT32_MAX : open.back());
+                visit(node, open.size());
                 if (node->children) {
                     open.push_back(position);
                     node = node->children;
@@ -500,17 +517,18 @@ private:
     void index()
     {
         std::size_t count = 0;
-        walk([&](xmlNode *, std::uint32_t) { ++count; }, [](std::uint32_t) {});
+        walk([&](xmlNode *, std::size_t) { ++count; }, [](std::uint32_t) {});
         elements.reserve(count);
-        parents.reserve(count);
+        depths.reserve(count);
         ends.resize(count);
-        names.reserve(count);
+        std::vector<std::uint32_t> ids; // the full name ids, by position
+        ids.reserve(count);
         std::vector<std::uint32_t> perName;
         // Most names are found by their pointer; the table of texts is the fallback that
         // makes it exact.
         NamePointers byPointer;
         walk(
-            [&](xmlNode *node, std::uint32_t parent) {
+            [&](xmlNode *node, std::size_t depth) {
                 std::optional<std::uint32_t> id = byPointer.find(node->name);
                 if (!id) {
                     id = nameIds.add(view(node->name));
@@ -520,9 +538,11 @@ private:
                     byPointer.add(node->name, *id);
                 }
                 ++perName[*id];
-                names.push_back(*id);
+                ids.push_back(*id);
                 elements.push_back(node);
-                parents.push_back(parent);
+                // The parse stops below maxDepth, which a 16-bit depth holds.
+                static_assert(XmlDocument::maxDepth < 0xFFFF);
+                depths.push_back(static_cast<std::uint16_t>(depth));
             },
             [&](std::uint32_t position) { ends[position] = size(); });
 
@@ -533,7 +553,12 @@ private:
         byName.resize(count);
         std::vector<std::uint32_t> fill(nameStart.begin(), nameStart.end() - 1);
         for (std::uint32_t position = 0; position < count; ++position) {
-            byName[fill[names[position]]++] = position;
+            byName[fill[ids[position]]++] = position;
+        }
+        namesAliased = perName.size() > 0x10000;
+        names.resize(count);
+        for (std::uint32_t position = 0; position < count; ++position) {
+            names[position] = static_cast<std::uint16_t>(ids[position]);
         }
     }
 };
@@ -639,7 +664,7 @@ std::vector<XmlNode> XmlNode::select(const Query &query) const
         for (const std::uint32_t parent : current) {
             auto [childBegin, childEnd] = tree.named(*name, parent + 1, tree.ends[parent]);
             for (const std::uint32_t *child = childBegin; child != childEnd; ++child) {
-                if (tree.parents[*child] == parent) {
+                if (tree.depths[*child] == tree.depths[parent] + 1) {
                     children.push_back(*child);
                 }
             }
@@ -699,7 +724,7 @@ std::vector<XmlNode> XmlNode::children(std::string_view name) const
     const std::uint32_t from = isDocument() ? 0 : m_index + 1;
     const std::uint32_t to = isDocument() ? tree.size() : tree.ends[m_index];
     for (std::uint32_t position = from; position < to; position = tree.ends[position]) {
-        if (tree.names[position] == *id) {
+        if (tree.isNamed(position, *id)) {
             nodes.push_back(XmlNode(m_tree, position));
         }
     }
@@ -716,7 +741,7 @@ std::optional<XmlNode> XmlNode::firstChild(std::string_view name) const
     const std::uint32_t from = isDocument() ? 0 : m_index + 1;
     const std::uint32_t to = isDocument() ? tree.size() : tree.ends[m_index];
     for (std::uint32_t position = from; position < to; position = tree.ends[position]) {
-        if (tree.names[position] == *id) {
+        if (tree.isNamed(position, *id)) {
             return XmlNode(m_tree, position);
         }
     }
@@ -733,12 +758,12 @@ std::optional<XmlNode> XmlNode::nextSibling(std::string_view name) const
     if (!id) {
         return std::nullopt;
     }
-    const std::uint32_t parent = tree.parents[m_index];
-    // The root element has no siblings among the numbered elements.
-    const std::uint32_t to = parent == documentIndex ? tree.ends[m_index] : tree.ends[parent];
-    for (std::uint32_t position = tree.ends[m_index]; position < to;
-         position = tree.ends[position]) {
-        if (tree.names[position] == *id) {
+    // What follows an element's subtree is its next sibling, or else lies outside its
+    // parent, less deep.
+    const std::uint16_t depth = tree.depths[m_index];
+    for (std::uint32_t position = tree.ends[m_index];
+         position < tree.size() && tree.depths[position] == depth; position = tree.ends[position]) {
+        if (tree.isNamed(position, *id)) {
             return XmlNode(m_tree, position);
         }
     }

@@ -516,6 +516,44 @@ INSTANTIATE_TEST_SUITE_P(XmlNode, TextContent, testing::ValuesIn(textCases),
 
 } // namespace
 
+// The index keeps 16 bits of each name's number; a document with more local names than
+// that still finds exactly the elements of each name, never one whose number shares them.
+TEST(XmlNode, FindsNamesBeyondSixteenBits)
+{
+    // r is name 0, n0 … n69999 are names 1 … 70000: n65535 is name 65536, which shares its
+    // low bits with r. Each n holds a child named r only where noted.
+    std::string text = "<r>";
+    for (int i = 0; i < 70000; ++i) {
+        const std::string number = std::to_string(i);
+        if (i == 3) {
+            text.append("<n3><r/><n65535/></n3>");
+        } else {
+            text.append("<n").append(number).append("/>");
+        }
+    }
+    text += "</r>";
+    auto parsed = XmlDocument::parse(text);
+    ASSERT_TRUE(std::holds_alternative<XmlDocument>(parsed));
+    const XmlDocument &document = std::get<XmlDocument>(parsed);
+    const XmlNode root = document.node().children("r").at(0);
+    // Positions: r 0, n0 1, n1 2, n2 3, n3 4 (with r 5 and n65535 6 below it), n4 7, …
+    EXPECT_EQ(positionsOf(root.children("n65535")), std::vector<std::size_t>{65535 + 3});
+    EXPECT_TRUE(root.children("r").empty());
+    EXPECT_FALSE(root.firstChild("r"));
+    const XmlNode n3 = root.children("n3").at(0);
+    EXPECT_EQ(positionsOf(n3.children("r")), std::vector<std::size_t>{5});
+    EXPECT_EQ(positionsOf(n3.children("n65535")), std::vector<std::size_t>{6});
+    EXPECT_EQ(n3.first(".//*[local-name()='n65535']")->position(), 6u);
+    EXPECT_EQ(n3.first(".//*[local-name()='r']")->position(), 5u);
+    EXPECT_EQ(positionsOf(root.select(compiled(".//" + step("n65535")))),
+              (std::vector<std::size_t>{6, 65535 + 3}));
+    EXPECT_EQ(positionsOf(document.node().select(compiled("//" + step("r")))),
+              (std::vector<std::size_t>{0, 5}));
+    const std::optional<XmlNode> sibling = root.children("n2").at(0).nextSibling("n65535");
+    ASSERT_TRUE(sibling);
+    EXPECT_EQ(sibling->position(), 65535u + 3);
+}
+
 // children: the direct children of one name only, never a grandchild of that name, in
 // document order; namespaceUri: the URI the element is bound to, whatever its prefix.
 TEST(XmlNode, ChildrenAndNamespace)

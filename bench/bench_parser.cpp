@@ -73,8 +73,8 @@ void readCiiInvoice(benchmark::State &state)
         const auto *document = std::get_if<VelloraDocument>(&read);
         const auto *info = document ? document->ublInfo() : nullptr;
         if (!info || document->syntax() != DocumentSyntax::cii ||
-            info->invoiceLines.size() != lines || !info->supplierParty ||
-            !info->monetaryTotal || info->paymentMeans.empty()) {
+            info->invoiceLines.size() != lines || !info->supplierParty || !info->monetaryTotal ||
+            info->paymentMeans.empty()) {
             state.SkipWithError("the generated CII invoice did not read into the expected model");
             return;
         }

@@ -138,7 +138,8 @@ std::string generateCiiInvoice(std::size_t lines, std::size_t attachmentBytes)
 )";
     for (std::size_t i = 1; i <= lines; ++i) {
         const std::string n = std::to_string(i);
-        xml += "  <ram:IncludedSupplyChainTradeLineItem>\n   <ram:AssociatedDocumentLineDocument><ram:LineID>" +
+        xml += "  <ram:IncludedSupplyChainTradeLineItem>\n   "
+               "<ram:AssociatedDocumentLineDocument><ram:LineID>" +
                n + "</ram:LineID></ram:AssociatedDocumentLineDocument>\n";
         xml += R"(   <ram:SpecifiedTradeProduct>
     <ram:SellerAssignedID>SKU-)" +

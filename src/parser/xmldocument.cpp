@@ -3,9 +3,9 @@
 
 #include "model/text.h"
 
-#include <libxml/parser.h>
 #include <libxml/SAX2.h>
 #include <libxml/entities.h>
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
@@ -88,7 +88,11 @@ struct ParseWatch
 
     static ParseWatch *of(void *) { return current; }
 
-    explicit ParseWatch(xmlParserCtxt *context) { current = this; install(context); }
+    explicit ParseWatch(xmlParserCtxt *context)
+    {
+        current = this;
+        install(context);
+    }
     ~ParseWatch() { current = nullptr; }
     ParseWatch(const ParseWatch &) = delete;
     ParseWatch &operator=(const ParseWatch &) = delete;
@@ -131,8 +135,7 @@ struct ParseWatch
 
     static std::string depthReason()
     {
-        return "elements nested deeper than " + std::to_string(XmlDocument::maxDepth) +
-               " levels";
+        return "elements nested deeper than " + std::to_string(XmlDocument::maxDepth) + " levels";
     }
 
     static void onStart(void *userData, const xmlChar *localName, const xmlChar *prefix,
@@ -209,7 +212,8 @@ public:
                 continue;
             }
             if (node->type == XML_ELEMENT_NODE) {
-                for (xmlAttr *attribute = node->properties; attribute; attribute = attribute->next) {
+                for (xmlAttr *attribute = node->properties; attribute;
+                     attribute = attribute->next) {
                     for (xmlNode *value = attribute->children; value; value = value->next) {
                         pending.push_back(value);
                     }
@@ -264,8 +268,8 @@ std::optional<std::string> limitEntityExpansion(xmlDoc *document)
         xmlUnlinkNode(reference);
         xmlFreeNode(reference);
     }
-    return "entity references stand for more than " +
-           std::to_string(maxEntityExpansion >> 20) + " MiB of text; they were left out";
+    return "entity references stand for more than " + std::to_string(maxEntityExpansion >> 20) +
+           " MiB of text; they were left out";
 }
 
 } // namespace
@@ -416,9 +420,8 @@ private:
 struct XmlTree
 {
     std::unique_ptr<xmlDoc, DocFree> document;
-    std::vector<xmlNode *> elements;      // by position
-    std::vector<std::uint16_t> depths;    // 0 for the root element, 1 for its children, …
-    std::vector<std::uint32_t> ends;      // one past the position of the last descendant
+    std::vector<xmlNode *> elements; // by position
+    std::vector<std::uint32_t> ends; // one past the position of the last descendant
     // The low 16 bits of the name id, by position: all of it unless the document has more
     // than 65,536 local names (namesAliased), when a match is confirmed by the name itself.
     std::vector<std::uint16_t> names;
@@ -483,8 +486,8 @@ struct XmlTree
     }
 
 private:
-    // Calls visit(node, depth) for every element in document order, and leave(position)
-    // after its last descendant.
+    // Calls visit(node) for every element in document order, and leave(position) after its
+    // last descendant.
     template <typename Visit, typename Leave>
     void walk(Visit visit, Leave leave)
     {
@@ -494,7 +497,7 @@ private:
         while (node) {
             if (node->type == XML_ELEMENT_NODE) {
                 const std::uint32_t position = next++;
-                visit(node, open.size());
+                visit(node);
                 if (node->children) {
                     open.push_back(position);
                     node = node->children;
@@ -517,9 +520,8 @@ private:
     void index()
     {
         std::size_t count = 0;
-        walk([&](xmlNode *, std::size_t) { ++count; }, [](std::uint32_t) {});
+        walk([&](xmlNode *) { ++count; }, [](std::uint32_t) {});
         elements.reserve(count);
-        depths.reserve(count);
         ends.resize(count);
         std::vector<std::uint32_t> ids; // the full name ids, by position
         ids.reserve(count);
@@ -528,7 +530,7 @@ private:
         // makes it exact.
         NamePointers byPointer;
         walk(
-            [&](xmlNode *node, std::size_t depth) {
+            [&](xmlNode *node) {
                 std::optional<std::uint32_t> id = byPointer.find(node->name);
                 if (!id) {
                     id = nameIds.add(view(node->name));
@@ -540,9 +542,6 @@ private:
                 ++perName[*id];
                 ids.push_back(*id);
                 elements.push_back(node);
-                // The parse stops below maxDepth, which a 16-bit depth holds.
-                static_assert(XmlDocument::maxDepth < 0xFFFF);
-                depths.push_back(static_cast<std::uint16_t>(depth));
             },
             [&](std::uint32_t position) { ends[position] = size(); });
 
@@ -662,10 +661,11 @@ std::vector<XmlNode> XmlNode::select(const Query &query) const
         }
         std::vector<std::uint32_t> children;
         for (const std::uint32_t parent : current) {
-            auto [childBegin, childEnd] = tree.named(*name, parent + 1, tree.ends[parent]);
-            for (const std::uint32_t *child = childBegin; child != childEnd; ++child) {
-                if (tree.depths[*child] == tree.depths[parent] + 1) {
-                    children.push_back(*child);
+            // The first child follows its parent; each next sibling the subtree before it.
+            for (std::uint32_t child = parent + 1; child < tree.ends[parent];
+                 child = tree.ends[child]) {
+                if (tree.isNamed(child, *name)) {
+                    children.push_back(child);
                 }
             }
         }
@@ -731,39 +731,24 @@ std::vector<XmlNode> XmlNode::children(std::string_view name) const
     return nodes;
 }
 
-std::optional<XmlNode> XmlNode::firstChild(std::string_view name) const
+XmlNode::ChildWalk XmlNode::childWalk(std::string_view name) const
 {
     const detail::XmlTree &tree = *m_tree;
-    const std::optional<std::uint32_t> id = tree.nameId(name, nameHash(name));
-    if (!id) {
-        return std::nullopt;
-    }
     const std::uint32_t from = isDocument() ? 0 : m_index + 1;
     const std::uint32_t to = isDocument() ? tree.size() : tree.ends[m_index];
-    for (std::uint32_t position = from; position < to; position = tree.ends[position]) {
-        if (tree.isNamed(position, *id)) {
-            return XmlNode(m_tree, position);
-        }
-    }
-    return std::nullopt;
+    return ChildWalk(m_tree, from, to, tree.nameId(name, nameHash(name)));
 }
 
-std::optional<XmlNode> XmlNode::nextSibling(std::string_view name) const
+std::optional<XmlNode> XmlNode::ChildWalk::next()
 {
-    if (isDocument()) {
+    if (!m_name) {
         return std::nullopt;
     }
-    const detail::XmlTree &tree = *m_tree;
-    const std::optional<std::uint32_t> id = tree.nameId(name, nameHash(name));
-    if (!id) {
-        return std::nullopt;
-    }
-    // What follows an element's subtree is its next sibling, or else lies outside its
-    // parent, less deep.
-    const std::uint16_t depth = tree.depths[m_index];
-    for (std::uint32_t position = tree.ends[m_index];
-         position < tree.size() && tree.depths[position] == depth; position = tree.ends[position]) {
-        if (tree.isNamed(position, *id)) {
+    // The first child follows its parent; each next sibling follows the subtree before it.
+    while (m_position < m_end) {
+        const std::uint32_t position = m_position;
+        m_position = m_tree->ends[position];
+        if (m_tree->isNamed(position, *m_name)) {
             return XmlNode(m_tree, position);
         }
     }
@@ -819,8 +804,8 @@ CheckedParse XmlDocument::parseChecked(std::string_view text)
     // NOERROR only silences the printed messages: errors still reach the structured
     // handler, which keeps the first one.
     ParseWatch watch(context.get());
-    xmlDoc *parsed = xmlCtxtReadIO(context.get(), &TextReader::read, nullptr, &reader, "",
-                                   nullptr, options);
+    xmlDoc *parsed =
+        xmlCtxtReadIO(context.get(), &TextReader::read, nullptr, &reader, "", nullptr, options);
     // A parse that failed without a word still left a damaged text.
     auto damage = [&](const std::string &fallback) {
         return watch.firstError ? watch.firstError : std::optional<std::string>(fallback);
@@ -845,7 +830,8 @@ CheckedParse XmlDocument::parseChecked(std::string_view text)
         damaged = "the text is not well-formed XML";
     }
     if (declaresEntities) {
-        if (std::optional<std::string> tooMuch = limitEntityExpansion(parsed); tooMuch && !damaged) {
+        if (std::optional<std::string> tooMuch = limitEntityExpansion(parsed);
+            tooMuch && !damaged) {
             damaged = std::move(tooMuch);
         }
     }

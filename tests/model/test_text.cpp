@@ -37,8 +37,9 @@ const TrimCase trimCases[] = {
     {"single_character", "x", "x"},
     {"blank_at_end_only", "ab ", "ab"},
     {"line_break_at_start_only", "\nab", "ab"},
-    {"information_separators_kept", "\x1f"
-                                    "a\x1c",
+    {"information_separators_kept",
+     "\x1f"
+     "a\x1c",
      "\x1f"
      "a\x1c"},
     {"non_ascii_at_both_ends_kept", "\xc3\xa4h\xc3\xa4", "\xc3\xa4h\xc3\xa4"},
@@ -127,7 +128,8 @@ const Utf8Case utf8Cases[] = {
     {"bad_byte_after_blocks_and_umlaut",
      std::string(64, 'a') + "\xc3\xbc" + std::string(33, 'b') + "\xc3(", 99},
     {"truncated_after_blocks", std::string(96, 'a') + "\xe2\x82", 96},
-    {"long_valid_mixed", std::string(70, 'a') + "\xe2\x82\xac" + std::string(70, 'b'), std::nullopt},
+    {"long_valid_mixed", std::string(70, 'a') + "\xe2\x82\xac" + std::string(70, 'b'),
+     std::nullopt},
 };
 
 class Utf8 : public testing::TestWithParam<Utf8Case>

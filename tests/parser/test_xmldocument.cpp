@@ -201,8 +201,8 @@ void compareWithXPath(const std::string &text)
                 << "children " << name << " of " << where;
             // The same children one by one.
             std::vector<XmlNode> walked;
-            for (std::optional<XmlNode> child = context.firstChild(name); child;
-                 child = child->nextSibling(name)) {
+            for (XmlNode::ChildWalk walk = context.childWalk(name);
+                 std::optional<XmlNode> child = walk.next();) {
                 walked.push_back(*child);
             }
             EXPECT_EQ(positionsOf(walked), expected) << "walking " << name << " of " << where;
@@ -486,8 +486,7 @@ const TextCase textCases[] = {
     {"text_and_children", "<r><e>a<x>b</x>c<!--no--><?pi no?></e></r>", "abc", false},
     {"only_a_child_element", "<r><e><x>b</x></e></r>", "b", false},
     {"character_references", "<r><e>&#228;&amp;</e></r>", "\xc3\xa4&", std::nullopt},
-    {"entity_reference", "<!DOCTYPE r [<!ENTITY n \"named\">]><r><e>&n;!</e></r>", "named!",
-     false},
+    {"entity_reference", "<!DOCTYPE r [<!ENTITY n \"named\">]><r><e>&n;!</e></r>", "named!", false},
     {"short_text_stored_compactly", "<r><e>ab</e></r>", "ab", true},
 };
 
@@ -539,7 +538,7 @@ TEST(XmlNode, FindsNamesBeyondSixteenBits)
     // Positions: r 0, n0 1, n1 2, n2 3, n3 4 (with r 5 and n65535 6 below it), n4 7, …
     EXPECT_EQ(positionsOf(root.children("n65535")), std::vector<std::size_t>{65535 + 3});
     EXPECT_TRUE(root.children("r").empty());
-    EXPECT_FALSE(root.firstChild("r"));
+    EXPECT_FALSE(root.childWalk("r").next());
     const XmlNode n3 = root.children("n3").at(0);
     EXPECT_EQ(positionsOf(n3.children("r")), std::vector<std::size_t>{5});
     EXPECT_EQ(positionsOf(n3.children("n65535")), std::vector<std::size_t>{6});
@@ -549,9 +548,11 @@ TEST(XmlNode, FindsNamesBeyondSixteenBits)
               (std::vector<std::size_t>{6, 65535 + 3}));
     EXPECT_EQ(positionsOf(document.node().select(compiled("//" + step("r")))),
               (std::vector<std::size_t>{0, 5}));
-    const std::optional<XmlNode> sibling = root.children("n2").at(0).nextSibling("n65535");
-    ASSERT_TRUE(sibling);
-    EXPECT_EQ(sibling->position(), 65535u + 3);
+    XmlNode::ChildWalk walk = root.childWalk("n65535");
+    const std::optional<XmlNode> child = walk.next();
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->position(), 65535u + 3);
+    EXPECT_FALSE(walk.next());
 }
 
 // children: the direct children of one name only, never a grandchild of that name, in
@@ -572,7 +573,8 @@ TEST(XmlNode, ChildrenAndNamespace)
 
     std::vector<std::string> seen;
     for (const XmlNode &child : roots[0].children("c")) {
-        seen.push_back(child.attribute("n").value_or("?") + "@" + std::string(child.namespaceUri()));
+        seen.push_back(child.attribute("n").value_or("?") + "@" +
+                       std::string(child.namespaceUri()));
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"1@urn:b", "2@urn:b", "3@urn:c"}));
     EXPECT_TRUE(roots[0].children("missing").empty());

@@ -27,8 +27,8 @@ void collect(const XmlNode &context, const std::string_view *step, const std::st
         out.push_back(context);
         return;
     }
-    for (std::optional<XmlNode> child = context.firstChild(*step); child;
-         child = child->nextSibling(*step)) {
+    for (XmlNode::ChildWalk walk = context.childWalk(*step);
+         std::optional<XmlNode> child = walk.next();) {
         collect(*child, step + 1, end, out);
     }
 }
@@ -47,8 +47,8 @@ std::optional<XmlNode> firstFrom(const XmlNode &context, const std::string_view 
     if (step == end) {
         return context;
     }
-    for (std::optional<XmlNode> child = context.firstChild(*step); child;
-         child = child->nextSibling(*step)) {
+    for (XmlNode::ChildWalk walk = context.childWalk(*step);
+         std::optional<XmlNode> child = walk.next();) {
         if (std::optional<XmlNode> found = firstFrom(*child, step + 1, end)) {
             return found;
         }

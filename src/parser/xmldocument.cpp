@@ -3,9 +3,9 @@
 
 #include "model/text.h"
 
+#include <libxml/parser.h>
 #include <libxml/SAX2.h>
 #include <libxml/entities.h>
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
@@ -88,11 +88,7 @@ struct ParseWatch
 
     static ParseWatch *of(void *) { return current; }
 
-    explicit ParseWatch(xmlParserCtxt *context)
-    {
-        current = this;
-        install(context);
-    }
+    explicit ParseWatch(xmlParserCtxt *context) { current = this; install(context); }
     ~ParseWatch() { current = nullptr; }
     ParseWatch(const ParseWatch &) = delete;
     ParseWatch &operator=(const ParseWatch &) = delete;
@@ -135,7 +131,8 @@ struct ParseWatch
 
     static std::string depthReason()
     {
-        return "elements nested deeper than " + std::to_string(XmlDocument::maxDepth) + " levels";
+        return "elements nested deeper than " + std::to_string(XmlDocument::maxDepth) +
+               " levels";
     }
 
     static void onStart(void *userData, const xmlChar *localName, const xmlChar *prefix,
@@ -212,8 +209,7 @@ public:
                 continue;
             }
             if (node->type == XML_ELEMENT_NODE) {
-                for (xmlAttr *attribute = node->properties; attribute;
-                     attribute = attribute->next) {
+                for (xmlAttr *attribute = node->properties; attribute; attribute = attribute->next) {
                     for (xmlNode *value = attribute->children; value; value = value->next) {
                         pending.push_back(value);
                     }
@@ -268,8 +264,8 @@ std::optional<std::string> limitEntityExpansion(xmlDoc *document)
         xmlUnlinkNode(reference);
         xmlFreeNode(reference);
     }
-    return "entity references stand for more than " + std::to_string(maxEntityExpansion >> 20) +
-           " MiB of text; they were left out";
+    return "entity references stand for more than " +
+           std::to_string(maxEntityExpansion >> 20) + " MiB of text; they were left out";
 }
 
 } // namespace
@@ -804,8 +800,8 @@ CheckedParse XmlDocument::parseChecked(std::string_view text)
     // NOERROR only silences the printed messages: errors still reach the structured
     // handler, which keeps the first one.
     ParseWatch watch(context.get());
-    xmlDoc *parsed =
-        xmlCtxtReadIO(context.get(), &TextReader::read, nullptr, &reader, "", nullptr, options);
+    xmlDoc *parsed = xmlCtxtReadIO(context.get(), &TextReader::read, nullptr, &reader, "",
+                                   nullptr, options);
     // A parse that failed without a word still left a damaged text.
     auto damage = [&](const std::string &fallback) {
         return watch.firstError ? watch.firstError : std::optional<std::string>(fallback);
@@ -830,8 +826,7 @@ CheckedParse XmlDocument::parseChecked(std::string_view text)
         damaged = "the text is not well-formed XML";
     }
     if (declaresEntities) {
-        if (std::optional<std::string> tooMuch = limitEntityExpansion(parsed);
-            tooMuch && !damaged) {
+        if (std::optional<std::string> tooMuch = limitEntityExpansion(parsed); tooMuch && !damaged) {
             damaged = std::move(tooMuch);
         }
     }

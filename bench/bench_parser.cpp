@@ -2,6 +2,7 @@
 // How long UBLParser::parse takes on generated invoices of growing size.
 #include "invoicegenerator.h"
 #include "parser/ublparser.h"
+#include "parser/velloradocument.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,6 +59,39 @@ void parseInvoiceWithAttachment(benchmark::State &state)
 }
 
 BENCHMARK(parseInvoiceWithAttachment)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The same invoices as Cross Industry Invoices, read as a file's bytes are (the root tells
+// the syntax): 10, 100, 1,000 and 10,000 lines.
+void readCiiInvoice(benchmark::State &state)
+{
+    using vellora::parser::DocumentSyntax;
+    using vellora::parser::VelloraDocument;
+    const auto lines = static_cast<std::size_t>(state.range(0));
+    const std::string xml = vellora::bench::generateCiiInvoice(lines);
+    {
+        const VelloraDocument::ReadResult read = VelloraDocument::fromBytes(xml);
+        const auto *document = std::get_if<VelloraDocument>(&read);
+        const auto *info = document ? document->ublInfo() : nullptr;
+        if (!info || document->syntax() != DocumentSyntax::cii ||
+            info->invoiceLines.size() != lines || !info->supplierParty || !info->monetaryTotal ||
+            info->paymentMeans.empty()) {
+            state.SkipWithError("the generated CII invoice did not read into the expected model");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        auto read = VelloraDocument::fromBytes(xml);
+        benchmark::DoNotOptimize(read);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+    state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(readCiiInvoice)
+    ->RangeMultiplier(10)
+    ->Range(10, 10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 } // namespace
 

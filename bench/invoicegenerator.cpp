@@ -117,4 +117,94 @@ std::string generateInvoice(std::size_t lines, std::size_t attachmentBytes)
     return xml;
 }
 
+std::string generateCiiInvoice(std::size_t lines, std::size_t attachmentBytes)
+{
+    std::string xml;
+    xml.reserve(2500 + lines * 1500 + attachmentBytes * 4 / 3 + attachmentBytes / 50);
+    xml += R"(<?xml version="1.0" encoding="UTF-8"?>
+<rsm:CrossIndustryInvoice xmlns:rsm="urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100"
+ xmlns:ram="urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100"
+ xmlns:udt="urn:un:unece:uncefact:data:standard:UnqualifiedDataType:100"
+ xmlns:qdt="urn:un:unece:uncefact:data:standard:QualifiedDataType:100">
+ <rsm:ExchangedDocumentContext>
+  <ram:GuidelineSpecifiedDocumentContextParameter><ram:ID>urn:cen.eu:en16931:2017</ram:ID></ram:GuidelineSpecifiedDocumentContextParameter>
+ </rsm:ExchangedDocumentContext>
+ <rsm:ExchangedDocument>
+  <ram:ID>BENCH-0001</ram:ID>
+  <ram:TypeCode>380</ram:TypeCode>
+  <ram:IssueDateTime><udt:DateTimeString format="102">20260115</udt:DateTimeString></ram:IssueDateTime>
+ </rsm:ExchangedDocument>
+ <rsm:SupplyChainTradeTransaction>
+)";
+    for (std::size_t i = 1; i <= lines; ++i) {
+        const std::string n = std::to_string(i);
+        xml += "  <ram:IncludedSupplyChainTradeLineItem>\n   "
+               "<ram:AssociatedDocumentLineDocument><ram:LineID>" +
+               n + "</ram:LineID></ram:AssociatedDocumentLineDocument>\n";
+        xml += R"(   <ram:SpecifiedTradeProduct>
+    <ram:SellerAssignedID>SKU-)" +
+               n + R"(</ram:SellerAssignedID>
+    <ram:Name>Paper A4 )" +
+               n + R"(</ram:Name>
+    <ram:Description>Recycled paper, 500 sheets, line )" +
+               n + R"(</ram:Description>
+    <ram:ApplicableProductCharacteristic><ram:Description>Colour</ram:Description><ram:Value>White</ram:Value></ram:ApplicableProductCharacteristic>
+   </ram:SpecifiedTradeProduct>
+   <ram:SpecifiedLineTradeAgreement>
+    <ram:NetPriceProductTradePrice><ram:ChargeAmount>10.00</ram:ChargeAmount><ram:BasisQuantity unitCode="C62">1</ram:BasisQuantity></ram:NetPriceProductTradePrice>
+   </ram:SpecifiedLineTradeAgreement>
+   <ram:SpecifiedLineTradeDelivery><ram:BilledQuantity unitCode="C62">2.500</ram:BilledQuantity></ram:SpecifiedLineTradeDelivery>
+   <ram:SpecifiedLineTradeSettlement>
+    <ram:ApplicableTradeTax><ram:TypeCode>VAT</ram:TypeCode><ram:CategoryCode>S</ram:CategoryCode><ram:RateApplicablePercent>19</ram:RateApplicablePercent></ram:ApplicableTradeTax>
+    <ram:SpecifiedTradeSettlementLineMonetarySummation><ram:LineTotalAmount>25.00</ram:LineTotalAmount></ram:SpecifiedTradeSettlementLineMonetarySummation>
+   </ram:SpecifiedLineTradeSettlement>
+  </ram:IncludedSupplyChainTradeLineItem>
+)";
+    }
+    xml += R"(  <ram:ApplicableHeaderTradeAgreement>
+   <ram:SellerTradeParty>
+    <ram:Name>Muster Bürobedarf GmbH</ram:Name>
+    <ram:SpecifiedLegalOrganization><ram:TradingBusinessName>Muster Bürobedarf GmbH</ram:TradingBusinessName></ram:SpecifiedLegalOrganization>
+    <ram:PostalTradeAddress><ram:PostcodeCode>10115</ram:PostcodeCode><ram:LineOne>Hauptstraße 1</ram:LineOne><ram:CityName>Berlin</ram:CityName><ram:CountryID>DE</ram:CountryID></ram:PostalTradeAddress>
+    <ram:URIUniversalCommunication><ram:URIID schemeID="0088">4012345000009</ram:URIID></ram:URIUniversalCommunication>
+    <ram:SpecifiedTaxRegistration><ram:ID schemeID="VA">DE123456789</ram:ID></ram:SpecifiedTaxRegistration>
+   </ram:SellerTradeParty>
+   <ram:BuyerTradeParty>
+    <ram:Name>Beispiel AG</ram:Name>
+    <ram:PostalTradeAddress><ram:CityName>München</ram:CityName><ram:CountryID>DE</ram:CountryID></ram:PostalTradeAddress>
+   </ram:BuyerTradeParty>
+)";
+    if (attachmentBytes > 0) {
+        xml += R"(   <ram:AdditionalReferencedDocument>
+    <ram:IssuerAssignedID>ATT-1</ram:IssuerAssignedID>
+    <ram:TypeCode>916</ram:TypeCode>
+    <ram:AttachmentBinaryObject mimeCode="application/pdf" filename="scan.pdf">)";
+        xml += base64(pdfLikeBytes(attachmentBytes));
+        xml += R"(</ram:AttachmentBinaryObject>
+   </ram:AdditionalReferencedDocument>
+)";
+    }
+    xml += R"(  </ram:ApplicableHeaderTradeAgreement>
+  <ram:ApplicableHeaderTradeDelivery/>
+  <ram:ApplicableHeaderTradeSettlement>
+   <ram:PaymentReference>BENCH-0001</ram:PaymentReference>
+   <ram:InvoiceCurrencyCode>EUR</ram:InvoiceCurrencyCode>
+   <ram:SpecifiedTradeSettlementPaymentMeans>
+    <ram:TypeCode>58</ram:TypeCode>
+    <ram:PayeePartyCreditorFinancialAccount><ram:IBANID>DE02120300000000202051</ram:IBANID></ram:PayeePartyCreditorFinancialAccount>
+    <ram:PayeeSpecifiedCreditorFinancialInstitution><ram:BICID>BYLADEM1001</ram:BICID></ram:PayeeSpecifiedCreditorFinancialInstitution>
+   </ram:SpecifiedTradeSettlementPaymentMeans>
+   <ram:ApplicableTradeTax><ram:CalculatedAmount>19.00</ram:CalculatedAmount><ram:TypeCode>VAT</ram:TypeCode><ram:BasisAmount>100.00</ram:BasisAmount><ram:CategoryCode>S</ram:CategoryCode><ram:RateApplicablePercent>19</ram:RateApplicablePercent></ram:ApplicableTradeTax>
+   <ram:SpecifiedTradePaymentTerms><ram:DueDateDateTime><udt:DateTimeString format="102">20260214</udt:DateTimeString></ram:DueDateDateTime></ram:SpecifiedTradePaymentTerms>
+   <ram:SpecifiedTradeSettlementHeaderMonetarySummation>
+    <ram:LineTotalAmount>100.00</ram:LineTotalAmount><ram:TaxBasisTotalAmount>100.00</ram:TaxBasisTotalAmount><ram:TaxTotalAmount currencyID="EUR">19.00</ram:TaxTotalAmount>
+    <ram:GrandTotalAmount>119.00</ram:GrandTotalAmount><ram:DuePayableAmount>119.00</ram:DuePayableAmount>
+   </ram:SpecifiedTradeSettlementHeaderMonetarySummation>
+  </ram:ApplicableHeaderTradeSettlement>
+ </rsm:SupplyChainTradeTransaction>
+</rsm:CrossIndustryInvoice>
+)";
+    return xml;
+}
+
 } // namespace vellora::bench

@@ -109,9 +109,9 @@ public:
     Object &operator=(const Object &) = delete;
 
     template <typename T>
-    Object &&add(const char *key, const T &value) &&
+    Object &&add(PlainKey key, const T &value) &&
     {
-        m_out.key(key);
+        m_out.plainKey(key);
         write(m_out, value);
         return std::move(*this);
     }
@@ -293,8 +293,8 @@ void write(JsonWriter &out, const UBLPrice &v)
 
 // The two line records differ only in the name of their quantity pair.
 template <typename Line>
-void writeLine(JsonWriter &out, const Line &v, const char *quantityKey,
-               const std::optional<Decimal> &quantity, const char *unitCodeKey,
+void writeLine(JsonWriter &out, const Line &v, PlainKey quantityKey,
+               const std::optional<Decimal> &quantity, PlainKey unitCodeKey,
                const std::optional<std::string> &unitCode)
 {
     Object(out)

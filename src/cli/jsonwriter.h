@@ -4,11 +4,38 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vellora::cli {
+
+namespace detail {
+// Never defined as constexpr: a call in a constant evaluation makes it fail, which is how a
+// key literal that would need escaping stops the build.
+inline void keyNeedsEscaping() {}
+} // namespace detail
+
+// A key written as it is: a literal of ASCII letters and digits only, checked while the
+// program is built, so that writing it needs no look at its characters.
+class PlainKey
+{
+public:
+    consteval PlainKey(const char *text) : m_text(text)
+    {
+        for (const char c : m_text) {
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+                detail::keyNeedsEscaping();
+            }
+        }
+    }
+    constexpr std::string_view text() const { return m_text; }
+
+private:
+    std::string_view m_text;
+};
 
 // Objects and arrays open and close explicitly; inside an object, key() comes before each
 // value. The text is indented by two blanks per level, "key": value pairs and array
@@ -31,6 +58,8 @@ public:
     void beginArray();
     void endArray();
     void key(std::string_view name);
+    // key() for a name checked while the program was built.
+    void plainKey(PlainKey name);
 
     void null();
     void boolean(bool value);
@@ -38,24 +67,51 @@ public:
     void string(std::string_view text);
 
     // The text written so far (without a FILE: all of it).
-    const std::string &text() const { return m_text; }
+    std::string_view text() const { return {m_buffer.get(), m_size}; }
     // Writes out what is held; false when the FILE reported an error.
     bool flush();
 
 private:
     void beforeValue();
-    void newLine(int depth);
+    // A line break and the indentation of `depth`, after a comma when `comma`.
+    void newLine(std::size_t depth, bool comma = false);
     void open(char bracket);
     void close(char bracket);
     void quoted(std::string_view text);
+    // Writes `"name": ` for a name that needs no escaping.
+    void putPlainKey(std::string_view name);
     // Appends `text` escaped, without quotes; true when it held only ASCII.
     bool escape(std::string_view text);
 
+    // Room for `more` bytes after what is held.
+    void reserve(std::size_t more)
+    {
+        if (m_capacity - m_size < more) {
+            grow(more);
+        }
+    }
+    void grow(std::size_t more);
+    void put(char c)
+    {
+        reserve(1);
+        m_buffer[m_size++] = c;
+    }
+    void put(const char *bytes, std::size_t length)
+    {
+        reserve(length);
+        std::memcpy(m_buffer.get() + m_size, bytes, length);
+        m_size += length;
+    }
+    void put(std::string_view text) { put(text.data(), text.size()); }
+
     std::FILE *m_out;
-    std::string m_text;
+    // The text not yet written out: the first m_size bytes of m_capacity.
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
     // For each open container, whether it holds anything yet; and whether a key was just
     // written, so that its value follows on the same line.
-    std::vector<bool> m_filled;
+    std::vector<unsigned char> m_filled;
     bool m_afterKey = false;
     bool m_failed = false;
 };

@@ -75,20 +75,23 @@ int main(int argc, char **argv)
     }
 
     // The JSON goes out in chunks as it is written, never as one text of the whole dump.
+    // The writer is made before anything is read, so that its buffer is in place before the
+    // document's many small pieces are; it hands standard output whole chunks, which need
+    // no second buffer (one taken after the read would have the heap tidied first).
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    vellora::cli::JsonWriter out(stdout);
     if (files.size() == 1) {
         const VelloraDocument::ReadResult read = VelloraDocument::fromFile(files.front());
         if (const auto *error = std::get_if<DocumentReadError>(&read)) {
             std::cerr << "vellora-dump: " << files.front() << ": " << error->reason << "\n";
             return exitUnreadable;
         }
-        vellora::cli::JsonWriter out(stdout);
         out.beginObject();
         vellora::cli::writeDocumentFields(out, std::get<VelloraDocument>(read));
         out.endObject();
         return finish(out, statusOf(read));
     }
 
-    vellora::cli::JsonWriter out(stdout);
     out.beginArray();
     int status = exitValid;
     for (const std::string &file : files) {

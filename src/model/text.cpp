@@ -76,6 +76,15 @@ bool isTrimmedCharacter(char32_t c)
 
 std::string_view trimmed(std::string_view text)
 {
+    // Most values neither start nor end with white space: an ASCII character at each end
+    // that is no tab, line break, form feed or blank settles it.
+    auto keptAscii = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x80 && !(byte >= 0x09 && byte <= 0x0D) && byte != 0x20;
+    };
+    if (text.empty() || (keptAscii(text.front()) && keptAscii(text.back()))) {
+        return text;
+    }
     const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     int32_t start = 0;
@@ -173,7 +182,16 @@ std::optional<std::size_t> firstInvalidUtf8Offset(std::string_view bytes)
     // ICU's macros take 32-bit lengths; walk very large inputs in windows.
     std::size_t offset = 0;
     while (offset < bytes.size()) {
-        // Runs of ASCII, which is most of an invoice, eight bytes at a time.
+        // Runs of ASCII, which is most of an invoice (and all of an attachment's Base64),
+        // 32 bytes at a time, then eight.
+        while (bytes.size() - offset >= 32) {
+            std::uint64_t words[4];
+            std::memcpy(words, data + offset, sizeof words);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) != 0) {
+                break;
+            }
+            offset += 32;
+        }
         if (bytes.size() - offset >= 8) {
             std::uint64_t word;
             std::memcpy(&word, data + offset, sizeof word);

@@ -15,8 +15,31 @@ std::vector<XmlNode> allElements(const XmlNode &context, const Query &query)
     return context.select(query);
 }
 
+namespace {
+
+// The trimmed text of the first match, or nullopt when nothing matches, read without a copy
+// when the element holds its text in one piece; `copy` keeps a text that is not.
+std::optional<std::string_view> trimmedView(const XmlNode &context, const Query &query,
+                                            std::string &copy)
+{
+    const std::optional<XmlNode> element = firstElement(context, query);
+    if (!element) {
+        return std::nullopt;
+    }
+    if (const std::optional<std::string_view> text = element->textView()) {
+        return model::trimmed(*text);
+    }
+    copy = trimmedText(*element);
+    return copy;
+}
+
+} // namespace
+
 std::string trimmedText(const XmlNode &element)
 {
+    if (const std::optional<std::string_view> text = element.textView()) {
+        return std::string(model::trimmed(*text));
+    }
     // Trimmed in place: the text of an embedded attachment is large, and is copied out of
     // the tree once only.
     std::string text = element.textContent();
@@ -38,7 +61,8 @@ std::optional<std::string> textValue(const XmlNode &context, const Query &query)
 
 std::optional<model::Decimal> decimalValue(const XmlNode &context, const Query &query)
 {
-    const std::optional<std::string> text = textValue(context, query);
+    std::string copy;
+    const std::optional<std::string_view> text = trimmedView(context, query, copy);
     if (!text || text->empty()) {
         return std::nullopt;
     }
@@ -47,7 +71,8 @@ std::optional<model::Decimal> decimalValue(const XmlNode &context, const Query &
 
 std::optional<model::Date> dateValue(const XmlNode &context, const Query &query)
 {
-    const std::optional<std::string> text = textValue(context, query);
+    std::string copy;
+    const std::optional<std::string_view> text = trimmedView(context, query, copy);
     if (!text || text->empty()) {
         return std::nullopt;
     }

@@ -3,13 +3,45 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <variant>
 
 namespace vellora::parser {
+
+// The hash by which the element index looks local names up, eight bytes at a time (names
+// known only at run time are hashed on every lookup). A query holds the hashes of its names,
+// computed when a literal is built.
+constexpr std::uint64_t nameHash(std::string_view name)
+{
+    auto mix = [](std::uint64_t hash, std::uint64_t word) {
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ULL;
+        return hash ^ (hash >> 29);
+    };
+    // Bytes [at, at + count) as a little-endian number.
+    auto word = [&name](std::size_t at, std::size_t count) {
+        std::uint64_t value = 0;
+        if (!std::is_constant_evaluated() && std::endian::native == std::endian::little &&
+            count == 8) {
+            std::memcpy(&value, name.data() + at, 8);
+            return value;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            value |= std::uint64_t{static_cast<unsigned char>(name[at + i])} << (8 * i);
+        }
+        return value;
+    };
+    std::uint64_t hash = 0xcbf29ce484222325ULL ^ name.size();
+    std::size_t at = 0;
+    for (; at + 8 <= name.size(); at += 8) {
+        hash = mix(hash, word(at, 8));
+    }
+    return mix(hash, word(at, name.size() - at));
+}
 
 namespace detail {
 // Never defined as constexpr: a call in a constant evaluation makes it fail, which is how a
@@ -71,6 +103,8 @@ public:
     {
         return std::string_view(m_text.data() + m_stepStart[index], m_stepLength[index]);
     }
+    // nameHash(step(index)).
+    constexpr std::uint64_t stepHash(std::size_t index) const { return m_stepHash[index]; }
     constexpr std::string_view text() const { return std::string_view(m_text.data(), m_length); }
 
 private:
@@ -122,6 +156,7 @@ private:
             }
             m_stepStart[m_stepCount] = static_cast<std::uint8_t>(at);
             m_stepLength[m_stepCount] = static_cast<std::uint8_t>(nameEnd - at);
+            m_stepHash[m_stepCount] = nameHash(text.substr(at, nameEnd - at));
             ++m_stepCount;
             at = nameEnd;
             if (text.substr(at, close.size()) != close) {
@@ -143,6 +178,7 @@ private:
     Axis m_axis = Axis::descendants;
     std::array<std::uint8_t, maxSteps> m_stepStart{};
     std::array<std::uint8_t, maxSteps> m_stepLength{};
+    std::array<std::uint64_t, maxSteps> m_stepHash{};
     std::size_t m_stepCount = 0;
 };
 

@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace vellora::parser {
 
@@ -270,6 +272,143 @@ std::optional<std::string> limitEntityExpansion(xmlDoc *document)
 
 namespace detail {
 
+// The local names of a document's elements and their ids, by open addressing: a document has
+// a few dozen distinct names, looked up hundreds of thousands of times.
+class NameTable
+{
+public:
+    // The id of `name`, whose nameHash is `hash`; nullopt when no element has that name.
+    std::optional<std::uint32_t> find(std::string_view name, std::uint64_t hash) const
+    {
+        if (m_slots.empty()) {
+            return std::nullopt;
+        }
+        for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+            const Slot &slot = m_slots[i];
+            if (!slot.name) {
+                return std::nullopt;
+            }
+            if (slot.hash == hash && slot.size == name.size() &&
+                std::memcmp(slot.name, name.data(), name.size()) == 0) {
+                return slot.id;
+            }
+        }
+    }
+
+    // The id of `name`, which is given the next id when it is new; `name` must outlive the
+    // table.
+    std::uint32_t add(std::string_view name)
+    {
+        const std::uint64_t hash = nameHash(name);
+        if (const std::optional<std::uint32_t> known = find(name, hash)) {
+            return *known;
+        }
+        if ((m_count + 1) * 2 > m_slots.size()) {
+            rehash(std::max<std::size_t>(64, m_slots.size() * 2));
+        }
+        const auto id = static_cast<std::uint32_t>(m_count++);
+        place(Slot{name.data(), static_cast<std::uint32_t>(name.size()), id, hash});
+        return id;
+    }
+
+    std::size_t size() const { return m_count; }
+
+private:
+    struct Slot
+    {
+        const char *name = nullptr; // nullptr: a free slot
+        std::uint32_t size = 0;
+        std::uint32_t id = 0;
+        std::uint64_t hash = 0;
+    };
+
+    void place(const Slot &slot)
+    {
+        std::size_t i = slot.hash & m_mask;
+        while (m_slots[i].name) {
+            i = (i + 1) & m_mask;
+        }
+        m_slots[i] = slot;
+    }
+
+    void rehash(std::size_t capacity)
+    {
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(capacity));
+        m_mask = capacity - 1;
+        for (const Slot &slot : old) {
+            if (slot.name) {
+                place(slot);
+            }
+        }
+    }
+
+    std::vector<Slot> m_slots; // a power of two of them, at most half taken
+    std::size_t m_mask = 0;
+    std::size_t m_count = 0;
+};
+
+// Element names by their pointer: libxml2 keeps one copy of each name in the document's
+// dictionary, so while the index is built nearly every name is found by its address alone.
+class NamePointers
+{
+public:
+    NamePointers() : m_slots(256), m_mask(255) {}
+
+    // The id stored for `name`, or nullopt.
+    std::optional<std::uint32_t> find(const xmlChar *name) const
+    {
+        for (std::size_t i = slotOf(name);; i = (i + 1) & m_mask) {
+            if (m_slots[i].name == name) {
+                return m_slots[i].id;
+            }
+            if (!m_slots[i].name) {
+                return std::nullopt;
+            }
+        }
+    }
+
+    void add(const xmlChar *name, std::uint32_t id)
+    {
+        if ((m_count + 1) * 2 > m_slots.size()) {
+            std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(m_slots.size() * 2));
+            m_mask = m_slots.size() - 1;
+            for (const Slot &slot : old) {
+                if (slot.name) {
+                    place(slot);
+                }
+            }
+        }
+        place(Slot{name, id});
+        ++m_count;
+    }
+
+private:
+    struct Slot
+    {
+        const xmlChar *name = nullptr;
+        std::uint32_t id = 0;
+    };
+
+    std::size_t slotOf(const xmlChar *name) const
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(name);
+        return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ULL) >> 40) & m_mask;
+    }
+
+    void place(const Slot &slot)
+    {
+        std::size_t i = slotOf(slot.name);
+        while (m_slots[i].name) {
+            i = (i + 1) & m_mask;
+        }
+        m_slots[i] = slot;
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_mask;
+    std::size_t m_count = 0;
+};
+
 // The tree and its element index. Positions are the elements' places in document order;
 // the elements an XPath "*" step can reach are exactly the ones numbered: element children
 // of the document and of elements. Elements inside an entity's replacement text are not
@@ -277,22 +416,58 @@ namespace detail {
 struct XmlTree
 {
     std::unique_ptr<xmlDoc, DocFree> document;
-    std::vector<xmlNode *> elements;      // by position
-    std::vector<std::uint32_t> parents;   // the parent's position, or XmlNode's documentIndex
-    std::vector<std::uint32_t> ends;      // one past the position of the last descendant
+    std::vector<xmlNode *> elements; // by position
+    std::vector<std::uint32_t> ends; // one past the position of the last descendant
+    // The low 16 bits of the name id, by position: all of it unless the document has more
+    // than 65,536 local names (namesAliased), when a match is confirmed by the name itself.
+    std::vector<std::uint16_t> names;
+    bool namesAliased = false;
     std::vector<std::uint32_t> nameStart; // per name id: where its positions begin in byName
     std::vector<std::uint32_t> byName;    // positions grouped by name, each group ascending
-    std::unordered_map<std::string_view, std::uint32_t> nameIds; // local name → name id
+    NameTable nameIds;                    // local name → name id
 
     explicit XmlTree(xmlDoc *parsed) : document(parsed) { index(); }
 
     std::uint32_t size() const { return static_cast<std::uint32_t>(elements.size()); }
 
-    // The name id of `name`; nullopt when no element has that name.
-    std::optional<std::uint32_t> nameId(std::string_view name) const
+    // The name id of `name`, whose nameHash is `hash`; nullopt when no element has that name.
+    std::optional<std::uint32_t> nameId(std::string_view name, std::uint64_t hash) const
     {
-        const auto found = nameIds.find(name);
-        return found == nameIds.end() ? std::nullopt : std::optional(found->second);
+        return nameIds.find(name, hash);
+    }
+
+    // Whether the element at `position` has the name `id`.
+    bool isNamed(std::uint32_t position, std::uint32_t id) const
+    {
+        if (names[position] != static_cast<std::uint16_t>(id)) {
+            return false;
+        }
+        if (!namesAliased) {
+            return true;
+        }
+        const std::string_view name = view(elements[position]->name);
+        return nameIds.find(name, nameHash(name)) == id;
+    }
+
+    // The first position in [from, to) of an element named `id`, or `to`.
+    std::uint32_t firstNamed(std::uint32_t id, std::uint32_t from, std::uint32_t to) const
+    {
+        // A small subtree (a line, an item, a party) is looked through in order: a few
+        // neighbouring numbers, where a search among all the elements of that name would
+        // jump across the document.
+        if (to - from <= 48 && !namesAliased) {
+            const auto wanted = static_cast<std::uint16_t>(id);
+            const std::uint16_t *position = names.data() + from;
+            const std::uint16_t *end = names.data() + to;
+            while (position != end && *position != wanted) {
+                ++position;
+            }
+            return static_cast<std::uint32_t>(position - names.data());
+        }
+        const std::uint32_t *begin = byName.data() + nameStart[id];
+        const std::uint32_t *end = byName.data() + nameStart[id + 1];
+        const std::uint32_t *found = std::lower_bound(begin, end, from);
+        return found == end || *found >= to ? to : *found;
     }
 
     // The positions of the elements named `id` in [from, to), ascending.
@@ -307,8 +482,8 @@ struct XmlTree
     }
 
 private:
-    // Calls visit(node, parentPosition) for every element in document order, and
-    // leave(position) after its last descendant.
+    // Calls visit(node) for every element in document order, and leave(position) after its
+    // last descendant.
     template <typename Visit, typename Leave>
     void walk(Visit visit, Leave leave)
     {
@@ -318,7 +493,7 @@ private:
         while (node) {
             if (node->type == XML_ELEMENT_NODE) {
                 const std::uint32_t position = next++;
-                visit(node, open.empty() ? UINT32_MAX : open.back());
+                visit(node);
                 if (node->children) {
                     open.push_back(position);
                     node = node->children;
@@ -341,31 +516,28 @@ private:
     void index()
     {
         std::size_t count = 0;
-        walk([&](xmlNode *, std::uint32_t) { ++count; }, [](std::uint32_t) {});
+        walk([&](xmlNode *) { ++count; }, [](std::uint32_t) {});
         elements.reserve(count);
-        parents.reserve(count);
         ends.resize(count);
-        std::vector<std::uint32_t> names;
-        names.reserve(count);
+        std::vector<std::uint32_t> ids; // the full name ids, by position
+        ids.reserve(count);
         std::vector<std::uint32_t> perName;
-        // libxml2 keeps one copy of each name in the document's dictionary, so most
-        // lookups are by pointer; the text map is the fallback that makes it exact.
-        std::unordered_map<const xmlChar *, std::uint32_t> byPointer;
+        // Most names are found by their pointer; the table of texts is the fallback that
+        // makes it exact.
+        NamePointers byPointer;
         walk(
-            [&](xmlNode *node, std::uint32_t parent) {
-                auto [found, isNew] = byPointer.try_emplace(node->name, 0);
-                if (isNew) {
-                    auto [byText, isNewName] = nameIds.try_emplace(
-                        view(node->name), static_cast<std::uint32_t>(perName.size()));
-                    if (isNewName) {
+            [&](xmlNode *node) {
+                std::optional<std::uint32_t> id = byPointer.find(node->name);
+                if (!id) {
+                    id = nameIds.add(view(node->name));
+                    if (*id == perName.size()) {
                         perName.push_back(0);
                     }
-                    found->second = byText->second;
+                    byPointer.add(node->name, *id);
                 }
-                ++perName[found->second];
-                names.push_back(found->second);
+                ++perName[*id];
+                ids.push_back(*id);
                 elements.push_back(node);
-                parents.push_back(parent);
             },
             [&](std::uint32_t position) { ends[position] = size(); });
 
@@ -376,7 +548,12 @@ private:
         byName.resize(count);
         std::vector<std::uint32_t> fill(nameStart.begin(), nameStart.end() - 1);
         for (std::uint32_t position = 0; position < count; ++position) {
-            byName[fill[names[position]]++] = position;
+            byName[fill[ids[position]]++] = position;
+        }
+        namesAliased = perName.size() > 0x10000;
+        names.resize(count);
+        for (std::uint32_t position = 0; position < count; ++position) {
+            names[position] = static_cast<std::uint16_t>(ids[position]);
         }
     }
 };
@@ -400,6 +577,21 @@ std::string XmlNode::textContent() const
     }
     OwnedText content(xmlNodeGetContent(node));
     return std::string(view(content.get()));
+}
+
+std::optional<std::string_view> XmlNode::textView() const
+{
+    if (isDocument()) {
+        return std::nullopt;
+    }
+    const xmlNode *child = m_tree->elements[m_index]->children;
+    if (!child) {
+        return std::string_view();
+    }
+    if (!child->next && (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE)) {
+        return view(child->content);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> XmlNode::attribute(std::string_view name) const
@@ -437,7 +629,7 @@ std::vector<XmlNode> XmlNode::select(const Query &query) const
 {
     std::vector<XmlNode> nodes;
     const detail::XmlTree &tree = *m_tree;
-    const std::optional<std::uint32_t> firstName = tree.nameId(query.step(0));
+    const std::optional<std::uint32_t> firstName = tree.nameId(query.step(0), query.stepHash(0));
     if (!firstName) {
         return nodes;
     }
@@ -458,16 +650,18 @@ std::vector<XmlNode> XmlNode::select(const Query &query) const
     // Each further step: the children of that name of every element selected so far. The
     // parents may nest, so the union is sorted back into document order.
     for (std::size_t step = 1; step < query.stepCount() && !current.empty(); ++step) {
-        const std::optional<std::uint32_t> name = tree.nameId(query.step(step));
+        const std::optional<std::uint32_t> name =
+            tree.nameId(query.step(step), query.stepHash(step));
         if (!name) {
             return nodes;
         }
         std::vector<std::uint32_t> children;
         for (const std::uint32_t parent : current) {
-            auto [childBegin, childEnd] = tree.named(*name, parent + 1, tree.ends[parent]);
-            for (const std::uint32_t *child = childBegin; child != childEnd; ++child) {
-                if (tree.parents[*child] == parent) {
-                    children.push_back(*child);
+            // The first child follows its parent; each next sibling the subtree before it.
+            for (std::uint32_t child = parent + 1; child < tree.ends[parent];
+                 child = tree.ends[child]) {
+                if (tree.isNamed(child, *name)) {
+                    children.push_back(child);
                 }
             }
         }
@@ -491,22 +685,18 @@ std::optional<XmlNode> XmlNode::first(const Query &query) const
         return all.empty() ? std::nullopt : std::optional(all.front());
     }
     const detail::XmlTree &tree = *m_tree;
-    const std::optional<std::uint32_t> name = tree.nameId(query.step(0));
+    const std::optional<std::uint32_t> name = tree.nameId(query.step(0), query.stepHash(0));
     if (!name) {
         return std::nullopt;
     }
     const bool everything = query.axis() == Query::Axis::wholeDocument || isDocument();
     const std::uint32_t from = everything ? 0 : m_index + 1;
     const std::uint32_t to = everything ? tree.size() : tree.ends[m_index];
-    // The first element of that name at or after `from`; it is below the context when it
-    // comes before the context's subtree ends.
-    const std::uint32_t *names = tree.byName.data();
-    const std::uint32_t *end = names + tree.nameStart[*name + 1];
-    const std::uint32_t *found = std::lower_bound(names + tree.nameStart[*name], end, from);
-    if (found == end || *found >= to) {
+    const std::uint32_t found = tree.firstNamed(*name, from, to);
+    if (found == to) {
         return std::nullopt;
     }
-    return XmlNode(m_tree, *found);
+    return XmlNode(m_tree, found);
 }
 
 std::string_view XmlNode::namespaceUri() const
@@ -522,19 +712,43 @@ std::vector<XmlNode> XmlNode::children(std::string_view name) const
 {
     std::vector<XmlNode> nodes;
     const detail::XmlTree &tree = *m_tree;
-    const std::optional<std::uint32_t> id = tree.nameId(name);
+    const std::optional<std::uint32_t> id = tree.nameId(name, nameHash(name));
     if (!id) {
         return nodes;
     }
+    // The first child follows its parent; each next sibling follows the subtree before it.
     const std::uint32_t from = isDocument() ? 0 : m_index + 1;
     const std::uint32_t to = isDocument() ? tree.size() : tree.ends[m_index];
-    auto [begin, end] = tree.named(*id, from, to);
-    for (const std::uint32_t *position = begin; position != end; ++position) {
-        if (tree.parents[*position] == m_index) {
-            nodes.push_back(XmlNode(m_tree, *position));
+    for (std::uint32_t position = from; position < to; position = tree.ends[position]) {
+        if (tree.isNamed(position, *id)) {
+            nodes.push_back(XmlNode(m_tree, position));
         }
     }
     return nodes;
+}
+
+XmlNode::ChildWalk XmlNode::childWalk(std::string_view name) const
+{
+    const detail::XmlTree &tree = *m_tree;
+    const std::uint32_t from = isDocument() ? 0 : m_index + 1;
+    const std::uint32_t to = isDocument() ? tree.size() : tree.ends[m_index];
+    return ChildWalk(m_tree, from, to, tree.nameId(name, nameHash(name)));
+}
+
+std::optional<XmlNode> XmlNode::ChildWalk::next()
+{
+    if (!m_name) {
+        return std::nullopt;
+    }
+    // The first child follows its parent; each next sibling follows the subtree before it.
+    while (m_position < m_end) {
+        const std::uint32_t position = m_position;
+        m_position = m_tree->ends[position];
+        if (m_tree->isNamed(position, *m_name)) {
+            return XmlNode(m_tree, position);
+        }
+    }
+    return std::nullopt;
 }
 
 std::variant<XmlDocument, std::string> XmlDocument::parse(std::string_view text)

@@ -31,6 +31,10 @@ public:
     // and character references expanded; markup, comments and processing instructions add
     // nothing. Not trimmed.
     std::string textContent() const;
+    // textContent without a copy, when the element holds its text in one piece (nothing, or
+    // a single text or CDATA section); nullopt otherwise, and for the document node. Valid
+    // while the document lives.
+    std::optional<std::string_view> textView() const;
 
     // The value of the attribute whose local name is `name`, in any namespace, as the XML
     // layer normalised it (not trimmed); nullopt when the element has none.
@@ -57,6 +61,28 @@ public:
     // The direct child elements whose local name is `name`, in document order; for the
     // document node, the root element when it has that name.
     std::vector<XmlNode> children(std::string_view name) const;
+
+    // children(name) one by one, without making the list:
+    //     for (auto walk = node.childWalk("ID"); auto child = walk.next();) …
+    class ChildWalk
+    {
+    public:
+        // The next child of the name, in document order; nullopt after the last.
+        std::optional<XmlNode> next();
+
+    private:
+        friend class XmlNode;
+        ChildWalk(const detail::XmlTree *tree, std::uint32_t from, std::uint32_t to,
+                  std::optional<std::uint32_t> name)
+            : m_tree(tree), m_position(from), m_end(to), m_name(name)
+        {}
+
+        const detail::XmlTree *m_tree;
+        std::uint32_t m_position; // where the next sibling to look at begins
+        std::uint32_t m_end;      // where the parent's subtree ends
+        std::optional<std::uint32_t> m_name;
+    };
+    ChildWalk childWalk(std::string_view name) const;
 
     friend bool operator==(const XmlNode &a, const XmlNode &b)
     {

@@ -4,9 +4,7 @@
 #include "model/decimal.h"
 #include "model/text.h"
 
-#include <unicode/regex.h>
-#include <unicode/unistr.h>
-
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <memory>
@@ -60,21 +58,6 @@ std::string onOneLine(std::string_view text)
     return out;
 }
 
-// Compiled once; nullptr when the expression does not compile, which makes every BIC invalid.
-// A compiled pattern is immutable and may be shared between threads.
-const icu::RegexPattern *bicPattern()
-{
-    static const std::unique_ptr<icu::RegexPattern> pattern = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        UParseError parseError{};
-        std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(
-            icu::UnicodeString(u"^[A-Z]{4}[A-Z]{2}[A-Z0-9]{2}([A-Z0-9]{3})?$"), 0, parseError,
-            status));
-        return U_SUCCESS(status) ? std::move(compiled) : nullptr;
-    }();
-    return pattern.get();
-}
-
 bool isAsciiDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -83,6 +66,23 @@ bool isAsciiDigit(char c)
 bool isAsciiLetterOrDigit(char c)
 {
     return isAsciiDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Whether `text` is a BIC in capitals: four letters A to Z (the bank), two (the country), two
+// letters or digits (the location) and optionally three more (the branch), nothing else.
+bool hasBICShape(std::string_view text)
+{
+    if (text.size() != 8 && text.size() != 11) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool capital = c >= 'A' && c <= 'Z';
+        if (!(capital || (i >= 6 && isAsciiDigit(c)))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The amount as the payload writes it must be a payable sum: one cent at least, and no more
@@ -144,24 +144,20 @@ bool SEPAQRCodeService::isValidBIC(const std::optional<std::string> &candidate) 
     if (!candidate || candidate->empty()) {
         return false;
     }
-    const std::string normalised = model::upperCased(withoutBlanks(*candidate));
-    const std::size_t length = model::characterCount(normalised);
-    if (length != 8 && length != 11) {
-        return false;
+    std::string normalised = withoutBlanks(*candidate);
+    // Upper-cased as Unicode says (a sharp s becomes two letters); for plain ASCII that is
+    // raising a to z.
+    if (std::all_of(normalised.begin(), normalised.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        for (char &c : normalised) {
+            if (c >= 'a' && c <= 'z') {
+                c = static_cast<char>(c - 'a' + 'A');
+            }
+        }
+    } else {
+        normalised = model::upperCased(normalised);
     }
-    const icu::RegexPattern *pattern = bicPattern();
-    if (!pattern) {
-        return false;
-    }
-    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(normalised.data(), static_cast<int32_t>(normalised.size())));
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(text, status));
-    if (U_FAILURE(status)) {
-        return false;
-    }
-    const bool found = matcher->find(status);
-    return U_SUCCESS(status) && found;
+    return hasBICShape(normalised);
 }
 
 std::optional<NoPaymentInfoReason>

@@ -69,6 +69,29 @@ const LayoutCase layoutCases[] = {
     {"non_ascii_as_is", Json{{"name", "M\xc3\xbcller \xe2\x82\xac \xf0\x9f\x98\x80"}}},
     {"invalid_utf8_replaced",
      Json::array({std::string("ok\xff"), std::string("\xc3("), std::string("\xe2\x82")})},
+    // Indentation is written in one piece up to some depth: objects and arrays nested
+    // across those depths, each with a comma before a later member.
+    {"deep_nesting",
+     [] {
+         Json value = Json{{"leaf", 1}, {"next", "x"}};
+         for (int depth = 0; depth < 70; ++depth) {
+             value = depth % 2 ? Json{{"a", nullptr}, {"b", value}} : Json::array({1, value});
+         }
+         return value;
+     }()},
+    // Texts are scanned eight bytes at a time: each character that needs escaping, at every
+    // place within and across those words, beside bytes above ASCII and DEL.
+    {"escapes_at_every_offset",
+     [] {
+         Json texts = Json::array();
+         for (const char *special : {"\"", "\\", "\n", "\x01", "\x1f", "\t\r"}) {
+             for (std::size_t before = 0; before <= 17; ++before) {
+                 texts.push_back(std::string(before, 'a') + special + "\x7f\xc3\xbc" +
+                                 std::string(before % 9, 'b') + special);
+             }
+         }
+         return texts;
+     }()},
 };
 
 class Layout : public testing::TestWithParam<LayoutCase>

@@ -33,6 +33,17 @@ const TrimCase trimCases[] = {
     {"only_white", " \n\t ", ""},
     {"empty", "", ""},
     {"umlaut_untouched", " Müller ", "Müller"},
+    {"nothing_to_trim", "a b", "a b"},
+    {"single_character", "x", "x"},
+    {"blank_at_end_only", "ab ", "ab"},
+    {"line_break_at_start_only", "\nab", "ab"},
+    {"information_separators_kept",
+     "\x1f"
+     "a\x1c",
+     "\x1f"
+     "a\x1c"},
+    {"non_ascii_at_both_ends_kept", "\xc3\xa4h\xc3\xa4", "\xc3\xa4h\xc3\xa4"},
+    {"no_break_space_after_ascii", "ab\xc2\xa0", "ab"},
 };
 
 class Trim : public testing::TestWithParam<TrimCase>
@@ -111,6 +122,14 @@ const Utf8Case utf8Cases[] = {
      0},
     {"lone_continuation", "a\x80", 1},
     {"utf16le_bom", "\xff\xfe<\0a\0", 0},
+    // Long ASCII runs are skipped in blocks; a bad byte must be found wherever it falls.
+    {"bad_byte_after_long_ascii", std::string(40, 'a') + "\xff", 40},
+    {"bad_byte_last_of_a_block", std::string(31, 'a') + "\x80" + std::string(40, 'a'), 31},
+    {"bad_byte_after_blocks_and_umlaut",
+     std::string(64, 'a') + "\xc3\xbc" + std::string(33, 'b') + "\xc3(", 99},
+    {"truncated_after_blocks", std::string(96, 'a') + "\xe2\x82", 96},
+    {"long_valid_mixed", std::string(70, 'a') + "\xe2\x82\xac" + std::string(70, 'b'),
+     std::nullopt},
 };
 
 class Utf8 : public testing::TestWithParam<Utf8Case>

@@ -191,6 +191,27 @@ void compareWithXPath(const std::string &text)
 
     const XmlNode root = document.node();
     xmlNode *referenceRoot = reference.documentNode();
+    // children() against XPath's child axis, from the document node and every element.
+    auto expectSameChildren = [&](xmlNode *referenceContext, const XmlNode &context,
+                                  const std::string &where) {
+        for (const std::string &name : names) {
+            const std::vector<std::size_t> expected =
+                reference.positions(referenceContext, "./" + step(name));
+            EXPECT_EQ(positionsOf(context.children(name)), expected)
+                << "children " << name << " of " << where;
+            // The same children one by one.
+            std::vector<XmlNode> walked;
+            for (XmlNode::ChildWalk walk = context.childWalk(name);
+                 std::optional<XmlNode> child = walk.next();) {
+                walked.push_back(*child);
+            }
+            EXPECT_EQ(positionsOf(walked), expected) << "walking " << name << " of " << where;
+        }
+    };
+    expectSameChildren(referenceRoot, root, "the document");
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        expectSameChildren(reference.elements()[i], *nodes[i], "element " + std::to_string(i));
+    }
     for (const std::string &name : names) {
         expectSameSelection(reference, referenceRoot, root, "//" + step(name), "the document");
         expectSameSelection(reference, referenceRoot, root, ".//" + step(name), "the document");
@@ -249,6 +270,7 @@ const DifferentialCase differentialCases[] = {
     {"traps", trapFixture},
     {"nested_chain", nestedChain()},
     {"generated_three_lines_with_attachment", vellora::bench::generateInvoice(3, 3000)},
+    {"generated_cii_three_lines_with_attachment", vellora::bench::generateCiiInvoice(3, 3000)},
     {"parser_fixture_lines", readFile(VELLORA_TEST_DATA_DIR "/parser/lines.xml")},
     {"parser_fixture_references", readFile(VELLORA_TEST_DATA_DIR "/parser/references.xml")},
 };
@@ -452,16 +474,20 @@ struct TextCase
     const char *name;
     const char *xml;
     std::string expected; // textContent of the root element's first child element
+    // Whether textView reads it in one piece; nullopt where either is right (it is then
+    // the same text).
+    std::optional<bool> onePiece;
 };
 
 const TextCase textCases[] = {
-    {"single_text", "<r><e>plain</e></r>", "plain"},
-    {"empty_element", "<r><e/></r>", ""},
-    {"cdata_only", "<r><e><![CDATA[<raw>]]></e></r>", "<raw>"},
-    {"text_and_children", "<r><e>a<x>b</x>c<!--no--><?pi no?></e></r>", "abc"},
-    {"character_references", "<r><e>&#228;&amp;</e></r>", "\xc3\xa4&"},
-    {"entity_reference", "<!DOCTYPE r [<!ENTITY n \"named\">]><r><e>&n;!</e></r>", "named!"},
-    {"short_text_stored_compactly", "<r><e>ab</e></r>", "ab"},
+    {"single_text", "<r><e>plain</e></r>", "plain", true},
+    {"empty_element", "<r><e/></r>", "", true},
+    {"cdata_only", "<r><e><![CDATA[<raw>]]></e></r>", "<raw>", true},
+    {"text_and_children", "<r><e>a<x>b</x>c<!--no--><?pi no?></e></r>", "abc", false},
+    {"only_a_child_element", "<r><e><x>b</x></e></r>", "b", false},
+    {"character_references", "<r><e>&#228;&amp;</e></r>", "\xc3\xa4&", std::nullopt},
+    {"entity_reference", "<!DOCTYPE r [<!ENTITY n \"named\">]><r><e>&n;!</e></r>", "named!", false},
+    {"short_text_stored_compactly", "<r><e>ab</e></r>", "ab", true},
 };
 
 class TextContent : public testing::TestWithParam<TextCase>
@@ -475,12 +501,59 @@ TEST_P(TextContent, ConcatenatesTextBelow)
         std::get<XmlDocument>(parsed).node().first("//*[local-name()='e']");
     ASSERT_TRUE(element);
     EXPECT_EQ(element->textContent(), GetParam().expected);
+    const std::optional<std::string_view> view = element->textView();
+    if (GetParam().onePiece) {
+        EXPECT_EQ(view.has_value(), *GetParam().onePiece);
+    }
+    if (view) {
+        EXPECT_EQ(*view, GetParam().expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(XmlNode, TextContent, testing::ValuesIn(textCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+// The index keeps 16 bits of each name's number; a document with more local names than
+// that still finds exactly the elements of each name, never one whose number shares them.
+TEST(XmlNode, FindsNamesBeyondSixteenBits)
+{
+    // r is name 0, n0 … n69999 are names 1 … 70000: n65535 is name 65536, which shares its
+    // low bits with r. Each n holds a child named r only where noted.
+    std::string text = "<r>";
+    for (int i = 0; i < 70000; ++i) {
+        const std::string number = std::to_string(i);
+        if (i == 3) {
+            text.append("<n3><r/><n65535/></n3>");
+        } else {
+            text.append("<n").append(number).append("/>");
+        }
+    }
+    text += "</r>";
+    auto parsed = XmlDocument::parse(text);
+    ASSERT_TRUE(std::holds_alternative<XmlDocument>(parsed));
+    const XmlDocument &document = std::get<XmlDocument>(parsed);
+    const XmlNode root = document.node().children("r").at(0);
+    // Positions: r 0, n0 1, n1 2, n2 3, n3 4 (with r 5 and n65535 6 below it), n4 7, …
+    EXPECT_EQ(positionsOf(root.children("n65535")), std::vector<std::size_t>{65535 + 3});
+    EXPECT_TRUE(root.children("r").empty());
+    EXPECT_FALSE(root.childWalk("r").next());
+    const XmlNode n3 = root.children("n3").at(0);
+    EXPECT_EQ(positionsOf(n3.children("r")), std::vector<std::size_t>{5});
+    EXPECT_EQ(positionsOf(n3.children("n65535")), std::vector<std::size_t>{6});
+    EXPECT_EQ(n3.first(".//*[local-name()='n65535']")->position(), 6u);
+    EXPECT_EQ(n3.first(".//*[local-name()='r']")->position(), 5u);
+    EXPECT_EQ(positionsOf(root.select(compiled(".//" + step("n65535")))),
+              (std::vector<std::size_t>{6, 65535 + 3}));
+    EXPECT_EQ(positionsOf(document.node().select(compiled("//" + step("r")))),
+              (std::vector<std::size_t>{0, 5}));
+    XmlNode::ChildWalk walk = root.childWalk("n65535");
+    const std::optional<XmlNode> child = walk.next();
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->position(), 65535u + 3);
+    EXPECT_FALSE(walk.next());
+}
 
 // children: the direct children of one name only, never a grandchild of that name, in
 // document order; namespaceUri: the URI the element is bound to, whatever its prefix.
@@ -500,7 +573,8 @@ TEST(XmlNode, ChildrenAndNamespace)
 
     std::vector<std::string> seen;
     for (const XmlNode &child : roots[0].children("c")) {
-        seen.push_back(child.attribute("n").value_or("?") + "@" + std::string(child.namespaceUri()));
+        seen.push_back(child.attribute("n").value_or("?") + "@" +
+                       std::string(child.namespaceUri()));
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"1@urn:b", "2@urn:b", "3@urn:c"}));
     EXPECT_TRUE(roots[0].children("missing").empty());

@@ -469,7 +469,13 @@ const BICCase bicCases[] = {
      "co\xc3\x9f"
      "adeffxx",
      true},
+    // A ligature upper-cases to two capitals A to Z: seven written characters become eight.
+    {"ligature_ff_grows_to_eight", "cobade\xef\xac\x80", true},
     {"fullwidth_letters", "\xef\xbc\xa3OBADEFF", false},
+    {"letters_in_location_and_branch", "COBADEAZXYZ", true},
+    {"digit_last_of_country", "COBAD1FFXXX", false},
+    {"lower_case_eleven_with_digits", "cobadeff1a2", true},
+    {"trailing_line_feed", "COBADEFF\n", false},
     {"line_feed_inside", "COBA\nDEFF", false},
 };
 

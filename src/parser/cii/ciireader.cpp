@@ -27,8 +27,9 @@ void collect(const XmlNode &context, const std::string_view *step, const std::st
         out.push_back(context);
         return;
     }
-    for (const XmlNode &child : context.children(*step)) {
-        collect(child, step + 1, end, out);
+    for (XmlNode::ChildWalk walk = context.childWalk(*step);
+         std::optional<XmlNode> child = walk.next();) {
+        collect(*child, step + 1, end, out);
     }
 }
 
@@ -46,8 +47,9 @@ std::optional<XmlNode> firstFrom(const XmlNode &context, const std::string_view 
     if (step == end) {
         return context;
     }
-    for (const XmlNode &child : context.children(*step)) {
-        if (std::optional<XmlNode> found = firstFrom(child, step + 1, end)) {
+    for (XmlNode::ChildWalk walk = context.childWalk(*step);
+         std::optional<XmlNode> child = walk.next();) {
+        if (std::optional<XmlNode> found = firstFrom(*child, step + 1, end)) {
             return found;
         }
     }

@@ -192,6 +192,9 @@ std::optional<std::size_t> firstInvalidUtf8Offset(std::string_view bytes)
             }
             offset += 32;
         }
+        if (offset == bytes.size()) {
+            break; // the runs ended exactly at the end
+        }
         if (bytes.size() - offset >= 8) {
             std::uint64_t word;
             std::memcpy(&word, data + offset, sizeof word);

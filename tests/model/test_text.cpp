@@ -143,6 +143,18 @@ TEST_P(Utf8, IsStrict)
 INSTANTIATE_TEST_SUITE_P(Decoding, Utf8, testing::ValuesIn(utf8Cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The check reads the view only: a byte beyond its end belongs to someone else, even when
+// the ASCII runs end exactly there (found by fuzzing: 32 and 64 bytes read one byte past).
+TEST(Utf8, NeverLooksPastTheEnd)
+{
+    for (const std::size_t size : {0U, 7U, 8U, 31U, 32U, 33U, 64U, 96U}) {
+        const std::string buffer = std::string(size, 'a') + "\xff";
+        EXPECT_EQ(vm::firstInvalidUtf8Offset(std::string_view(buffer).substr(0, size)),
+                  std::nullopt)
+            << size << " bytes";
+    }
+}
+
 TEST(ForeignEncoding, RecognisesUtf16)
 {
     using namespace std::string_literals;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "xmldocument.h"
 
+#include "treearena.h"
+
 #include "model/text.h"
 
 #include <libxml/parser.h>
@@ -28,10 +30,6 @@ struct XmlFree
 struct ParserContextFree
 {
     void operator()(xmlParserCtxt *context) const { xmlFreeParserCtxt(context); }
-};
-struct DocFree
-{
-    void operator()(xmlDoc *document) const { xmlFreeDoc(document); }
 };
 
 using OwnedText = std::unique_ptr<xmlChar, XmlFree>;
@@ -415,7 +413,9 @@ private:
 // numbered, as XPath does not reach them either (their text still counts for textContent).
 struct XmlTree
 {
-    std::unique_ptr<xmlDoc, DocFree> document;
+    // The tree lives in the arena and goes with it: no node is freed one by one.
+    std::unique_ptr<TreeArena> arena;
+    xmlDoc *document;
     std::vector<xmlNode *> elements; // by position
     std::vector<std::uint32_t> ends; // one past the position of the last descendant
     // The low 16 bits of the name id, by position: all of it unless the document has more
@@ -426,7 +426,11 @@ struct XmlTree
     std::vector<std::uint32_t> byName;    // positions grouped by name, each group ascending
     NameTable nameIds;                    // local name → name id
 
-    explicit XmlTree(xmlDoc *parsed) : document(parsed) { index(); }
+    XmlTree(std::unique_ptr<TreeArena> memory, xmlDoc *parsed)
+        : arena(std::move(memory)), document(parsed)
+    {
+        index();
+    }
 
     std::uint32_t size() const { return static_cast<std::uint32_t>(elements.size()); }
 
@@ -562,7 +566,7 @@ private:
 
 std::string XmlNode::textContent() const
 {
-    const xmlNode *node = isDocument() ? reinterpret_cast<xmlNode *>(m_tree->document.get())
+    const xmlNode *node = isDocument() ? reinterpret_cast<xmlNode *>(m_tree->document)
                                        : m_tree->elements[m_index];
     // Most elements hold nothing or one piece of text: copy it straight out of the tree.
     if (!isDocument()) {
@@ -765,10 +769,17 @@ CheckedParse XmlDocument::parseChecked(std::string_view text)
         return {std::string("the text is larger than 2 GB"),
                 std::string("the text is larger than 2 GB")};
     }
-    // libxml2 sets up its global state on first use, which is not safe when two threads
-    // get there at once; documents are read off the UI thread, so it is done once here.
-    static const bool initialised = (xmlInitParser(), true);
-    (void)initialised;
+    setUpLibxml();
+    // Everything libxml2 allocates for this parse, the tree included, comes from the arena,
+    // which the tree keeps; what the parse frees on the way is given back with it.
+    auto arena = std::make_unique<TreeArena>();
+    const TreeArena::Scope scope(*arena);
+    // The last error libxml2 keeps for the thread points into the arena: forgotten before
+    // the scope ends, since the arena may end long before the thread's next parse.
+    struct ForgetLastError
+    {
+        ~ForgetLastError() { xmlResetLastError(); }
+    } forgetLastError;
     std::unique_ptr<xmlParserCtxt, ParserContextFree> context(xmlNewParserCtxt());
     if (!context) {
         return {std::string("out of memory"), std::string("out of memory")};
@@ -814,7 +825,6 @@ CheckedParse XmlDocument::parseChecked(std::string_view text)
         return {reason, damage(reason)};
     }
     if (!xmlDocGetRootElement(parsed)) {
-        xmlFreeDoc(parsed);
         std::string reason = describe(xmlCtxtGetLastError(context.get()));
         if (reason.empty()) {
             reason = "the document has no root element";
@@ -830,7 +840,8 @@ CheckedParse XmlDocument::parseChecked(std::string_view text)
             damaged = std::move(tooMuch);
         }
     }
-    return {XmlDocument(std::make_unique<detail::XmlTree>(parsed)), std::move(damaged)};
+    return {XmlDocument(std::make_unique<detail::XmlTree>(std::move(arena), parsed)),
+            std::move(damaged)};
 }
 
 XmlDocument::XmlDocument(std::unique_ptr<detail::XmlTree> tree) : m_tree(std::move(tree)) {}
@@ -858,11 +869,9 @@ bool XmlDocument::canTakeText(const XmlNode &element) const
     if (!child || child->next || child->type != XML_TEXT_NODE || !child->content) {
         return false;
     }
-    // Short texts live inside the node (COMPACT) or in the document's dictionary; only a
-    // text with an allocation of its own can change owner.
-    const xmlDict *dict = m_tree->document->dict;
-    return child->content != reinterpret_cast<const xmlChar *>(&child->properties) &&
-           !(dict && xmlDictOwns(const_cast<xmlDict *>(dict), child->content));
+    // Short texts live inside the node (COMPACT), in the document's dictionary or among the
+    // arena's pieces; only a large text has a block of its own that can change owner.
+    return m_tree->arena->isSeparate(child->content);
 }
 
 std::optional<model::SharedText> XmlDocument::takeTrimmedText(const XmlNode &element)
@@ -872,9 +881,8 @@ std::optional<model::SharedText> XmlDocument::takeTrimmedText(const XmlNode &ele
     }
     xmlNode *child = m_tree->elements[element.m_index]->children;
     xmlChar *content = child->content;
-    child->content = nullptr; // freeing the tree leaves a node without content alone
-    std::shared_ptr<const void> owner(
-        content, [](const void *bytes) { xmlFree(const_cast<void *>(bytes)); });
+    child->content = nullptr; // the node reads as empty from now on
+    std::shared_ptr<const void> owner = m_tree->arena->release(content);
     return model::SharedText(std::move(owner), model::trimmed(view(content)));
 }
 

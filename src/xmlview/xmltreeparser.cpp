@@ -2,6 +2,7 @@
 #include "xmltreeparser.h"
 
 #include "model/text.h"
+#include "parser/treearena.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/entities.h>
@@ -241,7 +242,7 @@ XMLNode XMLNodeBuilder::build(NodeIdSource &ids) &&
 
 XMLTreeParser::XMLTreeParser()
 {
-    xmlInitParser();
+    parser::setUpLibxml();
 }
 
 XMLParseResult XMLTreeParser::parse(std::string_view text)

@@ -315,13 +315,21 @@ struct ConsumingCase
 };
 
 const std::string base64Line = "JVBERi0xLjQKJcOkw7zDtsOfCjIgMCBvYmoKPDwvTGVuZ3RoIDMgMCBSPj4K";
+// Long enough for a block of its own in the tree's memory: only such a text is moved.
+const std::string base64Block = [] {
+    std::string block;
+    while (block.size() < 100'000) {
+        block += base64Line;
+    }
+    return block;
+}();
 
 const ConsumingCase consumingCases[] = {
     {"fixture_attachments", readFixture("attachments.xml")},
     {"trimmed_with_inner_breaks",
      "<Invoice><AdditionalDocumentReference><ID>A</ID><Attachment>"
      "<EmbeddedDocumentBinaryObject mimeCode=\"application/pdf\">\n  " +
-         base64Line + "\n  " + base64Line +
+         base64Block + "\n  " + base64Block +
          "  \n</EmbeddedDocumentBinaryObject></Attachment>"
          "</AdditionalDocumentReference></Invoice>"},
     {"short_text_stays_in_the_node",
@@ -332,7 +340,7 @@ const ConsumingCase consumingCases[] = {
     {"nested_references_share_one_object",
      "<Invoice><AdditionalDocumentReference><ID>OUTER</ID><Attachment><Note>"
      "<AdditionalDocumentReference><ID>INNER</ID><Attachment><EmbeddedDocumentBinaryObject>" +
-         base64Line +
+         base64Block +
          "</EmbeddedDocumentBinaryObject></Attachment>"
          "</AdditionalDocumentReference></Note></Attachment></AdditionalDocumentReference>"
          "</Invoice>"},
@@ -341,17 +349,17 @@ const ConsumingCase consumingCases[] = {
     {"object_inside_an_object",
      "<Invoice><AdditionalDocumentReference><ID>OUTER</ID><Attachment>"
      "<EmbeddedDocumentBinaryObject>" +
-         base64Line +
+         base64Block +
          "<X><AdditionalDocumentReference>"
          "<ID>INNER</ID><Attachment><EmbeddedDocumentBinaryObject>" +
-         base64Line +
+         base64Block +
          "QUJD</EmbeddedDocumentBinaryObject></Attachment></AdditionalDocumentReference></X>"
          "</EmbeddedDocumentBinaryObject></Attachment></AdditionalDocumentReference></Invoice>"},
     // A note that holds an attachment is read before the attachment's text is moved.
     {"note_around_an_attachment",
      "<Invoice><InvoiceLine><ID>1</ID><Note>before <AdditionalDocumentReference><ID>N</ID>"
      "<Attachment><EmbeddedDocumentBinaryObject>" +
-         base64Line +
+         base64Block +
          "</EmbeddedDocumentBinaryObject></Attachment></AdditionalDocumentReference> after"
          "</Note></InvoiceLine></Invoice>"},
 };
@@ -389,12 +397,12 @@ TEST(AttachmentContent, NestedReferencesShareTheMovedBytes)
     const UBLDocumentInfo info = parseModel(consumingCases[3].text);
     ASSERT_EQ(info.attachments.size(), 2u);
     ASSERT_TRUE(info.attachments[0].embeddedData && info.attachments[1].embeddedData);
-    EXPECT_EQ(*info.attachments[0].embeddedData, base64Line);
+    EXPECT_EQ(*info.attachments[0].embeddedData, base64Block);
     EXPECT_TRUE(
         info.attachments[0].embeddedData->sharesBytesWith(*info.attachments[1].embeddedData));
 }
 
-// Which texts can change owner: one piece of text the tree allocated on its own.
+// Which texts can change owner: one piece of text with a block of its own.
 struct TakeCase
 {
     const char *name;
@@ -403,12 +411,13 @@ struct TakeCase
 };
 
 const TakeCase takeCases[] = {
-    {"long_text", "  " + base64Line + "\n", true},
+    {"long_text", "  " + base64Block + "\n", true},
     {"short_text_inside_the_node", "QUJD", false},
+    {"line_among_the_trees_pieces", "  " + base64Line + "\n", false},
     {"empty", "", false},
-    {"text_and_element", base64Line + "<x/>", false},
-    {"cdata", "<![CDATA[" + base64Line + "]]>", false},
-    {"character_reference_joins_the_text", base64Line + "&#65;" + base64Line, true},
+    {"text_and_element", base64Block + "<x/>", false},
+    {"cdata", "<![CDATA[" + base64Block + "]]>", false},
+    {"character_reference_joins_the_text", base64Block + "&#65;" + base64Block, true},
 };
 
 void PrintTo(const TakeCase &c, std::ostream *out)

@@ -1,0 +1,303 @@
+// SPDX-License-Identifier: MIT
+#include "treearena.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlmemory.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELLORA_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VELLORA_ASAN 1
+#endif
+
+#ifdef VELLORA_ASAN
+#include <sanitizer/asan_interface.h>
+// Pieces not handed out, and pieces freed, stay poisoned: AddressSanitizer then reports a
+// read past a piece or after its free as it would for the C library's own allocations.
+#define VELLORA_POISON(bytes, size) ASAN_POISON_MEMORY_REGION(bytes, size)
+#define VELLORA_UNPOISON(bytes, size) ASAN_UNPOISON_MEMORY_REGION(bytes, size)
+#else
+#define VELLORA_POISON(bytes, size) ((void)(bytes), (void)(size))
+#define VELLORA_UNPOISON(bytes, size) ((void)(bytes), (void)(size))
+#endif
+
+namespace vellora::parser {
+
+namespace {
+
+thread_local TreeArena *t_current = nullptr;
+
+// Each piece is preceded by its size; pieces start on 16 bytes, as the C library's do.
+constexpr std::size_t headerSize = sizeof(std::size_t);
+constexpr std::size_t alignment = 16;
+constexpr std::size_t firstChunkSize = std::size_t{128} << 10;
+constexpr std::size_t largestChunkSize = std::size_t{4} << 20;
+
+std::size_t alignUp(std::size_t offset)
+{
+    return (offset + alignment - 1) & ~(alignment - 1);
+}
+
+std::uintptr_t address(const void *bytes)
+{
+    return reinterpret_cast<std::uintptr_t>(bytes);
+}
+
+std::size_t pieceSize(const void *piece)
+{
+    auto *header = static_cast<const unsigned char *>(piece) - headerSize;
+    VELLORA_UNPOISON(header, headerSize);
+    std::size_t size = 0;
+    std::memcpy(&size, header, headerSize);
+    VELLORA_POISON(header, headerSize);
+    return size;
+}
+
+void setPieceSize(void *piece, std::size_t size)
+{
+    auto *header = static_cast<unsigned char *>(piece) - headerSize;
+    VELLORA_UNPOISON(header, headerSize);
+    std::memcpy(header, &size, headerSize);
+    VELLORA_POISON(header, headerSize);
+}
+
+// libxml2's allocator: the current arena's while a scope is open on this thread, else the
+// C library's. A pointer is given back to whoever handed it out.
+void *libxmlMalloc(std::size_t size)
+{
+    if (TreeArena *arena = t_current) {
+        return arena->allocate(size);
+    }
+    return std::malloc(size);
+}
+
+void *libxmlRealloc(void *bytes, std::size_t size)
+{
+    if (TreeArena *arena = t_current; arena && (!bytes || arena->owns(bytes))) {
+        return arena->reallocate(bytes, size);
+    }
+    return std::realloc(bytes, size);
+}
+
+void libxmlFree(void *bytes)
+{
+    if (!bytes) {
+        return;
+    }
+    if (TreeArena *arena = t_current; arena && arena->deallocate(bytes)) {
+        return;
+    }
+    std::free(bytes);
+}
+
+char *libxmlStrdup(const char *text)
+{
+    const std::size_t size = std::strlen(text) + 1;
+    void *copy = libxmlMalloc(size);
+    if (copy) {
+        std::memcpy(copy, text, size);
+    }
+    return static_cast<char *>(copy);
+}
+
+} // namespace
+
+void setUpLibxml()
+{
+    // libxml2 sets up its global state on first use, which is not safe when two threads
+    // get there at once; the allocator is set before anything is allocated.
+    static const bool ready = [] {
+        xmlMemSetup(&libxmlFree, &libxmlMalloc, &libxmlRealloc, &libxmlStrdup);
+        xmlInitParser();
+        return true;
+    }();
+    (void)ready;
+}
+
+void TreeArena::FreeBytes::operator()(void *bytes) const
+{
+    std::free(bytes);
+}
+
+TreeArena::~TreeArena()
+{
+    for (Chunk &chunk : m_chunks) {
+        VELLORA_UNPOISON(chunk.bytes.get(), chunk.size);
+    }
+}
+
+TreeArena::Scope::Scope(TreeArena &arena) : m_previous(t_current)
+{
+    t_current = &arena;
+}
+
+TreeArena::Scope::~Scope()
+{
+    t_current = m_previous;
+}
+
+TreeArena *TreeArena::current()
+{
+    return t_current;
+}
+
+void *TreeArena::allocate(std::size_t size)
+{
+    if (size >= separateSize) {
+        Bytes bytes(std::malloc(size));
+        if (!bytes) {
+            return nullptr;
+        }
+        m_separate.push_back(Separate{std::move(bytes), size});
+        return m_separate.back().bytes.get();
+    }
+    return allocatePiece(size);
+}
+
+void *TreeArena::allocatePiece(std::size_t size)
+{
+    std::size_t offset = alignUp(m_used + headerSize);
+    if (m_chunks.empty() || offset + size > m_chunks.back().size) {
+        const std::size_t chunkSize =
+            m_chunks.empty() ? firstChunkSize
+                             : std::min(m_chunks.back().size * 2, largestChunkSize);
+        Bytes bytes(std::malloc(chunkSize));
+        if (!bytes) {
+            return nullptr;
+        }
+        VELLORA_POISON(bytes.get(), chunkSize);
+        m_chunks.push_back(Chunk{std::move(bytes), chunkSize});
+        m_chunkBytes += chunkSize;
+        offset = alignUp(headerSize);
+    }
+    auto *piece = static_cast<unsigned char *>(m_chunks.back().bytes.get()) + offset;
+    m_used = offset + size;
+    VELLORA_UNPOISON(piece, size);
+    setPieceSize(piece, size);
+    return piece;
+}
+
+void *TreeArena::reallocate(void *bytes, std::size_t size)
+{
+    if (!bytes) {
+        return allocate(size);
+    }
+    if (const auto separate = separateOf(bytes); separate != m_separate.end()) {
+        void *grown = std::realloc(bytes, size == 0 ? 1 : size);
+        if (!grown) {
+            return nullptr;
+        }
+        (void)separate->bytes.release(); // realloc took it
+        separate->bytes.reset(grown);
+        separate->size = size;
+        return grown;
+    }
+    const std::size_t old = pieceSize(bytes);
+    auto *piece = static_cast<unsigned char *>(bytes);
+    const Chunk &last = m_chunks.back();
+    const bool isLast =
+        address(piece) + old == address(last.bytes.get()) + m_used;
+    // The last piece grows where it stands while its chunk has room.
+    if (isLast && size < separateSize &&
+        piece + size <= static_cast<unsigned char *>(last.bytes.get()) + last.size) {
+        if (size > old) {
+            VELLORA_UNPOISON(piece + old, size - old);
+        } else {
+            VELLORA_POISON(piece + size, old - size);
+        }
+        m_used = static_cast<std::size_t>(piece + size -
+                                          static_cast<unsigned char *>(last.bytes.get()));
+        setPieceSize(piece, size);
+        return piece;
+    }
+    if (size <= old) {
+        VELLORA_POISON(piece + size, old - size);
+        setPieceSize(piece, size);
+        return piece;
+    }
+    void *moved = allocate(size);
+    if (!moved) {
+        return nullptr;
+    }
+    std::memcpy(moved, piece, old);
+    VELLORA_POISON(piece, old);
+    return moved;
+}
+
+bool TreeArena::deallocate(void *bytes)
+{
+    if (const auto separate = separateOf(bytes); separate != m_separate.end()) {
+        m_separate.erase(separate);
+        return true;
+    }
+    if (chunkOf(bytes)) {
+        VELLORA_POISON(bytes, pieceSize(bytes));
+        return true;
+    }
+    return false;
+}
+
+bool TreeArena::owns(const void *bytes) const
+{
+    return chunkOf(bytes) || separateOf(bytes) != m_separate.end();
+}
+
+bool TreeArena::isSeparate(const void *bytes) const
+{
+    return separateOf(bytes) != m_separate.end();
+}
+
+std::shared_ptr<const void> TreeArena::release(void *bytes)
+{
+    const auto separate = separateOf(bytes);
+    if (separate == m_separate.end()) {
+        return nullptr;
+    }
+    std::shared_ptr<const void> owner(separate->bytes.release(),
+                                      [](const void *held) { FreeBytes()(const_cast<void *>(held)); });
+    m_separate.erase(separate);
+    return owner;
+}
+
+std::size_t TreeArena::bytesHeld() const
+{
+    std::size_t total = m_chunkBytes;
+    for (const Separate &separate : m_separate) {
+        total += separate.size;
+    }
+    return total;
+}
+
+const TreeArena::Chunk *TreeArena::chunkOf(const void *bytes) const
+{
+    // Most pieces freed are recent ones: the newest chunk first.
+    for (auto chunk = m_chunks.rbegin(); chunk != m_chunks.rend(); ++chunk) {
+        const std::uintptr_t start = address(chunk->bytes.get());
+        if (address(bytes) >= start && address(bytes) < start + chunk->size) {
+            return &*chunk;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<TreeArena::Separate>::iterator TreeArena::separateOf(const void *bytes)
+{
+    return std::find_if(m_separate.begin(), m_separate.end(),
+                        [&](const Separate &separate) { return separate.bytes.get() == bytes; });
+}
+
+std::vector<TreeArena::Separate>::const_iterator TreeArena::separateOf(const void *bytes) const
+{
+    return std::find_if(m_separate.begin(), m_separate.end(),
+                        [&](const Separate &separate) { return separate.bytes.get() == bytes; });
+}
+
+} // namespace vellora::parser

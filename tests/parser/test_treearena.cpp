@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: MIT
+// The memory trees are parsed into: pieces and blocks of their own, handing a block over,
+// and libxml2's allocations going to the arena of the scope open on their thread.
+#include "parser/treearena.h"
+#include "parser/xmldocument.h"
+#include "xmlview/xmltreeparser.h"
+
+#include <gtest/gtest.h>
+#include <libxml/xmlmemory.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+using vellora::parser::TreeArena;
+using vellora::parser::XmlDocument;
+
+namespace {
+
+constexpr std::size_t separateSize = TreeArena::separateSize;
+
+void fill(void *bytes, std::size_t size, char value)
+{
+    std::memset(bytes, value, size);
+}
+
+bool holds(const void *bytes, std::size_t size, char value)
+{
+    const auto *chars = static_cast<const char *>(bytes);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (chars[i] != value) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(TreeArena, PiecesAreAlignedApartAndOwned)
+{
+    TreeArena arena;
+    std::vector<std::pair<void *, std::size_t>> pieces;
+    // Sizes of names, nodes and texts, and enough of them for several chunks.
+    for (std::size_t i = 0; i < 20'000; ++i) {
+        const std::size_t size = (i * 37) % 300;
+        void *piece = arena.allocate(size);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(piece) % 16, 0U) << size;
+        fill(piece, size, static_cast<char>('a' + i % 26));
+        pieces.emplace_back(piece, size);
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_TRUE(arena.owns(pieces[i].first));
+        EXPECT_FALSE(arena.isSeparate(pieces[i].first));
+        ASSERT_TRUE(holds(pieces[i].first, pieces[i].second, static_cast<char>('a' + i % 26)))
+            << "piece " << i << " was overwritten by another";
+    }
+    int onTheStack = 0;
+    EXPECT_FALSE(arena.owns(&onTheStack));
+    EXPECT_GT(arena.bytesHeld(), 20'000U * 150);
+}
+
+TEST(TreeArena, ReallocationKeepsTheContent)
+{
+    TreeArena arena;
+    // The last piece grows in place; a piece with a neighbour moves; a piece that grows past
+    // the limit gets a block of its own; a block of its own grows as one.
+    char *last = static_cast<char *>(arena.allocate(10));
+    fill(last, 10, 'x');
+    char *grown = static_cast<char *>(arena.reallocate(last, 1000));
+    EXPECT_EQ(grown, last);
+    EXPECT_TRUE(holds(grown, 10, 'x'));
+
+    char *neighbour = static_cast<char *>(arena.allocate(16));
+    fill(neighbour, 16, 'n');
+    fill(grown, 1000, 'y');
+    char *moved = static_cast<char *>(arena.reallocate(grown, 4000));
+    EXPECT_NE(moved, grown);
+    EXPECT_TRUE(holds(moved, 1000, 'y'));
+    EXPECT_TRUE(holds(neighbour, 16, 'n'));
+
+    char *shrunk = static_cast<char *>(arena.reallocate(neighbour, 4));
+    EXPECT_EQ(shrunk, neighbour);
+    EXPECT_TRUE(holds(shrunk, 4, 'n'));
+
+    char *separate = static_cast<char *>(arena.reallocate(moved, separateSize * 2));
+    EXPECT_TRUE(arena.isSeparate(separate));
+    EXPECT_TRUE(holds(separate, 1000, 'y'));
+    fill(separate, separateSize * 2, 'z');
+    char *larger = static_cast<char *>(arena.reallocate(separate, separateSize * 64));
+    EXPECT_TRUE(arena.isSeparate(larger));
+    EXPECT_TRUE(holds(larger, separateSize * 2, 'z'));
+
+    char *fresh = static_cast<char *>(arena.reallocate(nullptr, 24));
+    EXPECT_TRUE(arena.owns(fresh));
+}
+
+TEST(TreeArena, FreeingForgetsOnlyWhatItOwns)
+{
+    TreeArena arena;
+    void *piece = arena.allocate(40);
+    void *block = arena.allocate(separateSize);
+    EXPECT_TRUE(arena.deallocate(block));
+    EXPECT_FALSE(arena.owns(block)) << "a freed block of its own is given back at once";
+    EXPECT_TRUE(arena.deallocate(piece));
+    int elsewhere = 0;
+    EXPECT_FALSE(arena.deallocate(&elsewhere));
+}
+
+TEST(TreeArena, ABlockHandedOverOutlivesTheArena)
+{
+    std::shared_ptr<const void> owner;
+    const char *bytes = nullptr;
+    {
+        TreeArena arena;
+        void *block = arena.allocate(separateSize + 1);
+        fill(block, separateSize + 1, 'k');
+        EXPECT_EQ(arena.release(arena.allocate(100)), nullptr) << "a piece cannot be handed over";
+        owner = arena.release(block);
+        ASSERT_NE(owner, nullptr);
+        EXPECT_FALSE(arena.owns(block));
+        bytes = static_cast<const char *>(owner.get());
+    }
+    EXPECT_TRUE(holds(bytes, separateSize + 1, 'k'));
+}
+
+TEST(TreeArena, LibxmlAllocatesFromTheScopeOfItsThread)
+{
+    vellora::parser::setUpLibxml();
+    TreeArena outer;
+    TreeArena inner;
+    void *before = xmlMalloc(32);
+    EXPECT_FALSE(outer.owns(before));
+    {
+        const TreeArena::Scope outerScope(outer);
+        void *inOuter = xmlMalloc(32);
+        EXPECT_TRUE(outer.owns(inOuter));
+        {
+            const TreeArena::Scope innerScope(inner);
+            EXPECT_EQ(TreeArena::current(), &inner);
+            char *copy = xmlMemStrdup("Rechnung");
+            EXPECT_TRUE(inner.owns(copy));
+            EXPECT_STREQ(copy, "Rechnung");
+            // A pointer from before the scope goes back to the C library.
+            xmlFree(before);
+        }
+        EXPECT_EQ(TreeArena::current(), &outer);
+        // Another thread has no scope: its allocations are the C library's.
+        std::thread([&] {
+            void *other = xmlMalloc(32);
+            EXPECT_FALSE(outer.owns(other));
+            xmlFree(other);
+        }).join();
+        xmlFree(inOuter);
+    }
+    EXPECT_EQ(TreeArena::current(), nullptr);
+}
+
+// libxml2 keeps the last error of each thread until the next one replaces it. A damaged
+// file's error must not point into the memory of a tree that is gone when the next damaged
+// file is read.
+TEST(TreeArena, NoErrorOutlivesItsTree)
+{
+    for (int i = 0; i < 3; ++i) {
+        auto parsed = XmlDocument::parseChecked("<Invoice><ID>cut short" + std::to_string(i));
+        EXPECT_TRUE(parsed.damage);
+    }
+    EXPECT_EQ(xmlGetLastError(), nullptr);
+}
+
+std::size_t elementsIn(const vellora::xmlview::XMLNode &root)
+{
+    std::size_t count = 0;
+    std::vector<const vellora::xmlview::XMLNode *> pending{&root};
+    while (!pending.empty()) {
+        const vellora::xmlview::XMLNode *node = pending.back();
+        pending.pop_back();
+        count += node->nodeType == vellora::xmlview::XMLNodeType::element ? 1 : 0;
+        for (const auto &child : node->children) {
+            pending.push_back(&child);
+        }
+    }
+    return count;
+}
+
+// Documents read on several threads at once, beside the source view's own parser, which
+// allocates without an arena.
+TEST(TreeArena, ThreadsParseSideBySide)
+{
+    std::string text = "<Invoice>";
+    for (int i = 0; i < 2000; ++i) {
+        text += "<InvoiceLine><ID>" + std::to_string(i) + "</ID><Note>" + std::string(i % 50, 'n') +
+                "</Note></InvoiceLine>";
+    }
+    text += "</Invoice>";
+    std::vector<std::thread> threads;
+    std::vector<std::size_t> counts(4);
+    for (std::size_t t = 0; t < counts.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 5; ++round) {
+                if (t == 0) {
+                    vellora::xmlview::XMLTreeParser parser;
+                    const auto result = parser.parse(text);
+                    const auto *root = std::get_if<vellora::xmlview::XMLNode>(&result);
+                    counts[t] = root ? elementsIn(*root) : 0;
+                } else {
+                    auto parsed = XmlDocument::parse(text);
+                    auto *document = std::get_if<XmlDocument>(&parsed);
+                    counts[t] = document ? document->elementCount() : 0;
+                }
+            }
+        });
+    }
+    for (std::thread &thread : threads) {
+        thread.join();
+    }
+    for (const std::size_t count : counts) {
+        EXPECT_EQ(count, 6001U);
+    }
+}
+
+} // namespace

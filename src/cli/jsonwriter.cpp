@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "jsonwriter.h"
 
+#include "model/bytescan.h"
 #include "model/text.h"
 
 #include <nlohmann/json.hpp>
@@ -18,24 +19,6 @@ namespace {
 
 constexpr std::size_t chunk = 64 * 1024;
 
-constexpr std::uint64_t ones = 0x0101010101010101ULL;
-constexpr std::uint64_t highs = 0x8080808080808080ULL;
-
-// The high bit of every zero byte of `word` is set. A byte above a zero byte may be marked
-// as well (the borrow runs on), but never one below the first: the lowest mark is exact.
-constexpr std::uint64_t zeroBytes(std::uint64_t word)
-{
-    return (word - ones) & ~word & highs;
-}
-
-// Marks the bytes of `word` that JSON must escape: below 0x20, a quote, a backslash. As with
-// zeroBytes, the lowest mark is the first such byte; bytes above ASCII are never marked.
-constexpr std::uint64_t escapedBytes(std::uint64_t word)
-{
-    const std::uint64_t belowBlank = (word - ones * 0x20) & ~word & highs;
-    return belowBlank | zeroBytes(word ^ (ones * '"')) | zeroBytes(word ^ (ones * '\\'));
-}
-
 // The index, in memory order, of the first marked byte of a word loaded from memory.
 int firstMarked(std::uint64_t marks)
 {
@@ -46,29 +29,55 @@ int firstMarked(std::uint64_t marks)
     }
 }
 
-static_assert(escapedBytes(0x4142434445464748ULL) == 0); // "HGFEDCBA"
-static_assert(escapedBytes(0x414243444546470aULL) != 0); // a line break
-static_assert(escapedBytes(0x4142434445462248ULL) != 0); // a quote
-static_assert(escapedBytes(0x41425c4445464748ULL) != 0); // a backslash
-static_assert(escapedBytes(0x2041424344454600ULL) != 0); // a NUL
-static_assert(escapedBytes(0x41c3bc4445464748ULL) == 0); // bytes above ASCII pass
-static_assert(escapedBytes(0x7f8081a0fffe2120ULL) == 0); // DEL, high bytes, blank, '!'
+using model::bytescan::Bytes16;
 
-// Sixteen bytes compared at once (SSE2 on x86-64, NEON on ARM; plain code elsewhere).
-using Bytes16 = unsigned char __attribute__((vector_size(16)));
-
-// The index of the first byte of `bytes` that JSON must escape, or 16 when none must.
-int firstEscaped(const Bytes16 &bytes)
+// The index of the first set lane of a comparison result that has one.
+int firstSet(const Bytes16 &marks)
 {
-    const auto marks = (bytes < 0x20) | (bytes == '"') | (bytes == '\\');
     std::uint64_t low;
     std::uint64_t high;
     std::memcpy(&low, &marks, sizeof low);
     std::memcpy(&high, reinterpret_cast<const char *>(&marks) + 8, sizeof high);
-    if (low != 0) {
-        return firstMarked(low);
+    return low != 0 ? firstMarked(low) : 8 + firstMarked(high);
+}
+
+// Writes the escape of `c` (a control character, a quote or a backslash) at `out`; returns
+// the end of what it wrote.
+char *writeEscaped(char *out, unsigned char c)
+{
+    char second = 0;
+    switch (c) {
+    case '"':
+        second = '"';
+        break;
+    case '\\':
+        second = '\\';
+        break;
+    case '\b':
+        second = 'b';
+        break;
+    case '\f':
+        second = 'f';
+        break;
+    case '\n':
+        second = 'n';
+        break;
+    case '\r':
+        second = 'r';
+        break;
+    case '\t':
+        second = 't';
+        break;
+    default: {
+        static constexpr char hex[] = "0123456789abcdef";
+        const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+        std::memcpy(out, escaped, sizeof escaped);
+        return out + sizeof escaped;
     }
-    return high != 0 ? 8 + firstMarked(high) : 16;
+    }
+    out[0] = '\\';
+    out[1] = second;
+    return out + 2;
 }
 
 // Characters a key may be written with as it is.
@@ -261,114 +270,75 @@ void JsonWriter::string(std::string_view text)
 
 void JsonWriter::quoted(std::string_view text)
 {
+    put('"');
     // A text longer than a chunk goes out piece by piece, so that an attachment's megabytes
-    // are never held a second time; its bytes are then known to be valid UTF-8 beforehand.
-    if (m_out && text.size() > chunk && !model::firstInvalidUtf8Offset(text)) {
-        put('"');
-        for (std::size_t at = 0; at < text.size(); at += chunk) {
+    // are never held a second time.
+    bool checked = false;
+    for (std::size_t at = 0; at < text.size() || at == 0; at += chunk) {
+        if (m_out && at > 0) {
             flush();
-            escape(text.substr(at, chunk));
         }
-        put('"');
-        return;
+        const std::size_t pieceStart = m_size;
+        const std::string_view piece = text.substr(at, chunk);
+        if (escape(piece) || checked) {
+            continue;
+        }
+        // The first piece with bytes above ASCII: from here on the text must be UTF-8. What
+        // came before was ASCII, which nlohmann writes as escape() does.
+        checked = true;
+        const std::string_view rest = text.substr(at);
+        if (model::firstInvalidUtf8Offset(rest)) {
+            // Rare (file names given on the command line): let nlohmann replace the bad
+            // bytes exactly as its dump would, without its quotes.
+            m_size = pieceStart;
+            const std::string replaced = nlohmann::json(std::string(rest))
+                                             .dump(-1, ' ', false,
+                                                   nlohmann::json::error_handler_t::replace);
+            put(replaced.data() + 1, replaced.size() - 2);
+            break;
+        }
     }
-    const std::size_t start = m_size;
-    reserve(text.size() + 2);
     put('"');
-    const bool asciiOnly = escape(text);
-    put('"');
-    if (!asciiOnly && model::firstInvalidUtf8Offset(text)) {
-        // Rare (file names given on the command line): let nlohmann replace the bad bytes
-        // exactly as its dump would.
-        m_size = start;
-        put(nlohmann::json(std::string(text))
-                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-    }
 }
 
 bool JsonWriter::escape(std::string_view text)
 {
     const char *const bytes = text.data();
     const std::size_t size = text.size();
-    std::uint64_t seen = 0; // every byte or-ed together: tells whether any was above ASCII
-    Bytes16 seen16{};       // the same for the bytes looked at sixteen at a time
-    std::size_t plain = 0;  // start of the run of characters copied as they are
+    // Each byte takes at most six ("\u001f"), and a block of sixteen is stored whole before
+    // it is known how many of them count.
+    reserve(size * 6 + 16);
+    char *out = m_buffer.get() + m_size;
+    Bytes16 seen{}; // every byte or-ed together: tells whether any was above ASCII
     std::size_t i = 0;
-    while (true) {
-        // Find the next character to escape sixteen, then eight bytes at a time, then one by
-        // one: an attachment's text is megabytes of characters that need none.
-        bool found = false;
-        while (i + 16 <= size) {
-            Bytes16 bytes16;
-            std::memcpy(&bytes16, bytes + i, sizeof bytes16);
-            seen16 |= bytes16;
-            const int at = firstEscaped(bytes16);
-            i += static_cast<std::size_t>(at);
-            if (at < 16) {
-                found = true;
-                break;
-            }
+    // Sixteen bytes at a time: an attachment's text is megabytes of characters that need no
+    // escape, with a line break every few dozen.
+    while (i + 16 <= size) {
+        const Bytes16 block = model::bytescan::load16(bytes + i);
+        seen |= block;
+        std::memcpy(out, &block, sizeof block);
+        const Bytes16 marks = (block < 0x20) | (block == '"') | (block == '\\');
+        if (!model::bytescan::anySet(marks)) {
+            i += 16;
+            out += 16;
+            continue;
         }
-        while (!found && i + 8 <= size) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + i, sizeof word);
-            seen |= word;
-            if (const std::uint64_t marks = escapedBytes(word)) {
-                i += static_cast<std::size_t>(firstMarked(marks));
-                found = true;
-            } else {
-                i += 8;
-            }
-        }
-        for (; !found && i < size; ++i) {
-            const auto c = static_cast<unsigned char>(bytes[i]);
-            seen |= c;
-            if (c < 0x20 || c == '"' || c == '\\') {
-                found = true;
-                break;
-            }
-        }
-        if (!found) {
-            break;
-        }
+        const int at = firstSet(marks);
+        out = writeEscaped(out + at, static_cast<unsigned char>(bytes[i + at]));
+        i += static_cast<std::size_t>(at) + 1;
+    }
+    bool above = model::bytescan::anyHighBit(seen);
+    for (; i < size; ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
-        put(bytes + plain, i - plain);
-        plain = ++i;
-        switch (c) {
-        case '"':
-            put("\\\"", 2);
-            break;
-        case '\\':
-            put("\\\\", 2);
-            break;
-        case '\b':
-            put("\\b", 2);
-            break;
-        case '\f':
-            put("\\f", 2);
-            break;
-        case '\n':
-            put("\\n", 2);
-            break;
-        case '\r':
-            put("\\r", 2);
-            break;
-        case '\t':
-            put("\\t", 2);
-            break;
-        default: {
-            static constexpr char hex[] = "0123456789abcdef";
-            const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
-            put(escaped, sizeof escaped);
-        }
+        above = above || c >= 0x80;
+        if (c < 0x20 || c == '"' || c == '\\') {
+            out = writeEscaped(out, c);
+        } else {
+            *out++ = static_cast<char>(c);
         }
     }
-    put(bytes + plain, size - plain);
-    std::uint64_t seenLow;
-    std::uint64_t seenHigh;
-    std::memcpy(&seenLow, &seen16, sizeof seenLow);
-    std::memcpy(&seenHigh, reinterpret_cast<const char *>(&seen16) + 8, sizeof seenHigh);
-    return ((seen | seenLow | seenHigh) & highs) == 0;
+    m_size = static_cast<std::size_t>(out - m_buffer.get());
+    return !above;
 }
 
 } // namespace vellora::cli

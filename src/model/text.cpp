@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "text.h"
 
+#include "bytescan.h"
+
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
@@ -16,21 +18,7 @@ namespace vellora::model {
 
 namespace {
 
-bool isAscii(std::string_view text)
-{
-    // Eight bytes at a time: an attachment's Base64 text runs to tens of megabytes.
-    std::size_t i = 0;
-    std::uint64_t high = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        high |= word;
-    }
-    for (; i < text.size(); ++i) {
-        high |= static_cast<unsigned char>(text[i]);
-    }
-    return (high & 0x8080808080808080ULL) == 0;
-}
+using bytescan::isAscii;
 
 struct UTextCloser
 {
@@ -112,16 +100,8 @@ std::string_view trimmed(std::string_view text)
 
 std::size_t characterCount(std::string_view text)
 {
-    if (isAscii(text)) {
-        // Among ASCII characters only CR LF forms a cluster of more than one.
-        std::size_t count = text.size();
-        for (std::size_t i = text.find('\r'); i != std::string_view::npos;
-             i = text.find('\r', i + 1)) {
-            if (i + 1 < text.size() && text[i + 1] == '\n') {
-                --count;
-            }
-        }
-        return count;
+    if (const std::optional<std::size_t> count = bytescan::asciiCharacterCount(text)) {
+        return *count;
     }
     std::size_t count = 0;
     forEachGraphemeBoundary(text, [&count](std::size_t) {
@@ -183,29 +163,10 @@ std::optional<std::size_t> firstInvalidUtf8Offset(std::string_view bytes)
     std::size_t offset = 0;
     while (offset < bytes.size()) {
         // Runs of ASCII, which is most of an invoice (and all of an attachment's Base64),
-        // 32 bytes at a time, then eight.
-        while (bytes.size() - offset >= 32) {
-            std::uint64_t words[4];
-            std::memcpy(words, data + offset, sizeof words);
-            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) != 0) {
-                break;
-            }
-            offset += 32;
-        }
+        // sixteen bytes and more at a time.
+        offset += bytescan::asciiPrefix(bytes.substr(offset));
         if (offset == bytes.size()) {
-            break; // the runs ended exactly at the end
-        }
-        if (bytes.size() - offset >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, data + offset, sizeof word);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                offset += 8;
-                continue;
-            }
-        }
-        if (data[offset] < 0x80) {
-            ++offset;
-            continue;
+            break;
         }
         const std::size_t remaining = bytes.size() - offset;
         const auto length = static_cast<int32_t>(remaining < 8 ? remaining : 8);

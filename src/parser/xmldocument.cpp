@@ -762,6 +762,16 @@ std::variant<XmlDocument, std::string> XmlDocument::parse(std::string_view text)
 
 CheckedParse XmlDocument::parseChecked(std::string_view text)
 {
+    return parseText(text, false);
+}
+
+CheckedParse XmlDocument::parseChecked(const std::string &text)
+{
+    return parseText(text, true);
+}
+
+CheckedParse XmlDocument::parseText(std::string_view text, bool terminated)
+{
     if (text.empty()) {
         return {std::string("Document is empty"), std::string("Document is empty")};
     }
@@ -799,20 +809,27 @@ CheckedParse XmlDocument::parseChecked(std::string_view text)
     if (!declaresEntities) {
         options |= XML_PARSE_HUGE;
     }
-    // The text is handed over in pieces, as a file would be: given the whole buffer at once,
-    // libxml2 copies it and then converts the copy into a third buffer before it starts,
-    // which for a large invoice costs more memory than the tree itself.
     // A UTF-8 byte-order mark is not part of the text; libxml2 skips it only when it sees
     // the whole buffer before it starts, so it is left out here.
-    TextReader reader{text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text};
+    const std::string_view body = text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
     // No encoding is named: with IGNORE_ENC the declaration is not followed, so libxml2
     // reads the bytes as the UTF-8 they were checked to be, without converting them into a
     // buffer of their own first.
     // NOERROR only silences the printed messages: errors still reach the structured
     // handler, which keeps the first one.
     ParseWatch watch(context.get());
-    xmlDoc *parsed = xmlCtxtReadIO(context.get(), &TextReader::read, nullptr, &reader, "",
-                                   nullptr, options);
+    xmlDoc *parsed = nullptr;
+    if (terminated && !std::memchr(body.data(), '\0', body.size())) {
+        // libxml2 reads the text where it stands, up to the NUL that ends it.
+        parsed = xmlCtxtReadDoc(context.get(), reinterpret_cast<const xmlChar *>(body.data()), "",
+                                nullptr, options);
+    } else {
+        // Handed over in pieces, as a file would be: given the whole buffer at once, libxml2
+        // copies it and then converts the copy into a third buffer before it starts.
+        TextReader reader{body};
+        parsed = xmlCtxtReadIO(context.get(), &TextReader::read, nullptr, &reader, "", nullptr,
+                               options);
+    }
     // A parse that failed without a word still left a damaged text.
     auto damage = [&](const std::string &fallback) {
         return watch.firstError ? watch.firstError : std::optional<std::string>(fallback);

@@ -121,6 +121,9 @@ public:
     // reported, as "line L, column C: reason" ("Document is empty" for an empty text).
     // Warnings do not count. A damaged text may still give a document, recovered in part.
     static CheckedParse parseChecked(std::string_view text);
+    // The same for a text libxml2 may read where it stands, without a copy of its own: a
+    // std::string ends in a NUL, as libxml2 needs of a buffer it does not own.
+    static CheckedParse parseChecked(const std::string &text);
 
     // The deepest nesting of elements the reader builds, libxml2's own default limit. A
     // deeper element ends the parse: the text is reported as damaged and what came before
@@ -148,6 +151,8 @@ public:
 
 private:
     explicit XmlDocument(std::unique_ptr<detail::XmlTree> tree);
+    // parseChecked; `terminated`: a NUL follows the text.
+    static CheckedParse parseText(std::string_view text, bool terminated);
 
     std::unique_ptr<detail::XmlTree> m_tree;
 };

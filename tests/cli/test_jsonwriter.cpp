@@ -79,8 +79,8 @@ const LayoutCase layoutCases[] = {
          }
          return value;
      }()},
-    // Texts are scanned eight bytes at a time: each character that needs escaping, at every
-    // place within and across those words, beside bytes above ASCII and DEL.
+    // Texts are scanned sixteen bytes at a time: each character that needs escaping, at every
+    // place within and across those blocks, beside bytes above ASCII and DEL.
     {"escapes_at_every_offset",
      [] {
          Json texts = Json::array();
@@ -137,6 +137,45 @@ TEST(JsonWriter, WritesLargeOutputToAFileInPieces)
         written.append(buffer, n);
     }
     EXPECT_EQ(written, dumped(value));
+}
+
+// A text of several chunks is checked for bad bytes only from its first piece above ASCII
+// on; wherever a bad byte falls, the text written is nlohmann's with the byte replaced.
+TEST(JsonWriter, LongTextsWithBadBytesAreReplacedWherever)
+{
+    const std::size_t chunk = 64 * 1024;
+    const std::string ascii(3 * chunk + 5, 'Q');
+    const std::vector<std::pair<const char *, std::string>> texts = {
+        {"bad_in_the_first_piece", "\xff" + ascii},
+        {"bad_after_ascii_pieces", ascii + "\xff tail"},
+        {"bad_after_a_valid_piece_above_ascii",
+         std::string(chunk + 3, 'a') + "M\xc3\xbcller" + std::string(chunk, 'b') + "\xc3("},
+        {"character_across_pieces", std::string(chunk - 1, 'c') + "\xe2\x82\xac" + ascii},
+        {"cut_short_at_the_end", ascii + "\xe2\x82"},
+        {"valid_above_ascii_only_late", ascii + "\xf0\x9f\x98\x80\n\"end\""},
+    };
+    for (const auto &[name, text] : texts) {
+        const Json value = Json::array({text, "after"});
+        JsonWriter inMemory;
+        replay(inMemory, value);
+        EXPECT_EQ(inMemory.text(), dumped(value)) << name;
+
+        std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::tmpfile(), &std::fclose);
+        ASSERT_TRUE(file);
+        {
+            JsonWriter out(file.get());
+            replay(out, value);
+            EXPECT_TRUE(out.flush());
+        }
+        std::rewind(file.get());
+        std::string written;
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+            written.append(buffer, n);
+        }
+        EXPECT_EQ(written, dumped(value)) << name;
+    }
 }
 
 // A write the FILE refuses is reported, not passed over.

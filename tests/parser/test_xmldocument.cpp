@@ -292,6 +292,89 @@ TEST_P(AgainstXPath, SelectsWhatXPathSelects)
 INSTANTIATE_TEST_SUITE_P(XmlDocument, AgainstXPath, testing::ValuesIn(differentialCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A text held in a std::string is read where it stands; any other is handed to libxml2 in
+// pieces. Both roads must give the same tree and the same damage, whole or broken.
+void expectSameReading(const std::string &text, const std::string &name)
+{
+    SCOPED_TRACE(name);
+    const CheckedParse inPieces = XmlDocument::parseChecked(std::string_view(text));
+    const CheckedParse inPlace = XmlDocument::parseChecked(text);
+    EXPECT_EQ(inPieces.damage, inPlace.damage);
+    ASSERT_EQ(inPieces.result.index(), inPlace.result.index());
+    if (const auto *error = std::get_if<std::string>(&inPieces.result)) {
+        EXPECT_EQ(*error, std::get<std::string>(inPlace.result));
+        return;
+    }
+    const XmlDocument &a = std::get<XmlDocument>(inPieces.result);
+    const XmlDocument &b = std::get<XmlDocument>(inPlace.result);
+    ASSERT_EQ(a.elementCount(), b.elementCount());
+    // The names and attribute names to ask for, from libxml2's own reading.
+    Reference reference(text);
+    std::set<std::string> names;
+    std::set<std::string> attributes;
+    for (xmlNode *element : reference.elements()) {
+        names.insert(reinterpret_cast<const char *>(element->name));
+        for (xmlAttr *attribute = element->properties; attribute; attribute = attribute->next) {
+            attributes.insert(reinterpret_cast<const char *>(attribute->name));
+        }
+    }
+    // Down the two trees side by side, child by child (names with a colon included, which
+    // an undeclared prefix leaves).
+    std::size_t compared = 0;
+    std::vector<std::pair<XmlNode, XmlNode>> pending{{a.node(), b.node()}};
+    while (!pending.empty()) {
+        const auto [left, right] = pending.back();
+        pending.pop_back();
+        for (const std::string &elementName : names) {
+            const std::vector<XmlNode> leftChildren = left.children(elementName);
+            const std::vector<XmlNode> rightChildren = right.children(elementName);
+            ASSERT_EQ(positionsOf(leftChildren), positionsOf(rightChildren)) << elementName;
+            for (std::size_t i = 0; i < leftChildren.size(); ++i) {
+                pending.emplace_back(leftChildren[i], rightChildren[i]);
+            }
+        }
+        if (left.isDocument()) {
+            continue;
+        }
+        ++compared;
+        EXPECT_EQ(left.localName(), right.localName());
+        EXPECT_EQ(left.textContent(), right.textContent()) << left.localName();
+        EXPECT_EQ(left.namespaceUri(), right.namespaceUri()) << left.localName();
+        for (const std::string &attribute : attributes) {
+            EXPECT_EQ(left.attribute(attribute), right.attribute(attribute))
+                << left.localName() << "@" << attribute;
+        }
+    }
+    EXPECT_EQ(compared, a.elementCount()) << "every element was compared";
+}
+
+TEST(XmlDocument, ReadsInPlaceAsItReadsInPieces)
+{
+    for (const DifferentialCase &c : differentialCases) {
+        expectSameReading(c.text, c.name);
+    }
+    // More than one piece of 64 KiB, whole and cut short at several places.
+    const std::string large = vellora::bench::generateInvoice(300, 200000);
+    expectSameReading(large, "large");
+    for (const std::size_t cut : {std::size_t{1}, large.size() / 3, large.size() / 2,
+                                  large.size() - 200, large.size() - 1}) {
+        expectSameReading(large.substr(0, cut), "cut at " + std::to_string(cut));
+    }
+    const std::pair<const char *, std::string> odd[] = {
+        {"byte_order_mark_and_comment", "\xEF\xBB\xBF<!-- c --><?xml version=\"1.0\"?><a>x</a>"},
+        {"broken_tag", "<Invoice><ID>1</I D><Note a=\"1\" a=\"2\">n</Note></Invoice>"},
+        {"undeclared_prefix", "<ubl:Invoice><cbc:ID>7</cbc:ID></ubl:Invoice>"},
+        {"nul_inside", std::string("<a><b>x\0y</b><c>z</c></a>", 26)},
+        {"declared_latin1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>M\xc3\xbcller</a>"},
+        {"cdata_and_references", "<a><![CDATA[<x>]]>&amp;&#65;&#x42;<b/>tail</a>"},
+        {"only_a_declaration", "<?xml version=\"1.0\"?>"},
+        {"text_only", "no markup at all"},
+    };
+    for (const auto &[name, text] : odd) {
+        expectSameReading(text, name);
+    }
+}
+
 // A few real invoices of the shared corpus, when this machine has it: the smallest three
 // UBL files of different sources.
 TEST(XmlDocument, SelectsWhatXPathSelectsInCorpusFiles)

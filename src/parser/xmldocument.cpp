@@ -3,9 +3,11 @@
 
 #include "treearena.h"
 
+#include "model/bytescan.h"
 #include "model/text.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/SAX2.h>
 #include <libxml/entities.h>
 #include <libxml/tree.h>
@@ -70,95 +72,6 @@ std::string describe(const xmlError *error)
     return message;
 }
 
-// Watches a parse: keeps its first error, as "line L, column C: reason", and stops it at an
-// element nested deeper than XmlDocument::maxDepth. libxml2 applies that limit itself only
-// without XML_PARSE_HUGE, which large attachments need.
-struct ParseWatch
-{
-    std::optional<std::string> firstError;
-    int depth = 0;
-    startElementNsSAX2Func startElement = nullptr;
-    endElementNsSAX2Func endElement = nullptr;
-
-    // The watch of the parse running on this thread: libxml2 hands the callbacks its own
-    // context, and resets the context's fields for private use when a read starts.
-    static thread_local ParseWatch *current;
-
-    static ParseWatch *of(void *) { return current; }
-
-    explicit ParseWatch(xmlParserCtxt *context) { current = this; install(context); }
-    ~ParseWatch() { current = nullptr; }
-    ParseWatch(const ParseWatch &) = delete;
-    ParseWatch &operator=(const ParseWatch &) = delete;
-
-    void install(xmlParserCtxt *context)
-    {
-        context->sax->serror = &ParseWatch::onError;
-        startElement = context->sax->startElementNs;
-        endElement = context->sax->endElementNs;
-        context->sax->startElementNs = &ParseWatch::onStart;
-        context->sax->endElementNs = &ParseWatch::onEnd;
-    }
-
-    void record(int line, int column, std::string reason)
-    {
-        if (!firstError) {
-            firstError = "line " + std::to_string(line) + ", column " + std::to_string(column) +
-                         ": " + reason;
-        }
-    }
-
-    static void onError(void *userData, xmlErrorPtr error)
-    {
-        ParseWatch *self = of(userData);
-        // Namespace errors (an undeclared prefix) come at level ERROR as well; warnings,
-        // such as a namespace name that is not an absolute URI, are no damage.
-        if (!self || !error || error->level < XML_ERR_ERROR) {
-            return;
-        }
-        std::string reason = error->message ? std::string(error->message) : std::string("error");
-        while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) {
-            reason.pop_back();
-        }
-        // libxml2 names the option that would lift its depth limit; say what happened.
-        if (reason.starts_with("Excessive depth in document")) {
-            reason = depthReason();
-        }
-        self->record(error->line, error->int2, std::move(reason));
-    }
-
-    static std::string depthReason()
-    {
-        return "elements nested deeper than " + std::to_string(XmlDocument::maxDepth) +
-               " levels";
-    }
-
-    static void onStart(void *userData, const xmlChar *localName, const xmlChar *prefix,
-                        const xmlChar *uri, int namespaceCount, const xmlChar **namespaces,
-                        int attributeCount, int defaultedCount, const xmlChar **attributes)
-    {
-        ParseWatch *self = of(userData);
-        if (++self->depth > XmlDocument::maxDepth) {
-            auto *context = static_cast<xmlParserCtxt *>(userData);
-            self->record(xmlSAX2GetLineNumber(context), xmlSAX2GetColumnNumber(context),
-                         depthReason());
-            xmlStopParser(context);
-            return;
-        }
-        self->startElement(userData, localName, prefix, uri, namespaceCount, namespaces,
-                           attributeCount, defaultedCount, attributes);
-    }
-
-    static void onEnd(void *userData, const xmlChar *localName, const xmlChar *prefix,
-                      const xmlChar *uri)
-    {
-        ParseWatch *self = of(userData);
-        --self->depth;
-        self->endElement(userData, localName, prefix, uri);
-    }
-};
-
-thread_local ParseWatch *ParseWatch::current = nullptr;
 
 // The most text the entity references of one document may stand for, all counted. The
 // parse keeps references as nodes and reading a value expands them, so without a limit a
@@ -264,6 +177,48 @@ std::optional<std::string> limitEntityExpansion(xmlDoc *document)
     }
     return "entity references stand for more than " +
            std::to_string(maxEntityExpansion >> 20) + " MiB of text; they were left out";
+}
+
+// What the parse needs to know of a text before it starts, in one pass.
+struct TextScan
+{
+    bool holdsNul = false;         // a NUL byte: libxml2 cannot read the text in place
+    bool declaresEntities = false; // "<!ENTITY" somewhere
+};
+
+TextScan scanText(std::string_view text)
+{
+    using model::bytescan::Bytes16;
+    constexpr std::string_view declaration = "<!ENTITY";
+    TextScan scan;
+    auto look = [&](std::size_t at) {
+        if (text[at] == '\0') {
+            scan.holdsNul = true;
+        } else if (text.substr(at, declaration.size()) == declaration) {
+            scan.declaresEntities = true;
+        }
+    };
+    std::size_t i = 0;
+    // Sixteen bytes at a time to the next NUL or '<': an attachment's text has neither.
+    for (; i + 16 <= text.size(); i += 16) {
+        const Bytes16 block = model::bytescan::load16(text.data() + i);
+        const Bytes16 marks = (block == 0) | (block == '<');
+        if (!model::bytescan::anySet(marks)) {
+            continue;
+        }
+        for (std::size_t lane = 0; lane < 16; ++lane) {
+            if (marks[lane]) {
+                look(i + lane);
+            }
+        }
+        if (scan.holdsNul && scan.declaresEntities) {
+            return scan;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        look(i);
+    }
+    return scan;
 }
 
 } // namespace
@@ -407,6 +362,62 @@ private:
     std::size_t m_count = 0;
 };
 
+// Numbers the elements of a tree in document order as they are met (opened, then closed
+// after their last descendant): each with the end of its subtree and the id of its local
+// name, and the elements of each name. XmlTree keeps what it made.
+class IndexBuilder
+{
+public:
+    void open(xmlNode *element)
+    {
+        std::optional<std::uint32_t> id = m_byPointer.find(element->name);
+        if (!id) {
+            id = m_nameIds.add(view(element->name));
+            if (*id == m_perName.size()) {
+                m_perName.push_back(0);
+            }
+            m_byPointer.add(element->name, *id);
+        }
+        ++m_perName[*id];
+        m_open.push_back(static_cast<std::uint32_t>(m_elements.size()));
+        m_ids.push_back(*id);
+        m_elements.push_back(element);
+        m_ends.push_back(0);
+    }
+
+    void close()
+    {
+        m_ends[m_open.back()] = static_cast<std::uint32_t>(m_elements.size());
+        m_open.pop_back();
+    }
+
+    // The element opened last and not closed yet, or null.
+    const xmlNode *innermost() const
+    {
+        return m_open.empty() ? nullptr : m_elements[m_open.back()];
+    }
+
+    // Forgets everything: the tree will be walked instead.
+    void drop() { m_dropped = true; }
+    bool dropped() const { return m_dropped; }
+
+    // Ends what is still open (a text cut short), then groups the elements by name, into
+    // the tree.
+    void finish(XmlTree &tree);
+
+private:
+    std::vector<xmlNode *> m_elements;
+    std::vector<std::uint32_t> m_ends;
+    std::vector<std::uint32_t> m_ids; // the full name ids, by position
+    std::vector<std::uint32_t> m_perName;
+    std::vector<std::uint32_t> m_open;
+    NameTable m_nameIds;
+    // Most names are found by their pointer; the table of texts is the fallback that makes
+    // it exact.
+    NamePointers m_byPointer;
+    bool m_dropped = false;
+};
+
 // The tree and its element index. Positions are the elements' places in document order;
 // the elements an XPath "*" step can reach are exactly the ones numbered: element children
 // of the document and of elements. Elements inside an entity's replacement text are not
@@ -426,10 +437,18 @@ struct XmlTree
     std::vector<std::uint32_t> byName;    // positions grouped by name, each group ascending
     NameTable nameIds;                    // local name → name id
 
-    XmlTree(std::unique_ptr<TreeArena> memory, xmlDoc *parsed)
+    // The tree `parsed` in `memory`, with the index `built` while it was parsed, or, when
+    // none was, one made by walking it.
+    XmlTree(std::unique_ptr<TreeArena> memory, xmlDoc *parsed, IndexBuilder *built)
         : arena(std::move(memory)), document(parsed)
     {
-        index();
+        if (built && !built->dropped()) {
+            built->finish(*this);
+            return;
+        }
+        IndexBuilder walked;
+        walk([&](xmlNode *node) { walked.open(node); }, [&](std::uint32_t) { walked.close(); });
+        walked.finish(*this);
     }
 
     std::uint32_t size() const { return static_cast<std::uint32_t>(elements.size()); }
@@ -516,53 +535,162 @@ private:
             node = node->next;
         }
     }
+};
 
-    void index()
+void IndexBuilder::finish(XmlTree &tree)
+{
+    while (!m_open.empty()) {
+        close();
+    }
+    const auto count = static_cast<std::uint32_t>(m_elements.size());
+    tree.nameStart.resize(m_perName.size() + 1);
+    for (std::size_t id = 0; id < m_perName.size(); ++id) {
+        tree.nameStart[id + 1] = tree.nameStart[id] + m_perName[id];
+    }
+    tree.byName.resize(count);
+    std::vector<std::uint32_t> fill(tree.nameStart.begin(), tree.nameStart.end() - 1);
+    for (std::uint32_t position = 0; position < count; ++position) {
+        tree.byName[fill[m_ids[position]]++] = position;
+    }
+    tree.namesAliased = m_perName.size() > 0x10000;
+    tree.names.resize(count);
+    for (std::uint32_t position = 0; position < count; ++position) {
+        tree.names[position] = static_cast<std::uint16_t>(m_ids[position]);
+    }
+    tree.elements = std::move(m_elements);
+    tree.ends = std::move(m_ends);
+    tree.nameIds = std::move(m_nameIds);
+}
+
+} // namespace detail
+
+namespace {
+
+// Watches a parse: keeps its first error, as "line L, column C: reason", and stops it at an
+// element nested deeper than XmlDocument::maxDepth. libxml2 applies that limit itself only
+// without XML_PARSE_HUGE, which large attachments need.
+struct ParseWatch
+{
+    std::optional<std::string> firstError;
+    int depth = 0;
+    // Numbers the elements as libxml2 makes them, when it is given one; what it made is
+    // thrown away (and the tree walked instead) when the parse did anything unforeseen.
+    detail::IndexBuilder *index = nullptr;
+    startElementNsSAX2Func startElement = nullptr;
+    endElementNsSAX2Func endElement = nullptr;
+
+    // The watch of the parse running on this thread: libxml2 hands the callbacks its own
+    // context, and resets the context's fields for private use when a read starts.
+    static thread_local ParseWatch *current;
+
+    static ParseWatch *of(void *) { return current; }
+
+    ParseWatch(xmlParserCtxt *context, detail::IndexBuilder *builder) : index(builder)
     {
-        std::size_t count = 0;
-        walk([&](xmlNode *) { ++count; }, [](std::uint32_t) {});
-        elements.reserve(count);
-        ends.resize(count);
-        std::vector<std::uint32_t> ids; // the full name ids, by position
-        ids.reserve(count);
-        std::vector<std::uint32_t> perName;
-        // Most names are found by their pointer; the table of texts is the fallback that
-        // makes it exact.
-        NamePointers byPointer;
-        walk(
-            [&](xmlNode *node) {
-                std::optional<std::uint32_t> id = byPointer.find(node->name);
-                if (!id) {
-                    id = nameIds.add(view(node->name));
-                    if (*id == perName.size()) {
-                        perName.push_back(0);
-                    }
-                    byPointer.add(node->name, *id);
-                }
-                ++perName[*id];
-                ids.push_back(*id);
-                elements.push_back(node);
-            },
-            [&](std::uint32_t position) { ends[position] = size(); });
+        current = this;
+        install(context);
+    }
+    ~ParseWatch() { current = nullptr; }
+    ParseWatch(const ParseWatch &) = delete;
+    ParseWatch &operator=(const ParseWatch &) = delete;
 
-        nameStart.resize(perName.size() + 1);
-        for (std::size_t id = 0; id < perName.size(); ++id) {
-            nameStart[id + 1] = nameStart[id] + perName[id];
+    void install(xmlParserCtxt *context)
+    {
+        context->sax->serror = &ParseWatch::onError;
+        startElement = context->sax->startElementNs;
+        endElement = context->sax->endElementNs;
+        context->sax->startElementNs = &ParseWatch::onStart;
+        context->sax->endElementNs = &ParseWatch::onEnd;
+    }
+
+    void record(int line, int column, std::string reason)
+    {
+        if (!firstError) {
+            firstError = "line " + std::to_string(line) + ", column " + std::to_string(column) +
+                         ": " + reason;
         }
-        byName.resize(count);
-        std::vector<std::uint32_t> fill(nameStart.begin(), nameStart.end() - 1);
-        for (std::uint32_t position = 0; position < count; ++position) {
-            byName[fill[ids[position]]++] = position;
+    }
+
+    static void onError(void *userData, xmlErrorPtr error)
+    {
+        ParseWatch *self = of(userData);
+        // Namespace errors (an undeclared prefix) come at level ERROR as well; warnings,
+        // such as a namespace name that is not an absolute URI, are no damage.
+        if (!self || !error || error->level < XML_ERR_ERROR) {
+            return;
         }
-        namesAliased = perName.size() > 0x10000;
-        names.resize(count);
-        for (std::uint32_t position = 0; position < count; ++position) {
-            names[position] = static_cast<std::uint16_t>(ids[position]);
+        std::string reason = error->message ? std::string(error->message) : std::string("error");
+        while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) {
+            reason.pop_back();
         }
+        // libxml2 names the option that would lift its depth limit; say what happened.
+        if (reason.starts_with("Excessive depth in document")) {
+            reason = depthReason();
+        }
+        self->record(error->line, error->int2, std::move(reason));
+    }
+
+    static std::string depthReason()
+    {
+        return "elements nested deeper than " + std::to_string(XmlDocument::maxDepth) +
+               " levels";
+    }
+
+    static void onStart(void *userData, const xmlChar *localName, const xmlChar *prefix,
+                        const xmlChar *uri, int namespaceCount, const xmlChar **namespaces,
+                        int attributeCount, int defaultedCount, const xmlChar **attributes)
+    {
+        ParseWatch *self = of(userData);
+        auto *context = static_cast<xmlParserCtxt *>(userData);
+        if (++self->depth > XmlDocument::maxDepth) {
+            self->record(xmlSAX2GetLineNumber(context), xmlSAX2GetColumnNumber(context),
+                         depthReason());
+            xmlStopParser(context);
+            self->dropIndex();
+            return;
+        }
+        const xmlNode *parent = context->node;
+        self->startElement(userData, localName, prefix, uri, namespaceCount, namespaces,
+                           attributeCount, defaultedCount, attributes);
+        if (self->index) {
+            const xmlNode *made = context->node;
+            if (made && made != parent && made->type == XML_ELEMENT_NODE) {
+                self->index->open(const_cast<xmlNode *>(made));
+            } else {
+                self->dropIndex();
+            }
+        }
+    }
+
+    void dropIndex()
+    {
+        if (index) {
+            index->drop();
+            index = nullptr;
+        }
+    }
+
+    static void onEnd(void *userData, const xmlChar *localName, const xmlChar *prefix,
+                      const xmlChar *uri)
+    {
+        ParseWatch *self = of(userData);
+        --self->depth;
+        if (self->index) {
+            // libxml2 ends the element it made last and has not ended yet.
+            const xmlNode *ending = static_cast<xmlParserCtxt *>(userData)->node;
+            if (ending && ending == self->index->innermost()) {
+                self->index->close();
+            } else {
+                self->dropIndex();
+            }
+        }
+        self->endElement(userData, localName, prefix, uri);
     }
 };
 
-} // namespace detail
+thread_local ParseWatch *ParseWatch::current = nullptr;
+
+} // namespace
 
 std::string XmlNode::textContent() const
 {
@@ -805,7 +933,8 @@ CheckedParse XmlDocument::parseText(std::string_view text, bool terminated)
     // which follow the attachment. XML_PARSE_HUGE lifts that limit but also switches off
     // the guard against entity expansion bombs, so it is only used for texts that declare
     // no entities; without a declaration nothing can expand beyond the text itself.
-    const bool declaresEntities = text.find("<!ENTITY") != std::string_view::npos;
+    const TextScan scan = scanText(text);
+    const bool declaresEntities = scan.declaresEntities;
     if (!declaresEntities) {
         options |= XML_PARSE_HUGE;
     }
@@ -817,12 +946,30 @@ CheckedParse XmlDocument::parseText(std::string_view text, bool terminated)
     // buffer of their own first.
     // NOERROR only silences the printed messages: errors still reach the structured
     // handler, which keeps the first one.
-    ParseWatch watch(context.get());
+    // Without entities the elements are numbered as libxml2 makes them, while they are at
+    // hand; an entity's replacement text makes elements that are not part of the tree, so
+    // then the tree is walked once it stands.
+    detail::IndexBuilder builder;
+    detail::IndexBuilder *const building = declaresEntities ? nullptr : &builder;
+    ParseWatch watch(context.get(), building);
     xmlDoc *parsed = nullptr;
-    if (terminated && !std::memchr(body.data(), '\0', body.size())) {
-        // libxml2 reads the text where it stands, up to the NUL that ends it.
-        parsed = xmlCtxtReadDoc(context.get(), reinterpret_cast<const xmlChar *>(body.data()), "",
-                                nullptr, options);
+    if (terminated && !scan.holdsNul) {
+        // libxml2 reads the text where it stands, as xmlCtxtReadDoc would, but told its
+        // length instead of measuring it again.
+        xmlCtxtReset(context.get());
+        xmlParserInput *stream = xmlNewInputStream(context.get());
+        if (!stream) {
+            return {std::string("out of memory"), std::string("out of memory")};
+        }
+        stream->base = reinterpret_cast<const xmlChar *>(body.data());
+        stream->cur = stream->base;
+        stream->length = static_cast<int>(body.size());
+        stream->end = stream->base + body.size();
+        inputPush(context.get(), stream);
+        xmlCtxtUseOptions(context.get(), options);
+        stream->filename = reinterpret_cast<char *>(xmlStrdup(BAD_CAST ""));
+        xmlParseDocument(context.get());
+        parsed = std::exchange(context->myDoc, nullptr);
     } else {
         // Handed over in pieces, as a file would be: given the whole buffer at once, libxml2
         // copies it and then converts the copy into a third buffer before it starts.
@@ -857,7 +1004,7 @@ CheckedParse XmlDocument::parseText(std::string_view text, bool terminated)
             damaged = std::move(tooMuch);
         }
     }
-    return {XmlDocument(std::make_unique<detail::XmlTree>(std::move(arena), parsed)),
+    return {XmlDocument(std::make_unique<detail::XmlTree>(std::move(arena), parsed, building)),
             std::move(damaged)};
 }
 

@@ -294,19 +294,17 @@ INSTANTIATE_TEST_SUITE_P(XmlDocument, AgainstXPath, testing::ValuesIn(differenti
 
 // A text held in a std::string is read where it stands; any other is handed to libxml2 in
 // pieces. Both roads must give the same tree and the same damage, whole or broken.
-void expectSameReading(const std::string &text, const std::string &name)
+// The two readings of `text` give the same elements, in the same places, with the same
+// names, texts and attributes.
+void expectSameTrees(const std::string &text, const CheckedParse &one, const CheckedParse &other)
 {
-    SCOPED_TRACE(name);
-    const CheckedParse inPieces = XmlDocument::parseChecked(std::string_view(text));
-    const CheckedParse inPlace = XmlDocument::parseChecked(text);
-    EXPECT_EQ(inPieces.damage, inPlace.damage);
-    ASSERT_EQ(inPieces.result.index(), inPlace.result.index());
-    if (const auto *error = std::get_if<std::string>(&inPieces.result)) {
-        EXPECT_EQ(*error, std::get<std::string>(inPlace.result));
+    ASSERT_EQ(one.result.index(), other.result.index());
+    if (const auto *error = std::get_if<std::string>(&one.result)) {
+        EXPECT_EQ(*error, std::get<std::string>(other.result));
         return;
     }
-    const XmlDocument &a = std::get<XmlDocument>(inPieces.result);
-    const XmlDocument &b = std::get<XmlDocument>(inPlace.result);
+    const XmlDocument &a = std::get<XmlDocument>(one.result);
+    const XmlDocument &b = std::get<XmlDocument>(other.result);
     ASSERT_EQ(a.elementCount(), b.elementCount());
     // The names and attribute names to ask for, from libxml2's own reading.
     Reference reference(text);
@@ -348,6 +346,17 @@ void expectSameReading(const std::string &text, const std::string &name)
     EXPECT_EQ(compared, a.elementCount()) << "every element was compared";
 }
 
+// A text held in a std::string is read where it stands; any other is handed to libxml2 in
+// pieces. Both roads must give the same tree and the same damage, whole or broken.
+void expectSameReading(const std::string &text, const std::string &name)
+{
+    SCOPED_TRACE(name);
+    const CheckedParse inPieces = XmlDocument::parseChecked(std::string_view(text));
+    const CheckedParse inPlace = XmlDocument::parseChecked(text);
+    EXPECT_EQ(inPieces.damage, inPlace.damage);
+    expectSameTrees(text, inPieces, inPlace);
+}
+
 TEST(XmlDocument, ReadsInPlaceAsItReadsInPieces)
 {
     for (const DifferentialCase &c : differentialCases) {
@@ -372,6 +381,44 @@ TEST(XmlDocument, ReadsInPlaceAsItReadsInPieces)
     };
     for (const auto &[name, text] : odd) {
         expectSameReading(text, name);
+    }
+}
+
+// Elements are numbered while libxml2 makes them, unless the text declares entities: then
+// the finished tree is walked. A comment naming a declaration before the root takes the
+// second road to the same tree, however broken the text is.
+TEST(XmlDocument, NumbersElementsAsTheyAreMadeAsAWalkWould)
+{
+    const std::string large = vellora::bench::generateInvoice(40, 2000);
+    const std::string body = large.substr(large.find("<Invoice"));
+    std::vector<std::pair<std::string, std::string>> texts = {
+        {"whole", body},
+        {"mismatched_end_tags", "<a><b><c>1</a><d/></b><e>2</e>"},
+        {"stray_end_tag", "<a></x><b/></a><c/>"},
+        {"unclosed", "<a><b><c>text<d/>"},
+        {"two_roots", "<a><b/></a><c><d/></c>"},
+        {"undeclared_prefix", "<p:a><q:b/><b/></p:a>"},
+        {"broken_attributes", "<a x=1><b y=\"2\" y=\"3\"/><c z='4/></a>"},
+        {"cdata_and_comments", "<a><![CDATA[<b/>]]><!-- <c/> --><d><?pi <e/>?></d></a>"},
+        {"deeper_than_allowed",
+         [] {
+             std::string deep;
+             for (int i = 0; i < XmlDocument::maxDepth + 20; ++i) {
+                 deep += "<n>";
+             }
+             return deep;
+         }()},
+    };
+    for (const std::size_t cut : {body.size() / 4, body.size() / 2, body.size() - 7}) {
+        texts.emplace_back("cut at " + std::to_string(cut), body.substr(0, cut));
+    }
+    for (const auto &[name, text] : texts) {
+        SCOPED_TRACE(name);
+        const CheckedParse asMade = XmlDocument::parseChecked(text);
+        const std::string walkedText = "<!-- <!ENTITY --> " + text;
+        const CheckedParse walked = XmlDocument::parseChecked(walkedText);
+        EXPECT_EQ(asMade.damage.has_value(), walked.damage.has_value());
+        expectSameTrees(text, asMade, walked);
     }
 }
 

@@ -76,35 +76,97 @@ inline bool isAscii(std::string_view text)
     return asciiPrefix(text) == text.size();
 }
 
-// The number of user-perceived characters of `text` when it is all ASCII, where only a CR
-// LF pair makes one character of two bytes; nullopt when a byte is above ASCII. One pass.
-inline std::optional<std::size_t> asciiCharacterCount(std::string_view text)
+// What a pass over a text learns of it: its length (up to the first NUL, when asked to
+// stop there) and, when that much is all ASCII, its number of user-perceived characters,
+// where only a CR LF pair makes one character of two bytes.
+struct Measure
+{
+    std::size_t length = 0;
+    std::optional<std::size_t> asciiCharacters;
+};
+
+namespace detail {
+
+template <bool stopAtNul>
+Measure measure(std::string_view text)
 {
     const char *const bytes = text.data();
     const std::size_t size = text.size();
     std::size_t pairs = 0;
     Bytes16 seen{};
-    std::size_t i = 0;
-    // A block with a CR in it is compared with itself one byte further on; a pair across
-    // two blocks is found from the first of them. Most blocks have none.
-    for (; i + 17 <= size; i += 16) {
-        const Bytes16 block = load16(bytes + i);
+    // One block of sixteen; false at a NUL. A block with a CR in it is compared with itself
+    // one byte further on: a pair across two blocks is found from the first of them.
+    auto block16 = [&](std::size_t at) {
+        const Bytes16 block = load16(bytes + at);
+        if (stopAtNul && anySet(block == 0)) {
+            return false;
+        }
         seen |= block;
         const Bytes16 returns = block == '\r';
         if (anySet(returns)) {
-            pairs += static_cast<std::size_t>(
-                countSet(returns & (load16(bytes + i + 1) == '\n')));
+            pairs += static_cast<std::size_t>(countSet(returns & (load16(bytes + at + 1) == '\n')));
+        }
+        return true;
+    };
+    std::size_t i = 0;
+    // Sixteen bytes four times over at once, unless a CR or a NUL is among them.
+    bool ended = false;
+    for (; i + 65 <= size && !ended; i += 64) {
+        const Bytes16 b0 = load16(bytes + i);
+        const Bytes16 b1 = load16(bytes + i + 16);
+        const Bytes16 b2 = load16(bytes + i + 32);
+        const Bytes16 b3 = load16(bytes + i + 48);
+        Bytes16 special = (b0 == '\r') | (b1 == '\r') | (b2 == '\r') | (b3 == '\r');
+        if (stopAtNul) {
+            special |= (b0 == 0) | (b1 == 0) | (b2 == 0) | (b3 == 0);
+        }
+        if (!anySet(special)) {
+            seen |= b0 | b1 | b2 | b3;
+            continue;
+        }
+        for (std::size_t at = i; at < i + 64; at += 16) {
+            if (!block16(at)) {
+                i = at;
+                ended = true;
+                break;
+            }
+        }
+        if (ended) {
+            break;
+        }
+    }
+    for (; !ended && i + 17 <= size; i += 16) {
+        if (!block16(i)) {
+            break;
         }
     }
     bool above = anyHighBit(seen);
-    for (; i < size; ++i) {
+    for (; i < size && !(stopAtNul && bytes[i] == '\0'); ++i) {
         above = above || static_cast<unsigned char>(bytes[i]) >= 0x80;
         pairs += i + 1 < size && bytes[i] == '\r' && bytes[i + 1] == '\n' ? 1 : 0;
     }
-    if (above) {
-        return std::nullopt;
+    Measure result;
+    result.length = i;
+    if (!above) {
+        result.asciiCharacters = i - pairs;
     }
-    return size - pairs;
+    return result;
+}
+
+} // namespace detail
+
+// The number of user-perceived characters of `text` when it is all ASCII; nullopt when a
+// byte is above ASCII. One pass.
+inline std::optional<std::size_t> asciiCharacterCount(std::string_view text)
+{
+    return detail::measure<false>(text).asciiCharacters;
+}
+
+// The length of the NUL-terminated text in `bounded` (all of it when it holds no NUL), and
+// asciiCharacterCount of that much. One pass, never beyond the bounds.
+inline Measure measureUpToNul(std::string_view bounded)
+{
+    return detail::measure<true>(bounded);
 }
 
 } // namespace vellora::model::bytescan

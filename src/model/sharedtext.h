@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -31,11 +32,20 @@ public:
     SharedText(std::shared_ptr<const void> owner, std::string_view view)
         : m_owner(std::move(owner)), m_view(view)
     {}
+    // The same, with the number of user-perceived characters of `view`, which its maker
+    // counted on the way.
+    SharedText(std::shared_ptr<const void> owner, std::string_view view,
+               std::optional<std::size_t> characterCount)
+        : m_owner(std::move(owner)), m_view(view), m_characterCount(characterCount)
+    {}
 
     std::string_view view() const { return m_view; }
     operator std::string_view() const { return m_view; }
     // A copy of the bytes, for an interface that needs a std::string of its own.
     std::string str() const { return std::string(m_view); }
+
+    // The number of user-perceived characters, when the maker counted them; else nullopt.
+    std::optional<std::size_t> knownCharacterCount() const { return m_characterCount; }
 
     std::size_t size() const { return m_view.size(); }
     bool empty() const { return m_view.empty(); }
@@ -65,6 +75,7 @@ public:
 private:
     std::shared_ptr<const void> m_owner; // keeps the bytes of m_view alive; never null
     std::string_view m_view;
+    std::optional<std::size_t> m_characterCount;
 };
 
 } // namespace vellora::model

@@ -158,9 +158,13 @@ std::string lowerCased(std::string_view text)
 
 std::optional<std::size_t> firstInvalidUtf8Offset(std::string_view bytes)
 {
+    return checkUtf8(bytes, 0, true).invalidAt;
+}
+
+Utf8Check checkUtf8(std::string_view bytes, std::size_t from, bool complete)
+{
     const auto *data = reinterpret_cast<const uint8_t *>(bytes.data());
-    // ICU's macros take 32-bit lengths; walk very large inputs in windows.
-    std::size_t offset = 0;
+    std::size_t offset = from;
     while (offset < bytes.size()) {
         // Runs of ASCII, which is most of an invoice (and all of an attachment's Base64),
         // sixteen bytes and more at a time.
@@ -169,17 +173,23 @@ std::optional<std::size_t> firstInvalidUtf8Offset(std::string_view bytes)
             break;
         }
         const std::size_t remaining = bytes.size() - offset;
+        // A character takes at most four bytes: fewer may be the start of one that the
+        // next piece ends.
+        if (!complete && remaining < 4) {
+            return {std::nullopt, offset};
+        }
+        // ICU's macros take 32-bit lengths: a window of eight bytes at a time.
         const auto length = static_cast<int32_t>(remaining < 8 ? remaining : 8);
         int32_t i = 0;
         UChar32 c = 0;
         // U8_NEXT rejects overlong forms, surrogates, values above U+10FFFF and truncation.
         U8_NEXT(data + offset, i, length, c);
         if (c < 0) {
-            return offset;
+            return {offset, offset};
         }
         offset += static_cast<std::size_t>(i);
     }
-    return std::nullopt;
+    return {std::nullopt, bytes.size()};
 }
 
 std::optional<std::string> guessForeignEncoding(std::string_view bytes)

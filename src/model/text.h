@@ -33,6 +33,16 @@ std::string lowerCased(std::string_view text);
 // nullopt when the whole text is valid.
 std::optional<std::size_t> firstInvalidUtf8Offset(std::string_view bytes);
 
+// The same check a piece at a time, for a text that arrives in pieces: looks at `bytes`
+// from `from` on (where a character starts). When `complete` is false, a character that the
+// bytes end in the middle of is left for the next call, which goes on at `next`.
+struct Utf8Check
+{
+    std::optional<std::size_t> invalidAt; // the first invalid sequence, as above
+    std::size_t next = 0;                 // where to go on
+};
+Utf8Check checkUtf8(std::string_view bytes, std::size_t from, bool complete);
+
 // Decides what to tell the user about bytes that are not UTF-8: "UTF-16" when they carry a
 // UTF-16 byte-order mark or look like UTF-16 text (every other byte zero), else nullopt.
 std::optional<std::string> guessForeignEncoding(std::string_view bytes);

@@ -12,7 +12,9 @@ std::optional<std::int64_t> UBLAttachment::estimatedSize() const
         return std::nullopt;
     }
     // × 0.75, truncated toward zero, in whole numbers.
-    return static_cast<std::int64_t>(characterCount(*embeddedData) * 3 / 4);
+    const std::optional<std::size_t> known = embeddedData->knownCharacterCount();
+    const std::size_t characters = known ? *known : characterCount(*embeddedData);
+    return static_cast<std::int64_t>(characters * 3 / 4);
 }
 
 } // namespace vellora::model

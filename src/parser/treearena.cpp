@@ -255,6 +255,15 @@ bool TreeArena::isSeparate(const void *bytes) const
     return separateOf(bytes) != m_separate.end();
 }
 
+std::optional<std::size_t> TreeArena::blockSize(const void *bytes) const
+{
+    const auto separate = separateOf(bytes);
+    if (separate == m_separate.end()) {
+        return std::nullopt;
+    }
+    return separate->size;
+}
+
 std::shared_ptr<const void> TreeArena::release(void *bytes)
 {
     const auto separate = separateOf(bytes);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vellora::parser {
@@ -53,6 +54,8 @@ public:
 
     // Whether `bytes` is the start of a block of its own, which release can hand over.
     bool isSeparate(const void *bytes) const;
+    // The size of the block of its own that starts at `bytes`, or nullopt.
+    std::optional<std::size_t> blockSize(const void *bytes) const;
     // Hands the block of its own that starts at `bytes` over to the returned owner, which
     // frees it when the last copy of it is gone, arena or no arena.
     std::shared_ptr<const void> release(void *bytes);

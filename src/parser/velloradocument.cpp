@@ -50,13 +50,18 @@ DocumentReadError tooLarge()
 
 VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes)
 {
+    return fromBytes(std::move(bytes), TextCheck());
+}
+
+VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes, const TextCheck &check)
+{
     if (bytes.size() > maxFileSize) {
         return tooLarge();
     }
     if (pdf::isPdf(bytes)) {
         return fromPdf(std::move(bytes));
     }
-    return fromText(std::move(bytes));
+    return fromText(std::move(bytes), check);
 }
 
 VelloraDocument::ReadResult VelloraDocument::fromPdf(std::string pdf)
@@ -73,7 +78,7 @@ VelloraDocument::ReadResult VelloraDocument::fromPdf(std::string pdf)
         return document;
     }
     // The embedded XML is held to the rules of an XML file, UTF-8 first.
-    ReadResult read = fromText(std::move(invoice->bytes));
+    ReadResult read = fromText(std::move(invoice->bytes), TextCheck());
     if (auto *document = std::get_if<VelloraDocument>(&read)) {
         document->m_pdfBytes = std::move(pdf);
         document->m_container = DocumentContainer{ContainerFormat::pdf, std::move(invoice->name)};
@@ -81,10 +86,11 @@ VelloraDocument::ReadResult VelloraDocument::fromPdf(std::string pdf)
     return read;
 }
 
-VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes)
+VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const TextCheck &seen)
 {
+    const TextCheck check = seen.complete() ? seen : TextCheck::of(bytes);
     // Only UTF-8 is read, whatever the XML declaration names.
-    if (const std::optional<std::size_t> offset = model::firstInvalidUtf8Offset(bytes)) {
+    if (const std::optional<std::size_t> offset = check.invalidUtf8At()) {
         if (const std::optional<std::string> encoding = model::guessForeignEncoding(bytes)) {
             return DocumentReadError{DocumentReadError::Kind::notUtf8,
                                      "not UTF-8: " + *encoding + " detected"};
@@ -105,7 +111,7 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes)
 
     // Pre-check: a text that is not XML, or holds no Invoice or CreditNote element, opens
     // as text with its outcome and is not counted.
-    CheckedParse checked = XmlDocument::parseChecked(document.m_text);
+    CheckedParse checked = XmlDocument::parseChecked(document.m_text, check);
     document.m_damage = std::move(checked.damage);
     std::variant<XmlDocument, std::string> &parsed = checked.result;
     XmlDocument *tree = std::get_if<XmlDocument>(&parsed);
@@ -142,14 +148,17 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes)
 
 VelloraDocument::ReadResult VelloraDocument::fromFile(const std::filesystem::path &path)
 {
-    std::variant<std::string, DocumentReadError> bytes = readFileBytes(path);
+    // The text is checked piece by piece as it is read, while each piece is at hand.
+    TextCheck check;
+    std::variant<std::string, DocumentReadError> bytes = readFileBytes(path, &check);
     if (auto *error = std::get_if<DocumentReadError>(&bytes)) {
         return std::move(*error);
     }
-    return fromBytes(std::move(std::get<std::string>(bytes)));
+    return fromBytes(std::move(std::get<std::string>(bytes)), check);
 }
 
-std::variant<std::string, DocumentReadError> readFileBytes(const std::filesystem::path &path)
+std::variant<std::string, DocumentReadError> readFileBytes(const std::filesystem::path &path,
+                                                           TextCheck *check)
 {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
@@ -188,6 +197,9 @@ std::variant<std::string, DocumentReadError> readFileBytes(const std::filesystem
     char buffer[1 << 16];
     while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {
         bytes.append(buffer, static_cast<std::size_t>(stream.gcount()));
+        if (check) {
+            check->advance(bytes, false);
+        }
         // A file that grows while it is read is held to the same limit.
         if (bytes.size() > VelloraDocument::maxFileSize) {
             return tooLarge();
@@ -195,6 +207,9 @@ std::variant<std::string, DocumentReadError> readFileBytes(const std::filesystem
     }
     if (stream.bad()) {
         return DocumentReadError{DocumentReadError::Kind::unreadable, "read error"};
+    }
+    if (check) {
+        check->advance(bytes, true);
     }
     return bytes;
 }

@@ -2,6 +2,7 @@
 // The application's document: one per open file and window.
 #pragma once
 
+#include "textcheck.h"
 #include "ublparser.h"
 
 #include "model/ubldocumentinfo.h"
@@ -130,8 +131,11 @@ public:
     const std::string &fileContents() const { return m_container ? m_pdfBytes : m_text; }
 
 private:
-    // The reading of a text, after the size check: the UTF-8 check, then the XML.
-    static ReadResult fromText(std::string text);
+    // fromBytes with what `check` found out while the bytes were read, if it saw them all.
+    static ReadResult fromBytes(std::string bytes, const TextCheck &check);
+    // The reading of a text, after the size check: the UTF-8 check, then the XML. `check`,
+    // when it has seen all of the text, answers the questions it asks of it.
+    static ReadResult fromText(std::string text, const TextCheck &check);
     static ReadResult fromPdf(std::string pdf);
 
     std::string m_text;
@@ -144,7 +148,9 @@ private:
     std::optional<DocumentSyntax> m_syntax;
 };
 
-// The bytes of the regular file at `path`, or why they cannot be had.
-std::variant<std::string, DocumentReadError> readFileBytes(const std::filesystem::path &path);
+// The bytes of the regular file at `path`, or why they cannot be had. `check`, when given,
+// looks at each piece as it arrives.
+std::variant<std::string, DocumentReadError> readFileBytes(const std::filesystem::path &path,
+                                                           TextCheck *check = nullptr);
 
 } // namespace vellora::parser

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "xmldocument.h"
 
+#include "textcheck.h"
 #include "treearena.h"
 
 #include "model/bytescan.h"
@@ -177,48 +178,6 @@ std::optional<std::string> limitEntityExpansion(xmlDoc *document)
     }
     return "entity references stand for more than " +
            std::to_string(maxEntityExpansion >> 20) + " MiB of text; they were left out";
-}
-
-// What the parse needs to know of a text before it starts, in one pass.
-struct TextScan
-{
-    bool holdsNul = false;         // a NUL byte: libxml2 cannot read the text in place
-    bool declaresEntities = false; // "<!ENTITY" somewhere
-};
-
-TextScan scanText(std::string_view text)
-{
-    using model::bytescan::Bytes16;
-    constexpr std::string_view declaration = "<!ENTITY";
-    TextScan scan;
-    auto look = [&](std::size_t at) {
-        if (text[at] == '\0') {
-            scan.holdsNul = true;
-        } else if (text.substr(at, declaration.size()) == declaration) {
-            scan.declaresEntities = true;
-        }
-    };
-    std::size_t i = 0;
-    // Sixteen bytes at a time to the next NUL or '<': an attachment's text has neither.
-    for (; i + 16 <= text.size(); i += 16) {
-        const Bytes16 block = model::bytescan::load16(text.data() + i);
-        const Bytes16 marks = (block == 0) | (block == '<');
-        if (!model::bytescan::anySet(marks)) {
-            continue;
-        }
-        for (std::size_t lane = 0; lane < 16; ++lane) {
-            if (marks[lane]) {
-                look(i + lane);
-            }
-        }
-        if (scan.holdsNul && scan.declaresEntities) {
-            return scan;
-        }
-    }
-    for (; i < text.size(); ++i) {
-        look(i);
-    }
-    return scan;
 }
 
 } // namespace
@@ -890,15 +849,21 @@ std::variant<XmlDocument, std::string> XmlDocument::parse(std::string_view text)
 
 CheckedParse XmlDocument::parseChecked(std::string_view text)
 {
-    return parseText(text, false);
+    return parseText(text, false, TextCheck::markupOf(text));
 }
 
 CheckedParse XmlDocument::parseChecked(const std::string &text)
 {
-    return parseText(text, true);
+    return parseText(text, true, TextCheck::markupOf(text));
 }
 
-CheckedParse XmlDocument::parseText(std::string_view text, bool terminated)
+CheckedParse XmlDocument::parseChecked(const std::string &text, const TextCheck &check)
+{
+    return parseText(text, true, check.complete() ? check : TextCheck::markupOf(text));
+}
+
+CheckedParse XmlDocument::parseText(std::string_view text, bool terminated,
+                                    const TextCheck &check)
 {
     if (text.empty()) {
         return {std::string("Document is empty"), std::string("Document is empty")};
@@ -933,8 +898,7 @@ CheckedParse XmlDocument::parseText(std::string_view text, bool terminated)
     // which follow the attachment. XML_PARSE_HUGE lifts that limit but also switches off
     // the guard against entity expansion bombs, so it is only used for texts that declare
     // no entities; without a declaration nothing can expand beyond the text itself.
-    const TextScan scan = scanText(text);
-    const bool declaresEntities = scan.declaresEntities;
+    const bool declaresEntities = check.declaresEntities();
     if (!declaresEntities) {
         options |= XML_PARSE_HUGE;
     }
@@ -953,7 +917,7 @@ CheckedParse XmlDocument::parseText(std::string_view text, bool terminated)
     detail::IndexBuilder *const building = declaresEntities ? nullptr : &builder;
     ParseWatch watch(context.get(), building);
     xmlDoc *parsed = nullptr;
-    if (terminated && !scan.holdsNul) {
+    if (terminated && !check.holdsNul()) {
         // libxml2 reads the text where it stands, as xmlCtxtReadDoc would, but told its
         // length instead of measuring it again.
         xmlCtxtReset(context.get());
@@ -1046,8 +1010,23 @@ std::optional<model::SharedText> XmlDocument::takeTrimmedText(const XmlNode &ele
     xmlNode *child = m_tree->elements[element.m_index]->children;
     xmlChar *content = child->content;
     child->content = nullptr; // the node reads as empty from now on
+    // One look at the text gives its length and, for the usual Base64, the characters the
+    // attachment's size is estimated from.
+    const std::size_t capacity = m_tree->arena->blockSize(content).value_or(0);
+    const char *const text = reinterpret_cast<const char *>(content);
+    const model::bytescan::Measure measure =
+        model::bytescan::measureUpToNul(std::string_view(text, capacity));
+    const std::string_view whole(text, measure.length);
+    const std::string_view kept = model::trimmed(whole);
+    std::optional<std::size_t> characters;
+    if (measure.asciiCharacters) {
+        // Trimming takes white space off the ends, never half of a CR LF pair.
+        const auto start = static_cast<std::size_t>(kept.data() - whole.data());
+        characters = *measure.asciiCharacters - model::characterCount(whole.substr(0, start)) -
+                     model::characterCount(whole.substr(start + kept.size()));
+    }
     std::shared_ptr<const void> owner = m_tree->arena->release(content);
-    return model::SharedText(std::move(owner), model::trimmed(view(content)));
+    return model::SharedText(std::move(owner), kept, characters);
 }
 
 } // namespace vellora::parser

@@ -20,6 +20,7 @@ namespace vellora::parser {
 namespace detail {
 struct XmlTree;
 }
+class TextCheck;
 
 // A node of a parsed document: the document node itself or one of its elements. A node
 // stays valid while its document lives, also when the XmlDocument object is moved; readers
@@ -124,6 +125,8 @@ public:
     // The same for a text libxml2 may read where it stands, without a copy of its own: a
     // std::string ends in a NUL, as libxml2 needs of a buffer it does not own.
     static CheckedParse parseChecked(const std::string &text);
+    // The same with what a TextCheck that has seen all of `text` found out already.
+    static CheckedParse parseChecked(const std::string &text, const TextCheck &check);
 
     // The deepest nesting of elements the reader builds, libxml2's own default limit. A
     // deeper element ends the parse: the text is reported as damaged and what came before
@@ -151,8 +154,8 @@ public:
 
 private:
     explicit XmlDocument(std::unique_ptr<detail::XmlTree> tree);
-    // parseChecked; `terminated`: a NUL follows the text.
-    static CheckedParse parseText(std::string_view text, bool terminated);
+    // parseChecked; `terminated`: a NUL follows the text; `check` has seen all of it.
+    static CheckedParse parseText(std::string_view text, bool terminated, const TextCheck &check);
 
     std::unique_ptr<detail::XmlTree> m_tree;
 };

@@ -143,6 +143,28 @@ TEST_P(Utf8, IsStrict)
 INSTANTIATE_TEST_SUITE_P(Decoding, Utf8, testing::ValuesIn(utf8Cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A text that arrives in pieces of any size gets the same answer as the whole text, also
+// when a piece ends in the middle of a character.
+TEST_P(Utf8, InPiecesAsWhole)
+{
+    const std::string &bytes = GetParam().bytes;
+    for (std::size_t piece = 1; piece <= bytes.size(); ++piece) {
+        std::optional<std::size_t> invalidAt;
+        std::size_t next = 0;
+        for (std::size_t end = piece;; end = std::min(end + piece, bytes.size())) {
+            const bool complete = end == bytes.size();
+            const vm::Utf8Check check =
+                vm::checkUtf8(std::string_view(bytes).substr(0, end), next, complete);
+            next = check.next;
+            if (check.invalidAt || complete) {
+                invalidAt = check.invalidAt;
+                break;
+            }
+        }
+        EXPECT_EQ(invalidAt, GetParam().firstInvalid) << "pieces of " << piece;
+    }
+}
+
 // The check reads the view only: a byte beyond its end belongs to someone else, even when
 // the ASCII runs end exactly there (found by fuzzing: 32 and 64 bytes read one byte past).
 TEST(Utf8, NeverLooksPastTheEnd)

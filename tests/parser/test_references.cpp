@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "model/bytescan.h"
+#include "model/text.h"
 #include "parser/primitives.h"
 #include "parser/references.h"
 #include "parserfixture.h"
@@ -418,6 +420,8 @@ const TakeCase takeCases[] = {
     {"text_and_element", base64Block + "<x/>", false},
     {"cdata", "<![CDATA[" + base64Block + "]]>", false},
     {"character_reference_joins_the_text", base64Block + "&#65;" + base64Block, true},
+    {"lines_ending_in_cr_lf", "\r\n  " + base64Line + "\r\n" + base64Block + "\r\n\r\n", true},
+    {"above_ascii", " M\xc3\xbcller \xe2\x82\xac" + base64Block + "e\xcc\x81 ", true},
 };
 
 void PrintTo(const TakeCase &c, std::ostream *out)
@@ -440,6 +444,13 @@ TEST_P(TakeText, MovesOnlyAPieceOfItsOwn)
     EXPECT_EQ(taken.has_value(), c.takeable);
     if (taken) {
         EXPECT_EQ(*taken, before);
+        // The count made on the way is the count made afresh.
+        if (const std::optional<std::size_t> known = taken->knownCharacterCount()) {
+            EXPECT_EQ(*known, vellora::model::characterCount(*taken));
+        } else {
+            EXPECT_FALSE(vellora::model::bytescan::isAscii(*taken))
+                << "an ASCII text is counted on the way";
+        }
         EXPECT_EQ(element->textContent(), "") << "the tree still holds the text";
         EXPECT_FALSE(document.canTakeText(*element));
     } else {

@@ -4,6 +4,8 @@
 #include <libxml/parser.h>
 #include <libxml/xmlmemory.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -110,6 +112,27 @@ char *libxmlStrdup(const char *text)
 
 } // namespace
 
+void prepareForWriting(void *bytes, std::size_t size)
+{
+    if (size < largeBlockSize) {
+        return;
+    }
+    constexpr std::uintptr_t page = 4096;
+    const std::uintptr_t first = (address(bytes) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (address(bytes) + size) & ~(page - 1);
+    if (end <= first) {
+        return;
+    }
+    [[maybe_unused]] void *const start = reinterpret_cast<void *>(first);
+    // Hints: nothing changes but the time when the system refuses them.
+#ifdef MADV_HUGEPAGE
+    madvise(start, end - first, MADV_HUGEPAGE);
+#endif
+#ifdef MADV_POPULATE_WRITE
+    madvise(start, end - first, MADV_POPULATE_WRITE);
+#endif
+}
+
 void setUpLibxml()
 {
     // libxml2 sets up its global state on first use, which is not safe when two threads
@@ -156,6 +179,7 @@ void *TreeArena::allocate(std::size_t size)
         if (!bytes) {
             return nullptr;
         }
+        prepareForWriting(bytes.get(), size);
         m_separate.push_back(Separate{std::move(bytes), size});
         return m_separate.back().bytes.get();
     }

@@ -3,13 +3,11 @@
 
 #include "cii/ciireader.h"
 #include "pdf/pdfcontainer.h"
+#include "treearena.h"
 
 #include "model/text.h"
 
-#include <sys/mman.h>
-
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -19,24 +17,6 @@ namespace vellora::parser {
 VelloraDocument::VelloraDocument() : m_text(newDocumentText) {}
 
 namespace {
-
-// Asks the system to back the room of a large text with large pages, where it can: the
-// text of an invoice with a big attachment is tens of megabytes, and faulting them in four
-// kilobytes at a time costs as much as the parse. A hint; nothing changes when it is refused.
-void adviseLargePages(const std::string &text)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t largePage = std::uintptr_t{2} << 20;
-    const auto start = reinterpret_cast<std::uintptr_t>(text.data());
-    const std::uintptr_t first = (start + largePage - 1) & ~(largePage - 1);
-    const std::uintptr_t end = (start + text.capacity()) & ~(largePage - 1);
-    if (end > first) {
-        madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
-    }
-#else
-    (void)text;
-#endif
-}
 
 DocumentReadError tooLarge()
 {
@@ -192,7 +172,8 @@ std::variant<std::string, DocumentReadError> readFileBytes(const std::filesystem
     // twice its size.
     if (const auto size = std::filesystem::file_size(path, error); !error) {
         bytes.reserve(static_cast<std::size_t>(size));
-        adviseLargePages(bytes);
+        // The whole room is written: readied at once.
+        prepareForWriting(bytes.data(), bytes.capacity());
     }
     char buffer[1 << 16];
     while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {

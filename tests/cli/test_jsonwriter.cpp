@@ -107,6 +107,19 @@ TEST_P(Layout, MatchesNlohmannDump)
 INSTANTIATE_TEST_SUITE_P(JsonWriter, Layout, testing::ValuesIn(layoutCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// All that was written to `file`, from its start.
+std::string readBack(std::FILE *file)
+{
+    std::rewind(file);
+    std::string written;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        written.append(buffer, n);
+    }
+    return written;
+}
+
 // Through a FILE the text goes out in pieces; what arrives is the same text.
 TEST(JsonWriter, WritesLargeOutputToAFileInPieces)
 {
@@ -129,14 +142,7 @@ TEST(JsonWriter, WritesLargeOutputToAFileInPieces)
         EXPECT_LT(out.text().size(), 80u * 1024) << "the text is held instead of written";
         EXPECT_TRUE(out.flush());
     }
-    std::rewind(file.get());
-    std::string written;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        written.append(buffer, n);
-    }
-    EXPECT_EQ(written, dumped(value));
+    EXPECT_EQ(readBack(file.get()), dumped(value));
 }
 
 // A text of several chunks is checked for bad bytes only from its first piece above ASCII
@@ -167,14 +173,7 @@ TEST(JsonWriter, LongTextsWithBadBytesAreReplacedWherever)
             replay(out, value);
             EXPECT_TRUE(out.flush());
         }
-        std::rewind(file.get());
-        std::string written;
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-            written.append(buffer, n);
-        }
-        EXPECT_EQ(written, dumped(value)) << name;
+        EXPECT_EQ(readBack(file.get()), dumped(value)) << name;
     }
 }
 

@@ -21,4 +21,13 @@ function(vellora_add_test name)
         target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
         add_test(NAME ${name} COMMAND ${name})
     endif()
+    vellora_sanitizer_environment(${name})
+endfunction()
+
+# With the sanitizers, a test reports no leak of the libraries below us (see the file).
+function(vellora_sanitizer_environment name)
+    if(VELLORA_SANITIZE)
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+            "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
+    endif()
 endfunction()

@@ -120,7 +120,9 @@ void JsonWriter::grow(std::size_t more)
 {
     const std::size_t capacity = std::max({m_capacity * 2, m_size + more, chunk + 4096});
     auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
-    std::memcpy(buffer.get(), m_buffer.get(), m_size);
+    if (m_size > 0) { // the first buffer has nothing to take over (and no address)
+        std::memcpy(buffer.get(), m_buffer.get(), m_size);
+    }
     m_buffer = std::move(buffer);
     m_capacity = capacity;
 }

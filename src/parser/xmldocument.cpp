@@ -997,9 +997,11 @@ bool XmlDocument::canTakeText(const XmlNode &element) const
     if (!child || child->next || child->type != XML_TEXT_NODE || !child->content) {
         return false;
     }
-    // Short texts live inside the node (COMPACT), in the document's dictionary or among the
-    // arena's pieces; only a large text has a block of its own that can change owner.
-    return m_tree->arena->isSeparate(child->content);
+    // Short texts live inside the node (COMPACT) or in the document's dictionary; only a
+    // text with an allocation of its own can change owner.
+    const xmlDict *dict = m_tree->document->dict;
+    return child->content != reinterpret_cast<const xmlChar *>(&child->properties) &&
+           !(dict && xmlDictOwns(const_cast<xmlDict *>(dict), child->content));
 }
 
 std::optional<model::SharedText> XmlDocument::takeTrimmedText(const XmlNode &element)
@@ -1010,12 +1012,17 @@ std::optional<model::SharedText> XmlDocument::takeTrimmedText(const XmlNode &ele
     xmlNode *child = m_tree->elements[element.m_index]->children;
     xmlChar *content = child->content;
     child->content = nullptr; // the node reads as empty from now on
-    // One look at the text gives its length and, for the usual Base64, the characters the
-    // attachment's size is estimated from.
-    const std::size_t capacity = m_tree->arena->blockSize(content).value_or(0);
     const char *const text = reinterpret_cast<const char *>(content);
+    const std::optional<std::size_t> block = m_tree->arena->blockSize(content);
+    if (!block) {
+        // A piece of the arena goes with the tree: a short text is copied out.
+        return model::SharedText(std::string(model::trimmed(view(content))));
+    }
+    // A large text has a block of its own, which changes owner. One look at it gives its
+    // length and, for the usual Base64, the characters the attachment's size is estimated
+    // from.
     const model::bytescan::Measure measure =
-        model::bytescan::measureUpToNul(std::string_view(text, capacity));
+        model::bytescan::measureUpToNul(std::string_view(text, *block));
     const std::string_view whole(text, measure.length);
     const std::string_view kept = model::trimmed(whole);
     std::optional<std::size_t> characters;

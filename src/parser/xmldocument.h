@@ -144,11 +144,12 @@ public:
     // The number of elements in the document.
     std::size_t elementCount() const;
 
-    // Whether `element` (a node of this document) holds exactly one piece of text large
-    // enough for a block of its own in the tree's memory, which takeTrimmedText can move out.
+    // Whether `element` (a node of this document) holds exactly one piece of text that the
+    // tree allocated on its own, which takeTrimmedText can move out.
     bool canTakeText(const XmlNode &element) const;
-    // Moves the text of `element`, trimmed, out of the tree without copying its bytes, when
-    // canTakeText; the element reads as empty afterwards, so only a reader that has read
+    // Moves the text of `element`, trimmed, out of the tree, when canTakeText: a large text
+    // (a block of its own in the tree's memory) without copying its bytes, a short one as a
+    // copy. The element reads as empty afterwards, so only a reader that has read
     // everything else may do it. nullopt, and nothing moved, otherwise.
     std::optional<model::SharedText> takeTrimmedText(const XmlNode &element);
 

@@ -317,21 +317,13 @@ struct ConsumingCase
 };
 
 const std::string base64Line = "JVBERi0xLjQKJcOkw7zDtsOfCjIgMCBvYmoKPDwvTGVuZ3RoIDMgMCBSPj4K";
-// Long enough for a block of its own in the tree's memory: only such a text is moved.
-const std::string base64Block = [] {
-    std::string block;
-    while (block.size() < 100'000) {
-        block += base64Line;
-    }
-    return block;
-}();
 
 const ConsumingCase consumingCases[] = {
     {"fixture_attachments", readFixture("attachments.xml")},
     {"trimmed_with_inner_breaks",
      "<Invoice><AdditionalDocumentReference><ID>A</ID><Attachment>"
      "<EmbeddedDocumentBinaryObject mimeCode=\"application/pdf\">\n  " +
-         base64Block + "\n  " + base64Block +
+         base64Line + "\n  " + base64Line +
          "  \n</EmbeddedDocumentBinaryObject></Attachment>"
          "</AdditionalDocumentReference></Invoice>"},
     {"short_text_stays_in_the_node",
@@ -342,7 +334,7 @@ const ConsumingCase consumingCases[] = {
     {"nested_references_share_one_object",
      "<Invoice><AdditionalDocumentReference><ID>OUTER</ID><Attachment><Note>"
      "<AdditionalDocumentReference><ID>INNER</ID><Attachment><EmbeddedDocumentBinaryObject>" +
-         base64Block +
+         base64Line +
          "</EmbeddedDocumentBinaryObject></Attachment>"
          "</AdditionalDocumentReference></Note></Attachment></AdditionalDocumentReference>"
          "</Invoice>"},
@@ -351,17 +343,17 @@ const ConsumingCase consumingCases[] = {
     {"object_inside_an_object",
      "<Invoice><AdditionalDocumentReference><ID>OUTER</ID><Attachment>"
      "<EmbeddedDocumentBinaryObject>" +
-         base64Block +
+         base64Line +
          "<X><AdditionalDocumentReference>"
          "<ID>INNER</ID><Attachment><EmbeddedDocumentBinaryObject>" +
-         base64Block +
+         base64Line +
          "QUJD</EmbeddedDocumentBinaryObject></Attachment></AdditionalDocumentReference></X>"
          "</EmbeddedDocumentBinaryObject></Attachment></AdditionalDocumentReference></Invoice>"},
     // A note that holds an attachment is read before the attachment's text is moved.
     {"note_around_an_attachment",
      "<Invoice><InvoiceLine><ID>1</ID><Note>before <AdditionalDocumentReference><ID>N</ID>"
      "<Attachment><EmbeddedDocumentBinaryObject>" +
-         base64Block +
+         base64Line +
          "</EmbeddedDocumentBinaryObject></Attachment></AdditionalDocumentReference> after"
          "</Note></InvoiceLine></Invoice>"},
 };
@@ -399,12 +391,12 @@ TEST(AttachmentContent, NestedReferencesShareTheMovedBytes)
     const UBLDocumentInfo info = parseModel(consumingCases[3].text);
     ASSERT_EQ(info.attachments.size(), 2u);
     ASSERT_TRUE(info.attachments[0].embeddedData && info.attachments[1].embeddedData);
-    EXPECT_EQ(*info.attachments[0].embeddedData, base64Block);
+    EXPECT_EQ(*info.attachments[0].embeddedData, base64Line);
     EXPECT_TRUE(
         info.attachments[0].embeddedData->sharesBytesWith(*info.attachments[1].embeddedData));
 }
 
-// Which texts can change owner: one piece of text with a block of its own.
+// Which texts can change owner: one piece of text the tree allocated on its own.
 struct TakeCase
 {
     const char *name;
@@ -413,15 +405,12 @@ struct TakeCase
 };
 
 const TakeCase takeCases[] = {
-    {"long_text", "  " + base64Block + "\n", true},
+    {"long_text", "  " + base64Line + "\n", true},
     {"short_text_inside_the_node", "QUJD", false},
-    {"line_among_the_trees_pieces", "  " + base64Line + "\n", false},
     {"empty", "", false},
-    {"text_and_element", base64Block + "<x/>", false},
-    {"cdata", "<![CDATA[" + base64Block + "]]>", false},
-    {"character_reference_joins_the_text", base64Block + "&#65;" + base64Block, true},
-    {"lines_ending_in_cr_lf", "\r\n  " + base64Line + "\r\n" + base64Block + "\r\n\r\n", true},
-    {"above_ascii", " M\xc3\xbcller \xe2\x82\xac" + base64Block + "e\xcc\x81 ", true},
+    {"text_and_element", base64Line + "<x/>", false},
+    {"cdata", "<![CDATA[" + base64Line + "]]>", false},
+    {"character_reference_joins_the_text", base64Line + "&#65;" + base64Line, true},
 };
 
 void PrintTo(const TakeCase &c, std::ostream *out)
@@ -444,13 +433,6 @@ TEST_P(TakeText, MovesOnlyAPieceOfItsOwn)
     EXPECT_EQ(taken.has_value(), c.takeable);
     if (taken) {
         EXPECT_EQ(*taken, before);
-        // The count made on the way is the count made afresh.
-        if (const std::optional<std::size_t> known = taken->knownCharacterCount()) {
-            EXPECT_EQ(*known, vellora::model::characterCount(*taken));
-        } else {
-            EXPECT_FALSE(vellora::model::bytescan::isAscii(*taken))
-                << "an ASCII text is counted on the way";
-        }
         EXPECT_EQ(element->textContent(), "") << "the tree still holds the text";
         EXPECT_FALSE(document.canTakeText(*element));
     } else {
@@ -459,6 +441,83 @@ TEST_P(TakeText, MovesOnlyAPieceOfItsOwn)
 }
 
 INSTANTIATE_TEST_SUITE_P(XmlDocument, TakeText, ::testing::ValuesIn(takeCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A large text has a block of its own in the tree's memory: it changes owner without a
+// copy of its bytes, and the characters the attachment's size is estimated from are
+// counted on the way. The consuming read with such texts gives the copying reader's model.
+const std::string base64Block = [] {
+    std::string block;
+    while (block.size() < 100'000) {
+        block += base64Line;
+    }
+    return block;
+}();
+
+std::string withBlocks(std::string text)
+{
+    for (std::size_t at = text.find(base64Line); at != std::string::npos;
+         at = text.find(base64Line, at + base64Block.size())) {
+        text.replace(at, base64Line.size(), base64Block);
+    }
+    return text;
+}
+
+const std::vector<ConsumingCase> largeConsumingCases = [] {
+    std::vector<ConsumingCase> cases;
+    for (const ConsumingCase &c : consumingCases) {
+        if (c.text.find(base64Line) != std::string::npos) {
+            cases.push_back({c.name, withBlocks(c.text)});
+        }
+    }
+    return cases;
+}();
+
+INSTANTIATE_TEST_SUITE_P(LargeAttachments, ConsumingRead, ::testing::ValuesIn(largeConsumingCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(AttachmentContent, NestedReferencesShareTheMovedBlock)
+{
+    const UBLDocumentInfo info = parseModel(withBlocks(consumingCases[3].text));
+    ASSERT_EQ(info.attachments.size(), 2u);
+    ASSERT_TRUE(info.attachments[0].embeddedData && info.attachments[1].embeddedData);
+    EXPECT_EQ(*info.attachments[0].embeddedData, base64Block);
+    EXPECT_TRUE(
+        info.attachments[0].embeddedData->sharesBytesWith(*info.attachments[1].embeddedData));
+}
+
+const TakeCase largeTakeCases[] = {
+    {"long_text", "  " + base64Block + "\n", true},
+    {"character_reference_joins_the_text", base64Block + "&#65;" + base64Block, true},
+    {"lines_ending_in_cr_lf", "\r\n  " + base64Line + "\r\n" + base64Block + "\r\n\r\n", true},
+    {"above_ascii", " M\xc3\xbcller \xe2\x82\xac" + base64Block + "e\xcc\x81 ", true},
+};
+
+class TakeLargeText : public ::testing::TestWithParam<TakeCase>
+{};
+
+TEST_P(TakeLargeText, ChangesOwnerWithoutACopy)
+{
+    const TakeCase &c = GetParam();
+    XmlDocument document = parseXml("<r><e>" + c.element + "</e></r>");
+    const std::optional<XmlNode> element = document.node().first("//*[local-name()='e']");
+    ASSERT_TRUE(element);
+    const std::optional<std::string_view> inTree = element->textView();
+    ASSERT_TRUE(inTree);
+    const std::string_view kept = vellora::model::trimmed(*inTree);
+    const std::optional<vellora::model::SharedText> taken = document.takeTrimmedText(*element);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->data(), kept.data()) << "the bytes were copied";
+    EXPECT_EQ(taken->size(), kept.size());
+    // The count made on the way is the count made afresh; only ASCII is counted on the way.
+    if (const std::optional<std::size_t> known = taken->knownCharacterCount()) {
+        EXPECT_EQ(*known, vellora::model::characterCount(*taken));
+    } else {
+        EXPECT_FALSE(vellora::model::bytescan::isAscii(*taken));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(XmlDocument, TakeLargeText, ::testing::ValuesIn(largeTakeCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(AttachmentReference, WithoutAttachmentElementYieldsNothing)

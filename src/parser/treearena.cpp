@@ -37,9 +37,17 @@ namespace {
 
 thread_local TreeArena *t_current = nullptr;
 
-// Each piece is preceded by its size; pieces start on 16 bytes, as the C library's do.
-constexpr std::size_t headerSize = sizeof(std::size_t);
-constexpr std::size_t alignment = 16;
+// Under AddressSanitizer each piece is preceded by its size, so that a freed piece can be
+// poisoned whole; otherwise pieces lie side by side, nothing in between: most of them are
+// nodes of 120 bytes, and a size beside each would cost a fifteenth of the tree. Pieces start
+// on 8 bytes, all that libxml2's structures need (pointers, integers; no long double).
+#ifdef VELLORA_ASAN
+constexpr bool sizesKept = true;
+#else
+constexpr bool sizesKept = false;
+#endif
+constexpr std::size_t headerSize = sizesKept ? sizeof(std::size_t) : 0;
+constexpr std::size_t alignment = 8;
 constexpr std::size_t firstChunkSize = std::size_t{128} << 10;
 constexpr std::size_t largestChunkSize = std::size_t{4} << 20;
 
@@ -53,6 +61,7 @@ std::uintptr_t address(const void *bytes)
     return reinterpret_cast<std::uintptr_t>(bytes);
 }
 
+// The size of a piece, when sizes are kept.
 std::size_t pieceSize(const void *piece)
 {
     auto *header = static_cast<const unsigned char *>(piece) - headerSize;
@@ -65,6 +74,9 @@ std::size_t pieceSize(const void *piece)
 
 void setPieceSize(void *piece, std::size_t size)
 {
+    if constexpr (!sizesKept) {
+        return;
+    }
     auto *header = static_cast<unsigned char *>(piece) - headerSize;
     VELLORA_UNPOISON(header, headerSize);
     std::memcpy(header, &size, headerSize);
@@ -204,6 +216,7 @@ void *TreeArena::allocatePiece(std::size_t size)
     }
     auto *piece = static_cast<unsigned char *>(m_chunks.back().bytes.get()) + offset;
     m_used = offset + size;
+    m_lastPiece = piece;
     VELLORA_UNPOISON(piece, size);
     setPieceSize(piece, size);
     return piece;
@@ -224,35 +237,36 @@ void *TreeArena::reallocate(void *bytes, std::size_t size)
         separate->size = size;
         return grown;
     }
-    const std::size_t old = pieceSize(bytes);
     auto *piece = static_cast<unsigned char *>(bytes);
-    const Chunk &last = m_chunks.back();
-    const bool isLast =
-        address(piece) + old == address(last.bytes.get()) + m_used;
-    // The last piece grows where it stands while its chunk has room.
-    if (isLast && size < separateSize &&
-        piece + size <= static_cast<unsigned char *>(last.bytes.get()) + last.size) {
-        if (size > old) {
-            VELLORA_UNPOISON(piece + old, size - old);
-        } else {
-            VELLORA_POISON(piece + size, old - size);
+    const Chunk *chunk = chunkOf(piece);
+    auto *const chunkStart = static_cast<unsigned char *>(chunk->bytes.get());
+    // The bytes from the piece to its chunk's end: the piece and whatever follows it.
+    const auto room = static_cast<std::size_t>(chunkStart + chunk->size - piece);
+    // The last piece grows (or shrinks) where it stands while its chunk has room.
+    if (piece == m_lastPiece && size < separateSize && size <= room) {
+        if constexpr (sizesKept) {
+            const std::size_t old = pieceSize(piece);
+            if (size > old) {
+                VELLORA_UNPOISON(piece + old, size - old);
+            } else {
+                VELLORA_POISON(piece + size, old - size);
+            }
+            setPieceSize(piece, size);
         }
-        m_used = static_cast<std::size_t>(piece + size -
-                                          static_cast<unsigned char *>(last.bytes.get()));
-        setPieceSize(piece, size);
-        return piece;
-    }
-    if (size <= old) {
-        VELLORA_POISON(piece + size, old - size);
-        setPieceSize(piece, size);
+        m_used = static_cast<std::size_t>(piece + size - chunkStart);
         return piece;
     }
     void *moved = allocate(size);
     if (!moved) {
         return nullptr;
     }
-    std::memcpy(moved, piece, old);
-    VELLORA_POISON(piece, old);
+    // Without its size, a piece is copied with what follows it as far as the new size
+    // asks: more bytes than it holds, never fewer, never beyond its chunk.
+    const std::size_t old = sizesKept ? pieceSize(piece) : room;
+    std::memcpy(moved, piece, std::min(old, size));
+    if constexpr (sizesKept) {
+        VELLORA_POISON(piece, old);
+    }
     return moved;
 }
 
@@ -263,7 +277,9 @@ bool TreeArena::deallocate(void *bytes)
         return true;
     }
     if (chunkOf(bytes)) {
-        VELLORA_POISON(bytes, pieceSize(bytes));
+        if constexpr (sizesKept) {
+            VELLORA_POISON(bytes, pieceSize(bytes));
+        }
         return true;
     }
     return false;

@@ -100,6 +100,7 @@ private:
 
     std::vector<Chunk> m_chunks; // the last one is being filled
     std::size_t m_used = 0;      // bytes of the last chunk handed out
+    void *m_lastPiece = nullptr; // the piece handed out last, which can grow in place
     std::vector<Separate> m_separate;
     std::size_t m_chunkBytes = 0;
 };

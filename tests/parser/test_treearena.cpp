@@ -47,7 +47,7 @@ TEST(TreeArena, PiecesAreAlignedApartAndOwned)
         const std::size_t size = (i * 37) % 300;
         void *piece = arena.allocate(size);
         ASSERT_NE(piece, nullptr);
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(piece) % 16, 0U) << size;
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(piece) % alignof(void *), 0U) << size;
         fill(piece, size, static_cast<char>('a' + i % 26));
         pieces.emplace_back(piece, size);
     }
@@ -81,9 +81,10 @@ TEST(TreeArena, ReallocationKeepsTheContent)
     EXPECT_TRUE(holds(moved, 1000, 'y'));
     EXPECT_TRUE(holds(neighbour, 16, 'n'));
 
+    // A piece that is not the last may move when it shrinks; its bytes come along.
     char *shrunk = static_cast<char *>(arena.reallocate(neighbour, 4));
-    EXPECT_EQ(shrunk, neighbour);
     EXPECT_TRUE(holds(shrunk, 4, 'n'));
+    EXPECT_TRUE(holds(moved, 1000, 'y')) << "a piece changed when its neighbour moved";
 
     char *separate = static_cast<char *>(arena.reallocate(moved, separateSize * 2));
     EXPECT_TRUE(arena.isSeparate(separate));
@@ -95,6 +96,31 @@ TEST(TreeArena, ReallocationKeepsTheContent)
 
     char *fresh = static_cast<char *>(arena.reallocate(nullptr, 24));
     EXPECT_TRUE(arena.owns(fresh));
+}
+
+// The last piece of a chunk that is full grows elsewhere, with its bytes and never with
+// more than its chunk holds.
+TEST(TreeArena, APieceAtTheEndOfAFullChunkMoves)
+{
+    TreeArena arena;
+    char *previous = nullptr;
+    std::size_t held = 0;
+    char *lastOfFirstChunk = nullptr;
+    for (int i = 0; i < 10'000 && !lastOfFirstChunk; ++i) {
+        char *piece = static_cast<char *>(arena.allocate(1000));
+        fill(piece, 1000, static_cast<char>('a' + i % 26));
+        if (held != 0 && arena.bytesHeld() != held) {
+            lastOfFirstChunk = previous;
+        }
+        held = arena.bytesHeld();
+        previous = piece;
+    }
+    ASSERT_NE(lastOfFirstChunk, nullptr) << "no second chunk was made";
+    const char value = lastOfFirstChunk[0];
+    char *grown = static_cast<char *>(arena.reallocate(lastOfFirstChunk, 50'000));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_NE(grown, lastOfFirstChunk);
+    EXPECT_TRUE(holds(grown, 1000, value));
 }
 
 TEST(TreeArena, FreeingForgetsOnlyWhatItOwns)

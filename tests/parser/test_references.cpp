@@ -418,23 +418,35 @@ void PrintTo(const TakeCase &c, std::ostream *out)
     *out << c.name;
 }
 
-class TakeText : public ::testing::TestWithParam<TakeCase>
+// The case's content read as <r><e>…</e></r>, and its <e>.
+class TakeFromElement : public ::testing::TestWithParam<TakeCase>
+{
+protected:
+    void SetUp() override
+    {
+        document.emplace(parseXml("<r><e>" + GetParam().element + "</e></r>"));
+        element = document->node().first("//*[local-name()='e']");
+        ASSERT_TRUE(element);
+    }
+
+    std::optional<XmlDocument> document;
+    std::optional<XmlNode> element;
+};
+
+class TakeText : public TakeFromElement
 {};
 
 TEST_P(TakeText, MovesOnlyAPieceOfItsOwn)
 {
     const TakeCase &c = GetParam();
-    XmlDocument document = parseXml("<r><e>" + c.element + "</e></r>");
-    const std::optional<XmlNode> element = document.node().first("//*[local-name()='e']");
-    ASSERT_TRUE(element);
     const std::string before = trimmedText(*element);
-    EXPECT_EQ(document.canTakeText(*element), c.takeable);
-    const std::optional<vellora::model::SharedText> taken = document.takeTrimmedText(*element);
+    EXPECT_EQ(document->canTakeText(*element), c.takeable);
+    const std::optional<vellora::model::SharedText> taken = document->takeTrimmedText(*element);
     EXPECT_EQ(taken.has_value(), c.takeable);
     if (taken) {
         EXPECT_EQ(*taken, before);
         EXPECT_EQ(element->textContent(), "") << "the tree still holds the text";
-        EXPECT_FALSE(document.canTakeText(*element));
+        EXPECT_FALSE(document->canTakeText(*element));
     } else {
         EXPECT_EQ(trimmedText(*element), before) << "the tree lost a text it kept";
     }
@@ -493,19 +505,15 @@ const TakeCase largeTakeCases[] = {
     {"above_ascii", " M\xc3\xbcller \xe2\x82\xac" + base64Block + "e\xcc\x81 ", true},
 };
 
-class TakeLargeText : public ::testing::TestWithParam<TakeCase>
+class TakeLargeText : public TakeFromElement
 {};
 
 TEST_P(TakeLargeText, ChangesOwnerWithoutACopy)
 {
-    const TakeCase &c = GetParam();
-    XmlDocument document = parseXml("<r><e>" + c.element + "</e></r>");
-    const std::optional<XmlNode> element = document.node().first("//*[local-name()='e']");
-    ASSERT_TRUE(element);
     const std::optional<std::string_view> inTree = element->textView();
     ASSERT_TRUE(inTree);
     const std::string_view kept = vellora::model::trimmed(*inTree);
-    const std::optional<vellora::model::SharedText> taken = document.takeTrimmedText(*element);
+    const std::optional<vellora::model::SharedText> taken = document->takeTrimmedText(*element);
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->data(), kept.data()) << "the bytes were copied";
     EXPECT_EQ(taken->size(), kept.size());

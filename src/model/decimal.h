@@ -37,8 +37,8 @@ public:
     // Like parse, but the whole text must be the number.
     static std::optional<Decimal> fromString(std::string_view text);
 
-    // Exact text in the scientific-string form of the General Decimal Arithmetic
-    // specification: "12.50", "-0.5", "1E+3", "1.5E-7". Reads back to an equal value.
+    // Exact text in General Decimal Arithmetic's scientific-string form: "12.50", "-0.5",
+    // "1E+3", "1.5E-7". Reads back to an equal value.
     std::string toString() const;
 
     // Exact text without exponent: an optional minus sign, digits, a full stop only when

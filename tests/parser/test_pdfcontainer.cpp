@@ -71,7 +71,7 @@ std::vector<FindCase> findCases()
         {"not_xml_by_name", {{"invoice.txt", ciiInvoice, ""}, {"logo.png", "\x89PNG", ""}},
          std::nullopt, ""},
         {"no_files", {}, std::nullopt, ""},
-        // Without a file name in the specification, the name-tree key names the file.
+        // A file entry without a file name (/UF, /F) is named by its key in the name tree.
         {"key_names_a_nameless_file", {{"", ublInvoice, "data.xml"}}, "data.xml", ublInvoice},
         {"broken_xml_is_no_invoice_root", {{"x.xml", "<<<", ""}}, std::nullopt, ""},
     };

@@ -34,10 +34,7 @@ using model::bytescan::Bytes16;
 // The index of the first set lane of a comparison result that has one.
 int firstSet(const Bytes16 &marks)
 {
-    std::uint64_t low;
-    std::uint64_t high;
-    std::memcpy(&low, &marks, sizeof low);
-    std::memcpy(&high, reinterpret_cast<const char *>(&marks) + 8, sizeof high);
+    const auto [low, high] = model::bytescan::halves(marks);
     return low != 0 ? firstMarked(low) : 8 + firstMarked(high);
 }
 
@@ -293,9 +290,9 @@ void JsonWriter::quoted(std::string_view text)
             // Rare (file names given on the command line): let nlohmann replace the bad
             // bytes exactly as its dump would, without its quotes.
             m_size = pieceStart;
-            const std::string replaced = nlohmann::json(std::string(rest))
-                                             .dump(-1, ' ', false,
-                                                   nlohmann::json::error_handler_t::replace);
+            const std::string replaced =
+                nlohmann::json(std::string(rest))
+                    .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             put(replaced.data() + 1, replaced.size() - 2);
             break;
         }

@@ -22,32 +22,39 @@ inline Bytes16 load16(const char *bytes)
     return block;
 }
 
+// A block as two words, for the questions a vector of bytes cannot answer at once.
+struct Halves
+{
+    std::uint64_t low;  // the first eight bytes in memory
+    std::uint64_t high; // the last eight
+};
+
+inline Halves halves(const Bytes16 &block)
+{
+    Halves words;
+    std::memcpy(&words.low, &block, sizeof words.low);
+    std::memcpy(&words.high, reinterpret_cast<const char *>(&block) + sizeof words.low,
+                sizeof words.high);
+    return words;
+}
+
 // The number of lanes of a comparison result (0xFF or 0 per byte) that are set.
 inline int countSet(const Bytes16 &marks)
 {
-    std::uint64_t low;
-    std::uint64_t high;
-    std::memcpy(&low, &marks, sizeof low);
-    std::memcpy(&high, reinterpret_cast<const char *>(&marks) + sizeof low, sizeof high);
-    return (std::popcount(low) + std::popcount(high)) / 8;
+    const Halves words = halves(marks);
+    return (std::popcount(words.low) + std::popcount(words.high)) / 8;
 }
 
 inline bool anySet(const Bytes16 &marks)
 {
-    std::uint64_t low;
-    std::uint64_t high;
-    std::memcpy(&low, &marks, sizeof low);
-    std::memcpy(&high, reinterpret_cast<const char *>(&marks) + sizeof low, sizeof high);
-    return (low | high) != 0;
+    const Halves words = halves(marks);
+    return (words.low | words.high) != 0;
 }
 
 inline bool anyHighBit(const Bytes16 &block)
 {
-    std::uint64_t low;
-    std::uint64_t high;
-    std::memcpy(&low, &block, sizeof low);
-    std::memcpy(&high, reinterpret_cast<const char *>(&block) + sizeof low, sizeof high);
-    return ((low | high) & 0x8080808080808080ULL) != 0;
+    const Halves words = halves(block);
+    return ((words.low | words.high) & 0x8080808080808080ULL) != 0;
 }
 
 // The length of the run of ASCII bytes that `text` starts with.

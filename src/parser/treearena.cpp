@@ -202,9 +202,9 @@ void *TreeArena::allocatePiece(std::size_t size)
 {
     std::size_t offset = alignUp(m_used + headerSize);
     if (m_chunks.empty() || offset + size > m_chunks.back().size) {
-        const std::size_t chunkSize =
-            m_chunks.empty() ? firstChunkSize
-                             : std::min(m_chunks.back().size * 2, largestChunkSize);
+        const std::size_t chunkSize = m_chunks.empty()
+                                          ? firstChunkSize
+                                          : std::min(m_chunks.back().size * 2, largestChunkSize);
         Bytes bytes(std::malloc(chunkSize));
         if (!bytes) {
             return nullptr;
@@ -290,11 +290,6 @@ bool TreeArena::owns(const void *bytes) const
     return chunkOf(bytes) || separateOf(bytes) != m_separate.end();
 }
 
-bool TreeArena::isSeparate(const void *bytes) const
-{
-    return separateOf(bytes) != m_separate.end();
-}
-
 std::optional<std::size_t> TreeArena::blockSize(const void *bytes) const
 {
     const auto separate = separateOf(bytes);
@@ -310,8 +305,8 @@ std::shared_ptr<const void> TreeArena::release(void *bytes)
     if (separate == m_separate.end()) {
         return nullptr;
     }
-    std::shared_ptr<const void> owner(separate->bytes.release(),
-                                      [](const void *held) { FreeBytes()(const_cast<void *>(held)); });
+    std::shared_ptr<const void> owner(
+        separate->bytes.release(), [](const void *held) { FreeBytes()(const_cast<void *>(held)); });
     m_separate.erase(separate);
     return owner;
 }

@@ -61,9 +61,8 @@ public:
     bool deallocate(void *bytes);
     bool owns(const void *bytes) const;
 
-    // Whether `bytes` is the start of a block of its own, which release can hand over.
-    bool isSeparate(const void *bytes) const;
-    // The size of the block of its own that starts at `bytes`, or nullopt.
+    // The size of the block of its own that starts at `bytes`, which release can hand
+    // over; nullopt for anything else.
     std::optional<std::size_t> blockSize(const void *bytes) const;
     // Hands the block of its own that starts at `bytes` over to the returned owner, which
     // frees it when the last copy of it is gone, arena or no arena.

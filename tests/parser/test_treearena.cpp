@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <variant>
@@ -53,7 +54,7 @@ TEST(TreeArena, PiecesAreAlignedApartAndOwned)
     }
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         EXPECT_TRUE(arena.owns(pieces[i].first));
-        EXPECT_FALSE(arena.isSeparate(pieces[i].first));
+        EXPECT_EQ(arena.blockSize(pieces[i].first), std::nullopt);
         ASSERT_TRUE(holds(pieces[i].first, pieces[i].second, static_cast<char>('a' + i % 26)))
             << "piece " << i << " was overwritten by another";
     }
@@ -87,11 +88,11 @@ TEST(TreeArena, ReallocationKeepsTheContent)
     EXPECT_TRUE(holds(moved, 1000, 'y')) << "a piece changed when its neighbour moved";
 
     char *separate = static_cast<char *>(arena.reallocate(moved, separateSize * 2));
-    EXPECT_TRUE(arena.isSeparate(separate));
+    EXPECT_EQ(arena.blockSize(separate), separateSize * 2);
     EXPECT_TRUE(holds(separate, 1000, 'y'));
     fill(separate, separateSize * 2, 'z');
     char *larger = static_cast<char *>(arena.reallocate(separate, separateSize * 64));
-    EXPECT_TRUE(arena.isSeparate(larger));
+    EXPECT_EQ(arena.blockSize(larger), separateSize * 64);
     EXPECT_TRUE(holds(larger, separateSize * 2, 'z'));
 
     char *fresh = static_cast<char *>(arena.reallocate(nullptr, 24));

@@ -292,8 +292,6 @@ TEST_P(AgainstXPath, SelectsWhatXPathSelects)
 INSTANTIATE_TEST_SUITE_P(XmlDocument, AgainstXPath, testing::ValuesIn(differentialCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// A text held in a std::string is read where it stands; any other is handed to libxml2 in
-// pieces. Both roads must give the same tree and the same damage, whole or broken.
 // The two readings of `text` give the same elements, in the same places, with the same
 // names, texts and attributes.
 void expectSameTrees(const std::string &text, const CheckedParse &one, const CheckedParse &other)

@@ -2,6 +2,7 @@
 #include "velloradocument.h"
 
 #include "cii/ciireader.h"
+#include "primitives.h"
 #include "pdf/pdfcontainer.h"
 #include "treearena.h"
 
@@ -28,23 +29,25 @@ DocumentReadError tooLarge()
 
 } // namespace
 
-VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes)
+VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes,
+                                                       const ReadOptions &options)
 {
-    return fromBytes(std::move(bytes), TextCheck());
+    return fromBytes(std::move(bytes), TextCheck(), options);
 }
 
-VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes, const TextCheck &check)
+VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes, const TextCheck &check,
+                                                       const ReadOptions &options)
 {
     if (bytes.size() > maxFileSize) {
         return tooLarge();
     }
     if (pdf::isPdf(bytes)) {
-        return fromPdf(std::move(bytes));
+        return fromPdf(std::move(bytes), options);
     }
-    return fromText(std::move(bytes), check);
+    return fromText(std::move(bytes), check, options);
 }
 
-VelloraDocument::ReadResult VelloraDocument::fromPdf(std::string pdf)
+VelloraDocument::ReadResult VelloraDocument::fromPdf(std::string pdf, const ReadOptions &options)
 {
     std::optional<pdf::EmbeddedInvoice> invoice = pdf::findEmbeddedInvoice(pdf);
     if (!invoice) {
@@ -58,7 +61,7 @@ VelloraDocument::ReadResult VelloraDocument::fromPdf(std::string pdf)
         return document;
     }
     // The embedded XML is held to the rules of an XML file, UTF-8 first.
-    ReadResult read = fromText(std::move(invoice->bytes), TextCheck());
+    ReadResult read = fromText(std::move(invoice->bytes), TextCheck(), options);
     if (auto *document = std::get_if<VelloraDocument>(&read)) {
         document->m_pdfBytes = std::move(pdf);
         document->m_container = DocumentContainer{ContainerFormat::pdf, std::move(invoice->name)};
@@ -66,7 +69,19 @@ VelloraDocument::ReadResult VelloraDocument::fromPdf(std::string pdf)
     return read;
 }
 
-VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const TextCheck &seen)
+namespace {
+
+// The rules of `set` on the invoice element `root`.
+std::vector<rules::Finding> checkRules(const XmlNode &root, rules::RuleSet set)
+{
+    const _xmlNode *element = root.libxmlElement();
+    return element ? rules::check(*element, set) : std::vector<rules::Finding>();
+}
+
+} // namespace
+
+VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const TextCheck &seen,
+                                                      const ReadOptions &options)
 {
     const TextCheck check = seen.complete() ? seen : TextCheck::of(bytes);
     // Only UTF-8 is read, whatever the XML declaration names.
@@ -99,6 +114,12 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
     // The root element tells a CII document; only then are UBL elements looked for.
     const cii::RootKind root = tree ? cii::rootKind(*tree) : cii::RootKind::other;
     if (root == cii::RootKind::crossIndustryInvoice) {
+        if (options.checkRules) {
+            for (const XmlNode &invoice : tree->node().children("CrossIndustryInvoice")) {
+                document.m_findings = checkRules(invoice, rules::RuleSet::cii);
+                break;
+            }
+        }
         document.m_validationResult =
             model::UBLValidationResult::valid(cii::readDocumentInfo(*tree));
         document.m_reachedParser = true;
@@ -116,6 +137,19 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
         return document;
     }
 
+    // The rules read the tree before the model's reader moves large texts out of it. The
+    // invoice is the element the reader reads: the first Invoice, else the first
+    // CreditNote, wherever it stands (an envelope around it is not the rules' business).
+    if (options.checkRules) {
+        std::optional<XmlNode> invoice = firstElement(tree->node(), "//*[local-name()='Invoice']");
+        if (!invoice) {
+            invoice = firstElement(tree->node(), "//*[local-name()='CreditNote']");
+        }
+        if (invoice) {
+            document.m_findings = checkRules(*invoice, rules::RuleSet::ubl);
+        }
+    }
+
     // The parser's outcome for the text; the tree of the pre-check is the one its parse
     // would build, so it is read directly instead of parsing the text a second time.
     document.m_validationResult = document.m_parser.read(std::move(*tree));
@@ -126,7 +160,8 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
     return document;
 }
 
-VelloraDocument::ReadResult VelloraDocument::fromFile(const std::filesystem::path &path)
+VelloraDocument::ReadResult VelloraDocument::fromFile(const std::filesystem::path &path,
+                                                      const ReadOptions &options)
 {
     // The text is checked piece by piece as it is read, while each piece is at hand.
     TextCheck check;
@@ -134,7 +169,7 @@ VelloraDocument::ReadResult VelloraDocument::fromFile(const std::filesystem::pat
     if (auto *error = std::get_if<DocumentReadError>(&bytes)) {
         return std::move(*error);
     }
-    return fromBytes(std::move(std::get<std::string>(bytes)), check);
+    return fromBytes(std::move(std::get<std::string>(bytes)), check, options);
 }
 
 std::variant<std::string, DocumentReadError> readFileBytes(const std::filesystem::path &path,

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+// The parsed form of an XPath expression (internal to the rule engine).
+#pragma once
+
+#include "xpath.h"
+
+namespace vellora::rules {
+
+enum class Axis : std::uint8_t
+{
+    child,
+    descendant,
+    descendantOrSelf,
+    parent,
+    ancestor,
+    self,
+    preceding,
+    attribute,
+};
+
+enum class Op : std::uint8_t
+{
+    // general comparisons
+    eq, ne, lt, le, gt, ge,
+    // value comparisons
+    veq, vne, vlt, vle, vgt, vge,
+    add, subtract, multiply, divide, idivide, modulo,
+    andOp, orOp, unionOp, to,
+};
+
+struct Expr
+{
+    enum class Kind : std::uint8_t
+    {
+        literal,
+        variable,
+        contextItem,
+        root,     // "/" on its own: the document node
+        path,     // children[0] the start (or root), then the steps
+        step,     // an axis step: axis, name test, children = predicates
+        filter,   // children[0] the primary, then the predicates
+        call,     // name, children = arguments
+        binary,   // op, children[0] op children[1]
+        negate,
+        ifThenElse,
+        quantified, // some/every: variables, children = the ranges, then the test
+        forReturn,  // for: variables, children = the ranges, then the result
+        cast,       // children[0] cast as `name`
+        sequence,   // children, in order ("()" is empty)
+    };
+
+    Kind kind;
+    Op op = Op::eq;
+    Axis axis = Axis::child;
+    bool every = false;
+    // step: the name test. Empty namespace with anyNamespace false: no namespace.
+    bool anyName = false;      // "*" or "prefix:*"
+    bool anyNamespace = false; // "*"
+    bool anyNode = false;      // node()
+    std::string localName;
+    std::string namespaceUri;
+    // call, cast: the function or type name; variable: its name
+    std::string name;
+    std::vector<std::string> variables;
+    Item value; // literal
+    std::vector<std::unique_ptr<Expr>> children;
+    // step, filter: whether a predicate may be a position (a number), not only a condition
+    std::vector<bool> positional;
+    // matches(): the compiled pattern, when the pattern is a literal
+    std::shared_ptr<std::regex> regex;
+
+    explicit Expr(Kind k) : kind(k) {}
+};
+
+} // namespace vellora::rules

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+// The element tree the rule engine walks: one record per element of the checked invoice in
+// document order, made in one walk over libxml2's tree and reading libxml2's nodes for
+// names, texts and attributes. Only this room's sources include it (it holds libxml2 types).
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vellora::rules {
+
+class Tree
+{
+public:
+    // Index 0 is the document node; the checked element (`root`) is index 1, as if it were
+    // the document's root element, whatever lies around it (an envelope, say).
+    static constexpr std::uint32_t document = 0;
+
+    explicit Tree(const xmlNode *root);
+
+    struct Element
+    {
+        const xmlNode *node;  // nullptr for the document node
+        std::uint32_t parent; // the document node's own parent is itself
+        std::uint32_t end;    // one past the last descendant
+    };
+
+    std::uint32_t size() const { return static_cast<std::uint32_t>(m_elements.size()); }
+    const Element &operator[](std::uint32_t index) const { return m_elements[index]; }
+
+    std::string_view localName(std::uint32_t index) const;
+    std::string_view namespaceUri(std::uint32_t index) const;
+    std::string_view prefix(std::uint32_t index) const;
+    // The element's line in the text; 0 when unknown.
+    long line(std::uint32_t index) const;
+
+    // The string value: every text and CDATA below, in document order.
+    std::string stringValue(std::uint32_t index) const;
+
+private:
+    std::vector<Element> m_elements;
+};
+
+// The text of an attribute's value.
+std::string attributeValue(const xmlAttr *attribute);
+
+} // namespace vellora::rules

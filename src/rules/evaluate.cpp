@@ -644,20 +644,6 @@ struct EvaluatorAccess
         return item ? stringOf(*item) : std::string();
     }
 
-    static bool nameMatches(const Tree &tree, const Expr &step, std::uint32_t element)
-    {
-        if (step.anyNode) {
-            return true;
-        }
-        if (element == Tree::document) {
-            return false;
-        }
-        if (!step.anyNamespace && tree.namespaceUri(element) != step.namespaceUri) {
-            return false;
-        }
-        return step.anyName || tree.localName(element) == step.localName;
-    }
-
     static bool attributeMatches(const Expr &step, const xmlAttr *attribute)
     {
         if (step.anyNode) {
@@ -688,32 +674,79 @@ void sortNodes(Sequence &nodes)
 
 } // namespace
 
-const std::vector<std::uint32_t> &Evaluator::elementsNamed(const Expr &step)
+bool Evaluator::nameMatches(const Expr &step, std::uint32_t element)
 {
-    const auto found = m_named.find(&step);
-    if (found != m_named.end()) {
-        return found->second;
+    if (step.anyNode) {
+        return true;
     }
-    std::vector<std::uint32_t> &elements = m_named[&step];
-    for (std::uint32_t i = 1; i < m_tree.size(); ++i) {
-        if (Access::nameMatches(m_tree, step, i)) {
-            elements.push_back(i);
+    if (element == Tree::document) {
+        return false;
+    }
+    if (step.anyName && step.anyNamespace) {
+        return true;
+    }
+    if (step.stepIndex >= m_tests.size()) {
+        m_tests.resize(step.stepIndex + 1);
+    }
+    ResolvedTest &test = m_tests[step.stepIndex];
+    if (!test.resolved) {
+        test.resolved = true;
+        if (step.anyName) {
+            test.ns = m_tree.namespaceId(step.namespaceUri).value_or(Tree::noId);
+        } else {
+            test.name = m_tree.nameId(step.namespaceUri, step.localName).value_or(Tree::noId);
         }
     }
-    return elements;
+    const Tree::Element &e = m_tree[element];
+    return step.anyName ? e.ns == test.ns && test.ns != Tree::noId
+                        : e.name == test.name && test.name != Tree::noId;
+}
+
+const std::vector<std::uint32_t> &Evaluator::elementsNamed(const Expr &step)
+{
+    static const std::vector<std::uint32_t> none;
+    if (step.anyNode || step.anyName) {
+        // Rare: listed by a walk, once per step.
+        const auto found = m_named.find(&step);
+        if (found != m_named.end()) {
+            return found->second;
+        }
+        std::vector<std::uint32_t> &elements = m_named[&step];
+        for (std::uint32_t i = 1; i < m_tree.size(); ++i) {
+            if (nameMatches(step, i)) {
+                elements.push_back(i);
+            }
+        }
+        return elements;
+    }
+    if (m_byName.empty()) {
+        // Every element by its name, in document order: one walk for all names.
+        std::uint32_t names = 0;
+        for (std::uint32_t i = 1; i < m_tree.size(); ++i) {
+            names = std::max(names, m_tree[i].name + 1);
+        }
+        m_byName.resize(names);
+        for (std::uint32_t i = 1; i < m_tree.size(); ++i) {
+            m_byName[m_tree[i].name].push_back(i);
+        }
+    }
+    nameMatches(step, Tree::document + 1); // resolves the step's name
+    const std::uint32_t id = m_tests[step.stepIndex].name;
+    return id < m_byName.size() ? m_byName[id] : none;
 }
 
 namespace {
 
 // The nodes of an axis step from one context node, in document order, before predicates.
-void axisNodes(const Tree &tree, const Expr &step, const Item &context, Sequence &out)
+void axisNodes(Evaluator &evaluator, const Expr &step, const Item &context, Sequence &out)
 {
+    const Tree &tree = evaluator.tree();
     if (context.attribute) {
         // An attribute has a parent and ancestors, and is its own self.
         if (step.axis == Axis::parent || step.axis == Axis::ancestor) {
             std::uint32_t at = context.element;
             for (;;) {
-                if (Access::nameMatches(tree, step, at)) {
+                if (evaluator.nameMatches(step, at)) {
                     out.push_back(Item::ofNode(at));
                 }
                 if (step.axis == Axis::parent || at == Tree::document) {
@@ -732,8 +765,20 @@ void axisNodes(const Tree &tree, const Expr &step, const Item &context, Sequence
     const std::uint32_t node = context.element;
     switch (step.axis) {
     case Axis::child:
+        // Below an element with many descendants (the invoice's root, with a line per
+        // child), the elements of the name are found in the name's list instead.
+        if (tree[node].end - node > 64 && !step.anyName && !step.anyNode) {
+            const std::vector<std::uint32_t> &named = evaluator.elementsNamed(step);
+            for (auto at = std::upper_bound(named.begin(), named.end(), node);
+                 at != named.end() && *at < tree[node].end; ++at) {
+                if (tree[*at].parent == node) {
+                    out.push_back(Item::ofNode(*at));
+                }
+            }
+            break;
+        }
         for (std::uint32_t child = node + 1; child < tree[node].end; child = tree[child].end) {
-            if (Access::nameMatches(tree, step, child)) {
+            if (evaluator.nameMatches(step, child)) {
                 out.push_back(Item::ofNode(child));
             }
         }
@@ -742,13 +787,13 @@ void axisNodes(const Tree &tree, const Expr &step, const Item &context, Sequence
     case Axis::descendantOrSelf:
         for (std::uint32_t at = step.axis == Axis::descendant ? node + 1 : node;
              at < tree[node].end; ++at) {
-            if (Access::nameMatches(tree, step, at) || (at == node && step.anyNode)) {
+            if (evaluator.nameMatches(step, at) || (at == node && step.anyNode)) {
                 out.push_back(Item::ofNode(at));
             }
         }
         break;
     case Axis::parent:
-        if (node != Tree::document && Access::nameMatches(tree, step, tree[node].parent)) {
+        if (node != Tree::document && evaluator.nameMatches(step, tree[node].parent)) {
             out.push_back(Item::ofNode(tree[node].parent));
         }
         break;
@@ -756,7 +801,7 @@ void axisNodes(const Tree &tree, const Expr &step, const Item &context, Sequence
         const std::size_t first = out.size();
         for (std::uint32_t at = node; at != Tree::document;) {
             at = tree[at].parent;
-            if (Access::nameMatches(tree, step, at)) {
+            if (evaluator.nameMatches(step, at)) {
                 out.push_back(Item::ofNode(at));
             }
         }
@@ -764,7 +809,7 @@ void axisNodes(const Tree &tree, const Expr &step, const Item &context, Sequence
         break;
     }
     case Axis::self:
-        if (Access::nameMatches(tree, step, node)) {
+        if (evaluator.nameMatches(step, node)) {
             out.push_back(Item::ofNode(node));
         }
         break;
@@ -781,7 +826,7 @@ void axisNodes(const Tree &tree, const Expr &step, const Item &context, Sequence
             if (std::find(chain.begin(), chain.end(), i) != chain.end()) {
                 continue;
             }
-            if (Access::nameMatches(tree, step, i)) {
+            if (evaluator.nameMatches(step, i)) {
                 out.push_back(Item::ofNode(i));
             }
         }
@@ -805,6 +850,60 @@ void axisNodes(const Tree &tree, const Expr &step, const Item &context, Sequence
         break;
     }
     }
+}
+
+} // namespace
+
+const Sequence &Evaluator::attributes()
+{
+    if (!m_attributesListed) {
+        m_attributesListed = true;
+        for (std::uint32_t i = 1; i < m_tree.size(); ++i) {
+            std::uint32_t ordinal = 0;
+            for (const xmlAttr *attribute = m_tree[i].node->properties; attribute;
+                 attribute = attribute->next) {
+                Item item = Item::ofNode(i);
+                item.attribute = attribute;
+                item.attributeOrdinal = ++ordinal;
+                m_attributes.push_back(std::move(item));
+            }
+        }
+    }
+    return m_attributes;
+}
+
+namespace {
+
+// The steps of `expr` when it is a child or attribute step, or a parenthesised union of
+// child steps, none with a predicate that may be a position; else nothing.
+std::vector<const Expr *> childAlternatives(const Expr &expr)
+{
+    auto plain = [](const Expr &step) {
+        return step.kind == Expr::Kind::step && !step.anyNode &&
+               std::none_of(step.positional.begin(), step.positional.end(),
+                            [](bool p) { return p; });
+    };
+    if (plain(expr) && (expr.axis == Axis::child || expr.axis == Axis::attribute)) {
+        return {&expr};
+    }
+    if (expr.kind != Expr::Kind::sequence || expr.children.size() != 1) {
+        return {};
+    }
+    std::vector<const Expr *> steps;
+    std::vector<const Expr *> open{expr.children.front().get()};
+    while (!open.empty()) {
+        const Expr *part = open.back();
+        open.pop_back();
+        if (part->kind == Expr::Kind::binary && part->op == Op::unionOp) {
+            open.push_back(part->children[1].get());
+            open.push_back(part->children[0].get());
+        } else if (plain(*part) && part->axis == Axis::child) {
+            steps.push_back(part);
+        } else {
+            return {};
+        }
+    }
+    return steps.size() > 1 ? steps : std::vector<const Expr *>{};
 }
 
 } // namespace
@@ -907,7 +1006,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             fail("XPTY0020", "a path step from a value that is not a node");
         }
         Sequence nodes;
-        axisNodes(tree, expr, *context.item, nodes);
+        axisNodes(*this, expr, *context.item, nodes);
         if (expr.children.empty()) {
             return nodes;
         }
@@ -917,11 +1016,28 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         Sequence current;
         std::size_t next = 1;
         const Expr &start = *expr.children.front();
-        // "//name" from the document node: the index of elements of that name.
-        if (start.kind == Expr::Kind::root && expr.children.size() > 2 &&
+        // The longest prefix whose value is known for this document.
+        for (std::size_t k = expr.prefixKeys.size(); k-- > 1;) {
+            if (expr.prefixKeys[k].empty()) {
+                continue;
+            }
+            const auto known = m_memo.find(expr.prefixKeys[k]);
+            if (known != m_memo.end()) {
+                if (k + 1 == expr.children.size()) {
+                    return known->second;
+                }
+                current = known->second;
+                next = k + 1;
+                break;
+            }
+        }
+        if (next > 1) {
+            // The steps after the known prefix follow below.
+        } else if (start.kind == Expr::Kind::root && expr.children.size() > 2 &&
             expr.children[1]->axis == Axis::descendantOrSelf && expr.children[1]->anyNode &&
             expr.children[1]->children.empty() && expr.children[2]->kind == Expr::Kind::step &&
             expr.children[2]->axis == Axis::child && !expr.children[2]->anyNode) {
+            // "//name" from the document node: the elements of that name, listed once.
             const Expr &step = *expr.children[2];
             for (const std::uint32_t element : elementsNamed(step)) {
                 current.push_back(Item::ofNode(element));
@@ -936,7 +1052,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
                 if (positional) {
                     current.clear();
                     Sequence parents;
-                    axisNodes(tree, *expr.children[1], Item::ofNode(Tree::document), parents);
+                    axisNodes(*this, *expr.children[1], Item::ofNode(Tree::document), parents);
                     for (const Item &parent : parents) {
                         Context inner{&parent, 1, 1, context.variables};
                         Sequence part = eval(step, inner);
@@ -953,8 +1069,95 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         } else {
             current = eval(start, context);
         }
+        auto remember = [&](std::size_t k) {
+            if (k < expr.prefixKeys.size() && !expr.prefixKeys[k].empty()) {
+                m_memo.emplace(expr.prefixKeys[k], current);
+            }
+        };
+        if (next > 1) {
+            remember(next - 1);
+        }
         for (; next < expr.children.size(); ++next) {
             const Expr &step = *expr.children[next];
+            // "//name" or "//@name" below the nodes so far: one walk over each subtree,
+            // without listing every node of it first.
+            std::vector<const Expr *> alternatives;
+            if (step.kind == Expr::Kind::step && step.axis == Axis::descendantOrSelf &&
+                step.anyNode && step.children.empty() && next + 1 < expr.children.size()) {
+                alternatives = childAlternatives(*expr.children[next + 1]);
+            }
+            if (alternatives.size() > 1) {
+                // "//(a | b)": each descendant that is an a or a b, in document order.
+                Sequence result;
+                for (const Item &from : current) {
+                    if (!from.isNode()) {
+                        fail("XPTY0019", "a path step from a value that is not a node");
+                    }
+                    if (from.attribute) {
+                        continue;
+                    }
+                    for (std::uint32_t at = from.element + 1; at < tree[from.element].end; ++at) {
+                        for (const Expr *alternative : alternatives) {
+                            if (!nameMatches(*alternative, at)) {
+                                continue;
+                            }
+                            Sequence one{Item::ofNode(at)};
+                            one = applyPredicates(*this, *alternative, 0, std::move(one), context);
+                            if (!one.empty()) {
+                                result.push_back(std::move(one.front()));
+                                break;
+                            }
+                        }
+                    }
+                }
+                if (current.size() > 1) {
+                    sortNodes(result);
+                }
+                current = std::move(result);
+                ++next;
+                remember(next);
+                continue;
+            }
+            if (alternatives.size() == 1) {
+                const Expr &target = *alternatives.front();
+                Sequence result;
+                for (const Item &from : current) {
+                    if (!from.isNode()) {
+                        fail("XPTY0019", "a path step from a value that is not a node");
+                    }
+                    if (from.attribute) {
+                        continue;
+                    }
+                    const std::uint32_t end = tree[from.element].end;
+                    if (target.axis == Axis::child) {
+                        for (std::uint32_t at = from.element + 1; at < end; ++at) {
+                            if (nameMatches(target, at)) {
+                                result.push_back(Item::ofNode(at));
+                            }
+                        }
+                    } else if (from.element == Tree::document) {
+                        for (const Item &attribute : attributes()) {
+                            if (Access::attributeMatches(target, attribute.attribute)) {
+                                result.push_back(attribute);
+                            }
+                        }
+                    } else {
+                        for (std::uint32_t at = from.element; at < end; ++at) {
+                            axisNodes(*this, target, Item::ofNode(at), result);
+                        }
+                    }
+                }
+                if (current.size() > 1) {
+                    sortNodes(result);
+                }
+                if (!target.children.empty()) {
+                    result = applyPredicates(*this, target, 0, std::move(result), context);
+                }
+                current = std::move(result);
+                ++next;
+                remember(next);
+                continue;
+            }
             Sequence result;
             bool nodes = true;
             bool atomic = false;
@@ -979,6 +1182,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
                 sortNodes(result);
             }
             current = std::move(result);
+            remember(next);
         }
         return current;
     }
@@ -1138,6 +1342,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
 
     // Function calls.
     const std::string &name = expr.name;
+    const Function fn = expr.function;
     std::vector<Sequence> args;
     args.reserve(expr.children.size());
     for (const auto &child : expr.children) {
@@ -1155,40 +1360,40 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
     auto str = [&](std::size_t i) { return Access::stringArgument(tree, args.at(i), name); };
     auto boolean = [](bool value) { return Sequence{Item::ofBoolean(value)}; };
 
-    if (name == "true") {
+    if (fn == Function::trueFunction) {
         return boolean(true);
     }
-    if (name == "false") {
+    if (fn == Function::falseFunction) {
         return boolean(false);
     }
-    if (name == "not") {
+    if (fn == Function::notFunction) {
         return boolean(!effectiveBoolean(args[0]));
     }
-    if (name == "boolean") {
+    if (fn == Function::booleanFunction) {
         return boolean(effectiveBoolean(args[0]));
     }
-    if (name == "exists") {
+    if (fn == Function::exists) {
         return boolean(!args[0].empty());
     }
-    if (name == "empty") {
+    if (fn == Function::empty) {
         return boolean(args[0].empty());
     }
-    if (name == "count") {
+    if (fn == Function::count) {
         return {Item::ofNumber(Number::integer(static_cast<long long>(args[0].size())),
                                ItemType::integer)};
     }
-    if (name == "position") {
+    if (fn == Function::position) {
         return {Item::ofNumber(Number::integer(static_cast<long long>(context.position)),
                                ItemType::integer)};
     }
-    if (name == "last") {
+    if (fn == Function::last) {
         return {Item::ofNumber(Number::integer(static_cast<long long>(context.size)),
                                ItemType::integer)};
     }
-    if (name == "sum" || name == "avg") {
+    if (fn == Function::sum || fn == Function::avg) {
         const Sequence values = Access::atomizeAll(tree, args[0]);
         if (values.empty()) {
-            if (name == "avg") {
+            if (fn == Function::avg) {
                 return {};
             }
             return args.size() > 1 ? args[1]
@@ -1204,18 +1409,18 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         for (std::size_t i = 1; i < values.size(); ++i) {
             total = arithmetic(Op::add, total, values[i]);
         }
-        if (name == "avg") {
+        if (fn == Function::avg) {
             total = arithmetic(Op::divide, total,
                                Item::ofNumber(Number::integer(static_cast<long long>(values.size())),
                                               ItemType::integer));
         }
         return {total};
     }
-    if (name == "string") {
+    if (fn == Function::stringFunction) {
         const std::optional<Item> item = Access::single(tree, contextArgument(), name);
         return {Item::ofString(item ? stringOf(*item) : std::string())};
     }
-    if (name == "number") {
+    if (fn == Function::number) {
         const std::optional<Item> item = Access::single(tree, contextArgument(), name);
         if (!item) {
             return {Item::ofDouble(std::numeric_limits<double>::quiet_NaN())};
@@ -1226,39 +1431,45 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             return {Item::ofDouble(std::numeric_limits<double>::quiet_NaN())};
         }
     }
-    if (name == "normalize-space") {
+    if (fn == Function::normalizeSpace) {
         const std::optional<Item> item = Access::single(tree, contextArgument(), name);
         return {Item::ofString(item ? normalizeSpace(stringOf(*item)) : std::string())};
     }
-    if (name == "string-length") {
+    if (fn == Function::stringLength) {
         const std::optional<Item> item = Access::single(tree, contextArgument(), name);
         const std::string text = item ? stringOf(*item) : std::string();
         return {Item::ofNumber(Number::integer(static_cast<long long>(codePoints(text))),
                                ItemType::integer)};
     }
-    if (name == "upper-case") {
+    if (fn == Function::upperCase) {
         return {Item::ofString(upperCase(str(0)))};
     }
-    if (name == "lower-case") {
+    if (fn == Function::lowerCase) {
         return {Item::ofString(lowerCase(str(0)))};
     }
-    if (name == "contains") {
-        return boolean(str(0).find(str(1)) != std::string::npos);
+    if (fn == Function::contains) {
+        const std::string probe = str(1);
+        if (expr.words && probe.size() > 2 &&
+            probe.find(' ', 1) == probe.size() - 1) {
+            // ' word ' with no blank inside: a look-up instead of a search.
+            return boolean(expr.words->contains(probe.substr(1, probe.size() - 2)));
+        }
+        return boolean(str(0).find(probe) != std::string::npos);
     }
-    if (name == "starts-with") {
+    if (fn == Function::startsWith) {
         return boolean(str(0).starts_with(str(1)));
     }
-    if (name == "ends-with") {
+    if (fn == Function::endsWith) {
         return boolean(str(0).ends_with(str(1)));
     }
-    if (name == "concat") {
+    if (fn == Function::concat) {
         std::string text;
         for (std::size_t i = 0; i < args.size(); ++i) {
             text += str(i);
         }
         return {Item::ofString(std::move(text))};
     }
-    if (name == "string-join") {
+    if (fn == Function::stringJoin) {
         const Sequence parts = Access::atomizeAll(tree, args[0]);
         const std::string separator = str(1);
         std::string text;
@@ -1267,19 +1478,19 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         }
         return {Item::ofString(std::move(text))};
     }
-    if (name == "substring-after") {
+    if (fn == Function::substringAfter) {
         const std::string text = str(0);
         const std::string part = str(1);
         const std::size_t at = text.find(part);
         return {Item::ofString(at == std::string::npos ? std::string()
                                                        : text.substr(at + part.size()))};
     }
-    if (name == "substring-before") {
+    if (fn == Function::substringBefore) {
         const std::string text = str(0);
         const std::size_t at = text.find(str(1));
         return {Item::ofString(at == std::string::npos ? std::string() : text.substr(0, at))};
     }
-    if (name == "substring") {
+    if (fn == Function::substring) {
         // Characters from round(start) on, round(length) of them, counted from 1.
         const std::string text = str(0);
         auto number = [&](std::size_t i) {
@@ -1314,7 +1525,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         }
         return {Item::ofString(std::move(out))};
     }
-    if (name == "translate") {
+    if (fn == Function::translate) {
         const std::string text = str(0);
         const icu::UnicodeString source = icu::UnicodeString::fromUTF8(text);
         const icu::UnicodeString from = icu::UnicodeString::fromUTF8(str(1));
@@ -1333,7 +1544,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         out.toUTF8String(result);
         return {Item::ofString(std::move(result))};
     }
-    if (name == "matches") {
+    if (fn == Function::matches) {
         const std::string text = str(0);
         std::shared_ptr<std::regex> regex = expr.regex;
         if (!regex) {
@@ -1345,7 +1556,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         }
         return boolean(std::regex_search(text, *regex));
     }
-    if (name == "abs" || name == "round" || name == "floor" || name == "ceiling") {
+    if (fn == Function::abs || fn == Function::round || fn == Function::floor || fn == Function::ceiling) {
         std::optional<Item> item = Access::single(tree, args[0], name);
         if (!item) {
             return {};
@@ -1358,13 +1569,13 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         }
         if (item->type == ItemType::dbl) {
             const double d = item->real;
-            if (name == "abs") {
+            if (fn == Function::abs) {
                 return {Item::ofDouble(std::fabs(d))};
             }
-            if (name == "floor") {
+            if (fn == Function::floor) {
                 return {Item::ofDouble(std::floor(d))};
             }
-            if (name == "ceiling") {
+            if (fn == Function::ceiling) {
                 return {Item::ofDouble(std::ceil(d))};
             }
             // Halves towards positive infinity; NaN, infinities and zeros stay as they are.
@@ -1377,13 +1588,13 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             return {Item::ofDouble(std::floor(d + 0.5))};
         }
         const Number &n = item->number;
-        const Number result = name == "abs"     ? n.abs()
-                              : name == "floor" ? n.floor()
-                              : name == "ceiling" ? n.ceiling()
+        const Number result = fn == Function::abs     ? n.abs()
+                              : fn == Function::floor ? n.floor()
+                              : fn == Function::ceiling ? n.ceiling()
                                                   : n.round();
         return {Item::ofNumber(result, item->type)};
     }
-    if (name == "name" || name == "local-name" || name == "namespace-uri") {
+    if (fn == Function::name || fn == Function::localName || fn == Function::namespaceUri) {
         const Sequence nodes = contextArgument();
         if (nodes.empty()) {
             return {Item::ofString("")};
@@ -1406,16 +1617,16 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             prefix = tree.prefix(node.element);
             uri = tree.namespaceUri(node.element);
         }
-        if (name == "local-name") {
+        if (fn == Function::localName) {
             return {Item::ofString(std::string(local))};
         }
-        if (name == "namespace-uri") {
+        if (fn == Function::namespaceUri) {
             return {Item::ofString(std::string(uri))};
         }
         return {Item::ofString(prefix.empty() ? std::string(local)
                                               : std::string(prefix) + ":" + std::string(local))};
     }
-    if (name == "distinct-values") {
+    if (fn == Function::distinctValues) {
         const Sequence values = Access::atomizeAll(tree, args[0]);
         Sequence distinct;
         for (Item value : values) {
@@ -1439,7 +1650,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         }
         return distinct;
     }
-    if (name.starts_with("xs:")) {
+    if (fn >= Function::xsDecimal && fn <= Function::xsDouble) {
         const std::optional<Item> item = Access::single(tree, args[0], name);
         if (!item) {
             return {};
@@ -1504,7 +1715,7 @@ bool Evaluator::matchSteps(const std::vector<const Expr *> &steps, std::size_t c
     if (step.kind == Expr::Kind::root) {
         return element == Tree::document;
     }
-    if (element == Tree::document || !Access::nameMatches(m_tree, step, element)) {
+    if (element == Tree::document || !nameMatches(step, element)) {
         return false;
     }
     if (!step.children.empty()) {

@@ -4,6 +4,8 @@
 
 #include "xpath.h"
 
+#include <unordered_set>
+
 namespace vellora::rules {
 
 enum class Axis : std::uint8_t
@@ -27,6 +29,54 @@ enum class Op : std::uint8_t
     add, subtract, multiply, divide, idivide, modulo,
     andOp, orOp, unionOp, to,
 };
+
+enum class Function : std::uint8_t
+{
+    trueFunction,
+    falseFunction,
+    notFunction,
+    exists,
+    empty,
+    count,
+    sum,
+    booleanFunction,
+    stringFunction,
+    number,
+    normalizeSpace,
+    upperCase,
+    lowerCase,
+    contains,
+    startsWith,
+    endsWith,
+    stringLength,
+    concat,
+    substring,
+    substringAfter,
+    substringBefore,
+    matches,
+    abs,
+    round,
+    floor,
+    ceiling,
+    name,
+    localName,
+    distinctValues,
+    position,
+    last,
+    stringJoin,
+    translate,
+    xsDecimal,
+    xsDate,
+    xsBoolean,
+    xsString,
+    xsInteger,
+    xsDouble,
+    avg,
+    namespaceUri,
+};
+
+// The function a name calls.
+std::optional<Function> functionNamed(std::string_view name);
 
 struct Expr
 {
@@ -59,8 +109,12 @@ struct Expr
     bool anyNode = false;      // node()
     std::string localName;
     std::string namespaceUri;
+    // step: a number of its own among all steps ever parsed, by which an Evaluator keeps
+    // what the name test means in its tree
+    std::uint32_t stepIndex = 0;
     // call, cast: the function or type name; variable: its name
     std::string name;
+    Function function = Function::trueFunction; // call
     std::vector<std::string> variables;
     Item value; // literal
     std::vector<std::unique_ptr<Expr>> children;
@@ -68,8 +122,13 @@ struct Expr
     std::vector<bool> positional;
     // matches(): the compiled pattern, when the pattern is a literal
     std::shared_ptr<std::regex> regex;
+    // contains(' A B ', concat(' ', x, ' ')): the words of the literal list
+    std::shared_ptr<std::unordered_set<std::string>> words;
+    // path from the root: per child, the text of the path up to it, under which its value
+    // may be kept for the document; empty where the value depends on variables
+    std::vector<std::string> prefixKeys;
 
-    explicit Expr(Kind k) : kind(k) {}
+    explicit Expr(Kind k);
 };
 
 } // namespace vellora::rules

@@ -32,9 +32,57 @@ void appendText(const xmlNode *node, std::string &out)
 
 } // namespace
 
+void Tree::identify(Element &element)
+{
+    const xmlNode *node = element.node;
+    // A pair of pointers is keyed by their sum's hash: collisions only cost a second look.
+    struct Key
+    {
+        const xmlChar *name;
+        const xmlNs *ns;
+    };
+    const Key key{node->name, node->ns};
+    const void *hashed = reinterpret_cast<const char *>(key.name) +
+                         reinterpret_cast<std::uintptr_t>(key.ns) * 31;
+    if (const auto found = m_byPointers.find(hashed); found != m_byPointers.end()) {
+        const Element &seen = m_elements[found->second];
+        if (seen.node->name == key.name && seen.node->ns == key.ns) {
+            element.name = seen.name;
+            element.ns = seen.ns;
+            return;
+        }
+    }
+    const std::string_view uri = node->ns ? view(node->ns->href) : std::string_view();
+    std::string expanded(uri);
+    expanded += '\n';
+    expanded += view(node->name);
+    element.name = m_names.emplace(std::move(expanded), static_cast<std::uint32_t>(m_names.size()))
+                       .first->second;
+    element.ns = m_namespaces.emplace(std::string(uri), static_cast<std::uint32_t>(m_namespaces.size()))
+                     .first->second;
+    m_byPointers[hashed] = static_cast<std::uint32_t>(&element - m_elements.data());
+}
+
+std::optional<std::uint32_t> Tree::nameId(std::string_view namespaceUri,
+                                          std::string_view localName) const
+{
+    std::string expanded(namespaceUri);
+    expanded += '\n';
+    expanded += localName;
+    const auto found = m_names.find(expanded);
+    return found != m_names.end() ? std::optional<std::uint32_t>(found->second) : std::nullopt;
+}
+
+std::optional<std::uint32_t> Tree::namespaceId(std::string_view namespaceUri) const
+{
+    const auto found = m_namespaces.find(std::string(namespaceUri));
+    return found != m_namespaces.end() ? std::optional<std::uint32_t>(found->second)
+                                       : std::nullopt;
+}
+
 Tree::Tree(const xmlNode *root)
 {
-    m_elements.push_back(Element{nullptr, document, 0});
+    m_elements.push_back(Element{nullptr, document, 0, noId, noId});
     // An explicit stack: the depth of a hostile file must not reach the machine's stack.
     struct Open
     {
@@ -42,7 +90,8 @@ Tree::Tree(const xmlNode *root)
         const xmlNode *next; // the next child to visit
     };
     std::vector<Open> stack;
-    m_elements.push_back(Element{root, document, 0});
+    m_elements.push_back(Element{root, document, 0, noId, noId});
+    identify(m_elements.back());
     stack.push_back(Open{1, root->children});
     while (!stack.empty()) {
         Open &top = stack.back();
@@ -57,7 +106,8 @@ Tree::Tree(const xmlNode *root)
         }
         top.next = child->next;
         const std::uint32_t index = size();
-        m_elements.push_back(Element{child, top.index, 0});
+        m_elements.push_back(Element{child, top.index, 0, noId, noId});
+        identify(m_elements.back());
         stack.push_back(Open{index, child->children});
     }
     m_elements[document].end = size();

@@ -7,7 +7,9 @@
 #include <libxml/tree.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -27,7 +29,16 @@ public:
         const xmlNode *node;  // nullptr for the document node
         std::uint32_t parent; // the document node's own parent is itself
         std::uint32_t end;    // one past the last descendant
+        std::uint32_t name;   // the id of the expanded name (namespace and local name)
+        std::uint32_t ns;     // the id of the namespace
     };
+
+    // The id of an expanded name or a namespace in this tree; nullopt when no element has
+    // it. The document node has neither.
+    std::optional<std::uint32_t> nameId(std::string_view namespaceUri,
+                                        std::string_view localName) const;
+    std::optional<std::uint32_t> namespaceId(std::string_view namespaceUri) const;
+    static constexpr std::uint32_t noId = UINT32_MAX;
 
     std::uint32_t size() const { return static_cast<std::uint32_t>(m_elements.size()); }
     const Element &operator[](std::uint32_t index) const { return m_elements[index]; }
@@ -42,7 +53,13 @@ public:
     std::string stringValue(std::uint32_t index) const;
 
 private:
+    void identify(Element &element);
+
     std::vector<Element> m_elements;
+    // By libxml2's name and namespace pointers (names come from the parser's dictionary).
+    std::unordered_map<const void *, std::uint32_t> m_byPointers;
+    std::unordered_map<std::string, std::uint32_t> m_names;      // uri + '\n' + local name
+    std::unordered_map<std::string, std::uint32_t> m_namespaces; // uri
 };
 
 // The text of an attribute's value.

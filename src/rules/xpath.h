@@ -18,6 +18,7 @@
 #include <regex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -137,14 +138,33 @@ public:
     struct Context;
     Sequence eval(const Expr &expr, const Context &context);
 
+    // Whether `element` passes the name test of `step`.
+    bool nameMatches(const Expr &step, std::uint32_t element);
+    // Every element that passes the name test of `step`, in document order.
+    const std::vector<std::uint32_t> &elementsNamed(const Expr &step);
+    // Every attribute in the tree, in document order.
+    const Sequence &attributes();
+
 private:
     friend struct EvaluatorAccess;
     bool matchSteps(const std::vector<const Expr *> &steps, std::size_t count,
                     std::uint32_t element);
-    const std::vector<std::uint32_t> &elementsNamed(const Expr &step);
 
     const Tree &m_tree;
     std::map<const Expr *, std::vector<std::uint32_t>> m_named;
+    std::vector<std::vector<std::uint32_t>> m_byName; // by name id, each in document order
+    Sequence m_attributes; // every attribute of the tree, once asked for
+    bool m_attributesListed = false;
+    // The values of absolute paths (and their prefixes) in this document, by their text.
+    std::unordered_map<std::string, Sequence> m_memo;
+    // Per step index: the name test as ids of the tree (Tree::noId: no element has it).
+    struct ResolvedTest
+    {
+        bool resolved = false;
+        std::uint32_t name = Tree::noId;
+        std::uint32_t ns = Tree::noId;
+    };
+    std::vector<ResolvedTest> m_tests;
 };
 
 // The effective boolean value of a sequence. Throws EvaluationError.

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <set>
+#include <unordered_set>
 
 namespace vellora::rules {
 
@@ -25,6 +27,8 @@ struct Token
     };
     Type type = Type::end;
     std::string text;
+    std::size_t start = 0; // where the token begins in the text
+    std::size_t end = 0;   // one past where it ends
 };
 
 bool isNameStart(char c)
@@ -48,6 +52,8 @@ public:
         std::vector<Token> tokens;
         for (;;) {
             Token token = next();
+            token.start = m_tokenStart;
+            token.end = m_at;
             const bool end = token.type == Token::Type::end;
             tokens.push_back(std::move(token));
             if (end) {
@@ -63,6 +69,7 @@ private:
                                            std::string_view::npos) {
             ++m_at;
         }
+        m_tokenStart = m_at;
         if (m_at >= m_text.size()) {
             return Token{};
         }
@@ -158,9 +165,12 @@ private:
 
     std::string_view m_text;
     std::size_t m_at = 0;
+    std::size_t m_tokenStart = 0;
 };
 
 using ExprPtr = std::unique_ptr<Expr>;
+
+std::atomic<std::uint32_t> steps{0};
 
 ExprPtr make(Expr::Kind kind) { return std::make_unique<Expr>(kind); }
 
@@ -208,8 +218,25 @@ bool returnsNumber(const std::string &name)
     return numeric.contains(name);
 }
 
+bool usesPosition(const Expr &expr)
+{
+    if (expr.kind == Expr::Kind::call && (expr.name == "position" || expr.name == "last")) {
+        return true;
+    }
+    // A nested predicate has a focus of its own.
+    if (expr.kind == Expr::Kind::step || expr.kind == Expr::Kind::filter) {
+        return !expr.children.empty() && expr.kind == Expr::Kind::filter &&
+               usesPosition(*expr.children.front());
+    }
+    return std::any_of(expr.children.begin(), expr.children.end(),
+                       [](const auto &child) { return usesPosition(*child); });
+}
+
 bool mayBePosition(const Expr &expr)
 {
+    if (usesPosition(expr)) {
+        return true;
+    }
     switch (expr.kind) {
     case Expr::Kind::literal:
         return expr.value.isNumeric();
@@ -237,7 +264,7 @@ class Parser
 {
 public:
     Parser(std::string_view text, const Namespaces &namespaces)
-        : m_tokens(Tokenizer(text).all()), m_namespaces(namespaces)
+        : m_text(text), m_tokens(Tokenizer(text).all()), m_namespaces(namespaces)
     {}
 
     ExprPtr parseAll()
@@ -498,27 +525,74 @@ private:
         return step;
     }
 
+    static bool usesVariable(const Expr &expr)
+    {
+        return expr.kind == Expr::Kind::variable ||
+               std::any_of(expr.children.begin(), expr.children.end(),
+                           [](const auto &child) { return usesVariable(*child); });
+    }
+
+    // An absolute path's value depends on the document only, as long as it names no
+    // variable: each prefix of it gets its text as the key under which an Evaluator keeps
+    // its value.
+    void keyPrefixes(Expr &path, std::size_t start, const std::vector<std::size_t> &ends)
+    {
+        if (path.children.empty() || path.children.front()->kind != Expr::Kind::root) {
+            return;
+        }
+        path.prefixKeys.resize(path.children.size());
+        for (std::size_t i = 1; i < path.children.size(); ++i) {
+            if (usesVariable(*path.children[i])) {
+                break;
+            }
+            const Expr &step = *path.children[i];
+            // "//" alone would stand for every node of the document: not worth keeping.
+            if (step.kind != Expr::Kind::step || step.axis != Axis::descendantOrSelf) {
+                path.prefixKeys[i] = std::string(m_text.substr(start, ends[i] - start));
+            }
+        }
+    }
+
     ExprPtr parsePath()
+    {
+        const std::size_t start = peek().start;
+        std::vector<std::size_t> ends; // per child: where its text ends
+        ExprPtr path = parsePathSteps(ends);
+        if (path->kind == Expr::Kind::path && ends.size() == path->children.size()) {
+            keyPrefixes(*path, start, ends);
+        }
+        return path;
+    }
+
+    std::size_t lastEnd() const { return m_at > 0 ? m_tokens[m_at - 1].end : 0; }
+
+    ExprPtr parsePathSteps(std::vector<std::size_t> &ends)
     {
         ExprPtr path = make(Expr::Kind::path);
         if (isSymbol("/")) {
             ++m_at;
             path->children.push_back(make(Expr::Kind::root));
+            ends.push_back(lastEnd());
             if (!startsStep()) {
                 return path;
             }
         } else if (isSymbol("//")) {
             ++m_at;
             path->children.push_back(make(Expr::Kind::root));
+            ends.push_back(lastEnd());
             path->children.push_back(descendantOrSelfStep());
+            ends.push_back(lastEnd());
         }
         path->children.push_back(parseStep());
+        ends.push_back(lastEnd());
         while (isSymbol("/") || isSymbol("//")) {
             if (isSymbol("//")) {
                 path->children.push_back(descendantOrSelfStep());
+                ends.push_back(m_tokens[m_at].end);
             }
             ++m_at;
             path->children.push_back(parseStep());
+            ends.push_back(lastEnd());
         }
         if (path->children.size() == 1 && path->children[0]->kind != Expr::Kind::step) {
             return std::move(path->children[0]);
@@ -723,6 +797,7 @@ private:
             m_at += 2;
             ExprPtr call = make(Expr::Kind::call);
             call->name = name;
+            call->function = *functionNamed(name);
             if (!isSymbol(")")) {
                 call->children.push_back(parseSingle());
                 while (isSymbol(",")) {
@@ -734,6 +809,30 @@ private:
             const int count = static_cast<int>(call->children.size());
             if (count < signature->minArguments || count > signature->maxArguments) {
                 throw "wrong number of arguments to " + name;
+            }
+            if (name == "contains" && call->children[0]->kind == Expr::Kind::literal) {
+                const Expr &probe = *call->children[1];
+                if (probe.kind == Expr::Kind::call && probe.name == "concat" &&
+                    probe.children.size() == 3 &&
+                    probe.children[0]->kind == Expr::Kind::literal &&
+                    probe.children[0]->value.type == ItemType::string &&
+                    probe.children[0]->value.text == " " &&
+                    probe.children[2]->kind == Expr::Kind::literal &&
+                    probe.children[2]->value.type == ItemType::string &&
+                    probe.children[2]->value.text == " ") {
+                    // contains(' A B C ', concat(' ', x, ' ')): x is one of the words.
+                    auto words = std::make_shared<std::unordered_set<std::string>>();
+                    const std::string &list = call->children[0]->value.text;
+                    std::size_t at = 0;
+                    while (at < list.size()) {
+                        const std::size_t end = std::min(list.find(' ', at), list.size());
+                        if (end > at) {
+                            words->insert(list.substr(at, end - at));
+                        }
+                        at = end + 1;
+                    }
+                    call->words = std::move(words);
+                }
             }
             if (name == "matches" && call->children[1]->kind == Expr::Kind::literal) {
                 compileRegex(*call, call->children[1]->value.text);
@@ -752,12 +851,69 @@ private:
         }
     }
 
+    std::string_view m_text;
     std::vector<Token> m_tokens;
     std::size_t m_at = 0;
     const Namespaces &m_namespaces;
 };
 
 } // namespace
+
+std::optional<Function> functionNamed(std::string_view name)
+{
+    static const std::map<std::string, Function, std::less<>> byName = {
+        {"true", Function::trueFunction},
+        {"false", Function::falseFunction},
+        {"not", Function::notFunction},
+        {"exists", Function::exists},
+        {"empty", Function::empty},
+        {"count", Function::count},
+        {"sum", Function::sum},
+        {"boolean", Function::booleanFunction},
+        {"string", Function::stringFunction},
+        {"number", Function::number},
+        {"normalize-space", Function::normalizeSpace},
+        {"upper-case", Function::upperCase},
+        {"lower-case", Function::lowerCase},
+        {"contains", Function::contains},
+        {"starts-with", Function::startsWith},
+        {"ends-with", Function::endsWith},
+        {"string-length", Function::stringLength},
+        {"concat", Function::concat},
+        {"substring", Function::substring},
+        {"substring-after", Function::substringAfter},
+        {"substring-before", Function::substringBefore},
+        {"matches", Function::matches},
+        {"abs", Function::abs},
+        {"round", Function::round},
+        {"floor", Function::floor},
+        {"ceiling", Function::ceiling},
+        {"name", Function::name},
+        {"local-name", Function::localName},
+        {"distinct-values", Function::distinctValues},
+        {"position", Function::position},
+        {"last", Function::last},
+        {"string-join", Function::stringJoin},
+        {"translate", Function::translate},
+        {"xs:decimal", Function::xsDecimal},
+        {"xs:date", Function::xsDate},
+        {"xs:boolean", Function::xsBoolean},
+        {"xs:string", Function::xsString},
+        {"xs:integer", Function::xsInteger},
+        {"xs:double", Function::xsDouble},
+        {"avg", Function::avg},
+        {"namespace-uri", Function::namespaceUri},
+    };
+    const auto found = byName.find(name);
+    return found != byName.end() ? std::optional<Function>(found->second) : std::nullopt;
+}
+
+Expr::Expr(Kind k) : kind(k)
+{
+    if (kind == Kind::step) {
+        stepIndex = steps++;
+    }
+}
 
 Item Item::ofNode(std::uint32_t element)
 {

@@ -262,16 +262,21 @@ std::vector<Finding> check(const _xmlNode &root, RuleSet set)
     Evaluator evaluator(tree);
     std::vector<Finding> findings;
     for (const Pattern &pattern : schema.patterns) {
+        // The rules an element may match, by the element's name id, looked up once per name.
+        std::vector<const std::vector<std::uint32_t> *> byNameId(tree.nameCount(), nullptr);
         for (std::uint32_t element = 1; element < tree.size(); ++element) {
-            const auto named = pattern.byName.find(std::string(tree.localName(element)));
-            const std::vector<std::uint32_t> &candidates =
-                named != pattern.byName.end() ? named->second : pattern.anyName;
+            const std::vector<std::uint32_t> *&rules = byNameId[tree[element].name];
+            if (!rules) {
+                const auto named = pattern.byName.find(std::string(tree.localName(element)));
+                rules = named != pattern.byName.end() ? &named->second : &pattern.anyName;
+            }
+            const std::vector<std::uint32_t> &candidates = *rules;
             for (const std::uint32_t index : candidates) {
                 const Rule &rule = pattern.rules[index];
                 if (!evaluator.matches(*rule.pattern, element)) {
                     continue;
                 }
-                const long line = tree.line(element);
+                auto line = [&] { return tree.line(element); };
                 // The rule's variables, in order, each seeing the ones before it.
                 std::vector<std::pair<std::string, Sequence>> lets;
                 std::optional<std::string> letError;
@@ -289,23 +294,24 @@ std::vector<Finding> check(const _xmlNode &root, RuleSet set)
                 }
                 for (const Assertion &assertion : rule.assertions) {
                     if (letError) {
-                        findings.push_back(notEvaluated(assertion, *letError, line));
+                        findings.push_back(notEvaluated(assertion, *letError, line()));
                         continue;
                     }
                     if (!assertion.test) {
                         findings.push_back(
-                            notEvaluated(assertion, "its test cannot be read", line));
+                            notEvaluated(assertion, "its test cannot be read", line()));
                         continue;
                     }
                     try {
                         if (!effectiveBoolean(evaluator.evaluate(*assertion.test, element, lets))) {
+                            const long at = line();
                             findings.push_back(Finding{assertion.id, assertion.severity,
                                                        assertion.message, assertion.businessTerms,
-                                                       line > 0 ? std::optional<long>(line)
-                                                                : std::nullopt});
+                                                       at > 0 ? std::optional<long>(at)
+                                                              : std::nullopt});
                         }
                     } catch (const EvaluationError &error) {
-                        findings.push_back(notEvaluated(assertion, error.message, line));
+                        findings.push_back(notEvaluated(assertion, error.message, line()));
                     }
                 }
                 break; // the first matching rule of a pattern takes the element

@@ -665,6 +665,14 @@ using Access = EvaluatorAccess;
 
 void sortNodes(Sequence &nodes)
 {
+    // Mostly already in order, and without duplicates: then there is nothing to do.
+    bool ordered = true;
+    for (std::size_t i = 1; i < nodes.size() && ordered; ++i) {
+        ordered = nodes[i - 1].order() < nodes[i].order();
+    }
+    if (ordered) {
+        return;
+    }
     std::sort(nodes.begin(), nodes.end(),
               [](const Item &a, const Item &b) { return a.order() < b.order(); });
     nodes.erase(std::unique(nodes.begin(), nodes.end(),
@@ -1016,22 +1024,34 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         Sequence current;
         std::size_t next = 1;
         const Expr &start = *expr.children.front();
+        // A relative path's prefixes are kept only from an element with a large subtree
+        // (the invoice's root, where most of the rules that look far start): from any
+        // other, a path is rarely asked twice.
+        std::string suffix;
+        bool memo = !expr.prefixKeys.empty();
+        if (memo && start.kind != Expr::Kind::root) {
+            memo = context.item && context.item->isNode() && !context.item->attribute &&
+                   tree[context.item->element].end - context.item->element > 256;
+            suffix = "\n" + std::to_string(context.item ? context.item->element : 0);
+        }
+        bool known = false;
         // The longest prefix whose value is known for this document.
-        for (std::size_t k = expr.prefixKeys.size(); k-- > 1;) {
+        for (std::size_t k = memo ? expr.prefixKeys.size() : 0; k-- > 0;) {
             if (expr.prefixKeys[k].empty()) {
                 continue;
             }
-            const auto known = m_memo.find(expr.prefixKeys[k]);
-            if (known != m_memo.end()) {
+            const auto found = m_memo.find(expr.prefixKeys[k] + suffix);
+            if (found != m_memo.end()) {
                 if (k + 1 == expr.children.size()) {
-                    return known->second;
+                    return found->second;
                 }
-                current = known->second;
+                current = found->second;
                 next = k + 1;
+                known = true;
                 break;
             }
         }
-        if (next > 1) {
+        if (known) {
             // The steps after the known prefix follow below.
         } else if (start.kind == Expr::Kind::root && expr.children.size() > 2 &&
             expr.children[1]->axis == Axis::descendantOrSelf && expr.children[1]->anyNode &&
@@ -1070,13 +1090,11 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             current = eval(start, context);
         }
         auto remember = [&](std::size_t k) {
-            if (k < expr.prefixKeys.size() && !expr.prefixKeys[k].empty()) {
-                m_memo.emplace(expr.prefixKeys[k], current);
+            if (memo && k < expr.prefixKeys.size() && !expr.prefixKeys[k].empty()) {
+                m_memo.emplace(expr.prefixKeys[k] + suffix, current);
             }
         };
-        if (next > 1) {
-            remember(next - 1);
-        }
+        remember(next - 1);
         for (; next < expr.children.size(); ++next) {
             const Expr &step = *expr.children[next];
             // "//name" or "//@name" below the nodes so far: one walk over each subtree,
@@ -1157,6 +1175,37 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
                 ++next;
                 remember(next);
                 continue;
+            }
+            // A child step from many elements: the elements of the name whose parent is
+            // one of them, found through the name's list (often empty: the rules ask for
+            // many elements an invoice does not have).
+            if (step.kind == Expr::Kind::step && step.axis == Axis::child && !step.anyName &&
+                !step.anyNode && current.size() > 4 &&
+                std::none_of(step.positional.begin(), step.positional.end(),
+                             [](bool p) { return p; }) &&
+                std::all_of(current.begin(), current.end(),
+                            [](const Item &item) { return item.isNode() && !item.attribute; }) &&
+                std::is_sorted(current.begin(), current.end(),
+                               [](const Item &a, const Item &b) { return a.element < b.element; })) {
+                const std::vector<std::uint32_t> &named = elementsNamed(step);
+                if (named.size() < current.size() * 8) {
+                    Sequence result;
+                    for (const std::uint32_t candidate : named) {
+                        const std::uint32_t parent = tree[candidate].parent;
+                        const auto found = std::lower_bound(
+                            current.begin(), current.end(), parent,
+                            [](const Item &item, std::uint32_t e) { return item.element < e; });
+                        if (found != current.end() && found->element == parent) {
+                            result.push_back(Item::ofNode(candidate));
+                        }
+                    }
+                    if (!step.children.empty()) {
+                        result = applyPredicates(*this, step, 0, std::move(result), context);
+                    }
+                    current = std::move(result);
+                    remember(next);
+                    continue;
+                }
             }
             Sequence result;
             bool nodes = true;
@@ -1733,10 +1782,8 @@ bool Evaluator::matchSteps(const std::vector<const Expr *> &steps, std::size_t c
                 return false;
             }
         } else {
-            const Item self = Item::ofNode(element);
-            Context context{&self, 1, 1, &variables};
             for (const auto &predicate : step.children) {
-                if (!effectiveBoolean(eval(*predicate, context))) {
+                if (!condition(*predicate, element)) {
                     return false;
                 }
             }
@@ -1758,6 +1805,34 @@ bool Evaluator::matchSteps(const std::vector<const Expr *> &steps, std::size_t c
         }
     }
     return matchSteps(steps, count - 1, m_tree[element].parent);
+}
+
+bool Evaluator::condition(const Expr &predicate, std::uint32_t element)
+{
+    if (predicate.kind == Expr::Kind::binary && predicate.op == Op::andOp) {
+        return condition(*predicate.children[0], element) &&
+               condition(*predicate.children[1], element);
+    }
+    std::int8_t *known = nullptr;
+    if (predicate.nameOnly) {
+        std::vector<std::int8_t> &byName = m_byQName[&predicate];
+        const std::uint32_t qname = m_tree[element].qname;
+        if (byName.size() <= qname) {
+            byName.resize(qname + 1, -1);
+        }
+        known = &byName[qname];
+        if (*known >= 0) {
+            return *known == 1;
+        }
+    }
+    std::vector<std::pair<const std::string *, const Sequence *>> variables;
+    const Item self = Item::ofNode(element);
+    Context context{&self, 1, 1, &variables};
+    const bool holds = effectiveBoolean(eval(predicate, context));
+    if (known) {
+        *known = holds ? 1 : 0;
+    }
+    return holds;
 }
 
 bool Evaluator::matches(const MatchPattern &pattern, std::uint32_t element)

@@ -115,6 +115,9 @@ struct Expr
     // call, cast: the function or type name; variable: its name
     std::string name;
     Function function = Function::trueFunction; // call
+    // The value depends on nothing but the context element's name as written (its prefix,
+    // namespace and local name): "ends-with(name(), 'Amount')", "self::ram:TaxTotalAmount".
+    bool nameOnly = false;
     std::vector<std::string> variables;
     Item value; // literal
     std::vector<std::unique_ptr<Expr>> children;

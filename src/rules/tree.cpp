@@ -49,6 +49,7 @@ void Tree::identify(Element &element)
         if (seen.node->name == key.name && seen.node->ns == key.ns) {
             element.name = seen.name;
             element.ns = seen.ns;
+            element.qname = seen.qname;
             return;
         }
     }
@@ -56,10 +57,15 @@ void Tree::identify(Element &element)
     std::string expanded(uri);
     expanded += '\n';
     expanded += view(node->name);
-    element.name = m_names.emplace(std::move(expanded), static_cast<std::uint32_t>(m_names.size()))
+    element.name = m_names.emplace(expanded, static_cast<std::uint32_t>(m_names.size()))
                        .first->second;
     element.ns = m_namespaces.emplace(std::string(uri), static_cast<std::uint32_t>(m_namespaces.size()))
                      .first->second;
+    std::string qualified(node->ns && node->ns->prefix ? view(node->ns->prefix) : std::string_view());
+    qualified += '\n';
+    qualified += expanded;
+    element.qname = m_qnames.emplace(std::move(qualified), static_cast<std::uint32_t>(m_qnames.size()))
+                        .first->second;
     m_byPointers[hashed] = static_cast<std::uint32_t>(&element - m_elements.data());
 }
 
@@ -82,7 +88,7 @@ std::optional<std::uint32_t> Tree::namespaceId(std::string_view namespaceUri) co
 
 Tree::Tree(const xmlNode *root)
 {
-    m_elements.push_back(Element{nullptr, document, 0, noId, noId});
+    m_elements.push_back(Element{nullptr, document, 0, noId, noId, noId});
     // An explicit stack: the depth of a hostile file must not reach the machine's stack.
     struct Open
     {
@@ -90,7 +96,7 @@ Tree::Tree(const xmlNode *root)
         const xmlNode *next; // the next child to visit
     };
     std::vector<Open> stack;
-    m_elements.push_back(Element{root, document, 0, noId, noId});
+    m_elements.push_back(Element{root, document, 0, noId, noId, noId});
     identify(m_elements.back());
     stack.push_back(Open{1, root->children});
     while (!stack.empty()) {
@@ -106,7 +112,7 @@ Tree::Tree(const xmlNode *root)
         }
         top.next = child->next;
         const std::uint32_t index = size();
-        m_elements.push_back(Element{child, top.index, 0, noId, noId});
+        m_elements.push_back(Element{child, top.index, 0, noId, noId, noId});
         identify(m_elements.back());
         stack.push_back(Open{index, child->children});
     }

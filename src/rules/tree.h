@@ -31,6 +31,7 @@ public:
         std::uint32_t end;    // one past the last descendant
         std::uint32_t name;   // the id of the expanded name (namespace and local name)
         std::uint32_t ns;     // the id of the namespace
+        std::uint32_t qname;  // the id of the name as written: prefix, namespace, local name
     };
 
     // The id of an expanded name or a namespace in this tree; nullopt when no element has
@@ -39,6 +40,8 @@ public:
                                         std::string_view localName) const;
     std::optional<std::uint32_t> namespaceId(std::string_view namespaceUri) const;
     static constexpr std::uint32_t noId = UINT32_MAX;
+    // The number of distinct expanded names: name ids are below it.
+    std::uint32_t nameCount() const { return static_cast<std::uint32_t>(m_names.size()); }
 
     std::uint32_t size() const { return static_cast<std::uint32_t>(m_elements.size()); }
     const Element &operator[](std::uint32_t index) const { return m_elements[index]; }
@@ -60,6 +63,7 @@ private:
     std::unordered_map<const void *, std::uint32_t> m_byPointers;
     std::unordered_map<std::string, std::uint32_t> m_names;      // uri + '\n' + local name
     std::unordered_map<std::string, std::uint32_t> m_namespaces; // uri
+    std::unordered_map<std::string, std::uint32_t> m_qnames; // prefix + '\n' + expanded name
 };
 
 // The text of an attribute's value.

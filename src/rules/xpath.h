@@ -149,11 +149,16 @@ private:
     friend struct EvaluatorAccess;
     bool matchSteps(const std::vector<const Expr *> &steps, std::size_t count,
                     std::uint32_t element);
+    // A condition of a pattern's step on `element`, "and" by "and", each part that depends
+    // on the name only worked out once per name.
+    bool condition(const Expr &predicate, std::uint32_t element);
 
     const Tree &m_tree;
     std::map<const Expr *, std::vector<std::uint32_t>> m_named;
     std::vector<std::vector<std::uint32_t>> m_byName; // by name id, each in document order
     Sequence m_attributes; // every attribute of the tree, once asked for
+    // Per name-only condition of a pattern: its truth per qname id (-1: not yet known).
+    std::unordered_map<const Expr *, std::vector<std::int8_t>> m_byQName;
     bool m_attributesListed = false;
     // The values of absolute paths (and their prefixes) in this document, by their text.
     std::unordered_map<std::string, Sequence> m_memo;

@@ -260,6 +260,57 @@ bool mayBePosition(const Expr &expr)
     }
 }
 
+// Sets nameOnly on `expr` and everything below it.
+void markNameOnly(Expr &expr)
+{
+    bool children = true;
+    for (const auto &child : expr.children) {
+        markNameOnly(*child);
+        children = children && child->nameOnly;
+    }
+    switch (expr.kind) {
+    case Expr::Kind::literal:
+        expr.nameOnly = true;
+        break;
+    case Expr::Kind::call:
+        switch (expr.function) {
+        case Function::name:
+        case Function::localName:
+        case Function::namespaceUri:
+            expr.nameOnly = expr.children.empty();
+            break;
+        case Function::trueFunction:
+        case Function::falseFunction:
+        case Function::notFunction:
+        case Function::endsWith:
+        case Function::startsWith:
+        case Function::contains:
+        case Function::concat:
+        case Function::normalizeSpace:
+        case Function::upperCase:
+        case Function::lowerCase:
+        case Function::substringAfter:
+        case Function::substringBefore:
+            expr.nameOnly = children && !expr.children.empty();
+            break;
+        default:
+            break;
+        }
+        break;
+    case Expr::Kind::binary:
+        expr.nameOnly = children && expr.op != Op::unionOp && expr.op != Op::to;
+        break;
+    case Expr::Kind::step:
+        expr.nameOnly = expr.axis == Axis::self && expr.children.empty();
+        break;
+    case Expr::Kind::sequence:
+        expr.nameOnly = children && expr.children.size() == 1;
+        break;
+    default:
+        break;
+    }
+}
+
 class Parser
 {
 public:
@@ -532,16 +583,17 @@ private:
                            [](const auto &child) { return usesVariable(*child); });
     }
 
-    // An absolute path's value depends on the document only, as long as it names no
+    // A path's value depends on the document and its start only, as long as it names no
     // variable: each prefix of it gets its text as the key under which an Evaluator keeps
-    // its value.
+    // its value (with the start node for a relative path).
     void keyPrefixes(Expr &path, std::size_t start, const std::vector<std::size_t> &ends)
     {
-        if (path.children.empty() || path.children.front()->kind != Expr::Kind::root) {
+        if (path.children.empty()) {
             return;
         }
         path.prefixKeys.resize(path.children.size());
-        for (std::size_t i = 1; i < path.children.size(); ++i) {
+        const bool absolute = path.children.front()->kind == Expr::Kind::root;
+        for (std::size_t i = absolute ? 1 : 0; i < path.children.size(); ++i) {
             if (usesVariable(*path.children[i])) {
                 break;
             }
@@ -594,8 +646,8 @@ private:
             path->children.push_back(parseStep());
             ends.push_back(lastEnd());
         }
-        if (path->children.size() == 1 && path->children[0]->kind != Expr::Kind::step) {
-            return std::move(path->children[0]);
+        if (path->children.size() == 1) {
+            return std::move(path->children[0]); // a single step or primary stands alone
         }
         return path;
     }
@@ -965,7 +1017,9 @@ std::variant<XPath, std::string> XPath::parse(std::string_view text,
 {
     try {
         Parser parser(text, namespaces);
-        return XPath(parser.parseAll());
+        ExprPtr expression = parser.parseAll();
+        markNameOnly(*expression);
+        return XPath(std::move(expression));
     } catch (const std::string &error) {
         return error;
     }

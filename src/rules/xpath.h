@@ -172,6 +172,9 @@ private:
     std::vector<ResolvedTest> m_tests;
 };
 
+// Whether `xpath` refers to the variable $name anywhere.
+bool usesVariable(const XPath &xpath, std::string_view name);
+
 // The effective boolean value of a sequence. Throws EvaluationError.
 bool effectiveBoolean(const Sequence &sequence);
 

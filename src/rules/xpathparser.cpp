@@ -1007,6 +1007,24 @@ Item Item::ofDouble(double value)
     return item;
 }
 
+namespace {
+
+bool refersTo(const Expr &expr, std::string_view name)
+{
+    if (expr.kind == Expr::Kind::variable && expr.name == name) {
+        return true;
+    }
+    return std::any_of(expr.children.begin(), expr.children.end(),
+                       [&](const auto &child) { return refersTo(*child, name); });
+}
+
+} // namespace
+
+bool usesVariable(const XPath &xpath, std::string_view name)
+{
+    return refersTo(xpath.expression(), name);
+}
+
 XPath::XPath(std::unique_ptr<Expr> expression) : m_expression(std::move(expression)) {}
 XPath::XPath(XPath &&) noexcept = default;
 XPath &XPath::operator=(XPath &&) noexcept = default;

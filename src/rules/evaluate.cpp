@@ -1392,6 +1392,16 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
     // Function calls.
     const std::string &name = expr.name;
     const Function fn = expr.function;
+    if (fn == Function::contains && expr.words) {
+        // contains(' A B ', concat(' ', x, ' ')) with x a single word: a look-up, without
+        // copying the long list of words.
+        const std::string probe =
+            Access::stringArgument(tree, eval(*expr.children[1], context), name);
+        if (probe.size() > 2 && probe.find(' ', 1) == probe.size() - 1) {
+            return {Item::ofBoolean(expr.words->contains(probe.substr(1, probe.size() - 2)))};
+        }
+        return {Item::ofBoolean(expr.children[0]->value.text.find(probe) != std::string::npos)};
+    }
     std::vector<Sequence> args;
     args.reserve(expr.children.size());
     for (const auto &child : expr.children) {
@@ -1497,13 +1507,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         return {Item::ofString(lowerCase(str(0)))};
     }
     if (fn == Function::contains) {
-        const std::string probe = str(1);
-        if (expr.words && probe.size() > 2 &&
-            probe.find(' ', 1) == probe.size() - 1) {
-            // ' word ' with no blank inside: a look-up instead of a search.
-            return boolean(expr.words->contains(probe.substr(1, probe.size() - 2)));
-        }
-        return boolean(str(0).find(probe) != std::string::npos);
+        return boolean(str(0).find(str(1)) != std::string::npos);
     }
     if (fn == Function::startsWith) {
         return boolean(str(0).starts_with(str(1)));

@@ -10,11 +10,16 @@ namespace vellora::rules {
 
 namespace {
 
+// Each rule set is read at its first use and lives as long as the process: taking its
+// thousands of compiled expressions apart at exit would cost a short run a fifth of its time.
 const Schematron &rulesOf(RuleSet set)
 {
-    static const std::unique_ptr<Schematron> ubl = Schematron::read(detail::embeddedRules("ubl"));
-    static const std::unique_ptr<Schematron> cii = Schematron::read(detail::embeddedRules("cii"));
-    return set == RuleSet::ubl ? *ubl : *cii;
+    if (set == RuleSet::ubl) {
+        static const Schematron *const ubl = Schematron::read(detail::embeddedRules("ubl")).release();
+        return *ubl;
+    }
+    static const Schematron *const cii = Schematron::read(detail::embeddedRules("cii")).release();
+    return *cii;
 }
 
 } // namespace

@@ -1027,20 +1027,21 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         // A relative path's prefixes are kept only from an element with a large subtree
         // (the invoice's root, where most of the rules that look far start): from any
         // other, a path is rarely asked twice.
-        std::string suffix;
+        std::uint32_t from = 0; // the start node a relative path's values are kept for
         bool memo = !expr.prefixKeys.empty();
         if (memo && start.kind != Expr::Kind::root) {
             memo = context.item && context.item->isNode() && !context.item->attribute &&
                    tree[context.item->element].end - context.item->element > 256;
-            suffix = "\n" + std::to_string(context.item ? context.item->element : 0);
+            from = context.item ? context.item->element : 0;
         }
+        auto keyOf = [&](std::size_t k) { return (std::uint64_t{expr.prefixKeys[k]} << 32) | from; };
         bool known = false;
         // The longest prefix whose value is known for this document.
         for (std::size_t k = memo ? expr.prefixKeys.size() : 0; k-- > 0;) {
-            if (expr.prefixKeys[k].empty()) {
+            if (expr.prefixKeys[k] == 0) {
                 continue;
             }
-            const auto found = m_memo.find(expr.prefixKeys[k] + suffix);
+            const auto found = m_memo.find(keyOf(k));
             if (found != m_memo.end()) {
                 if (k + 1 == expr.children.size()) {
                     return found->second;
@@ -1090,8 +1091,8 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             current = eval(start, context);
         }
         auto remember = [&](std::size_t k) {
-            if (memo && k < expr.prefixKeys.size() && !expr.prefixKeys[k].empty()) {
-                m_memo.emplace(expr.prefixKeys[k] + suffix, current);
+            if (memo && k < expr.prefixKeys.size() && expr.prefixKeys[k] != 0) {
+                m_memo.emplace(keyOf(k), current);
             }
         };
         remember(next - 1);

@@ -127,9 +127,10 @@ struct Expr
     std::shared_ptr<std::regex> regex;
     // contains(' A B ', concat(' ', x, ' ')): the words of the literal list
     std::shared_ptr<std::unordered_set<std::string>> words;
-    // path from the root: per child, the text of the path up to it, under which its value
-    // may be kept for the document; empty where the value depends on variables
-    std::vector<std::string> prefixKeys;
+    // path: per child, the number of the text of the path up to it (the same text, the same
+    // number, in every expression read), under which an Evaluator may keep its value; 0
+    // where the value depends on variables
+    std::vector<std::uint32_t> prefixKeys;
 
     explicit Expr(Kind k);
 };

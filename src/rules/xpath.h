@@ -160,8 +160,9 @@ private:
     // Per name-only condition of a pattern: its truth per qname id (-1: not yet known).
     std::unordered_map<const Expr *, std::vector<std::int8_t>> m_byQName;
     bool m_attributesListed = false;
-    // The values of absolute paths (and their prefixes) in this document, by their text.
-    std::unordered_map<std::string, Sequence> m_memo;
+    // The values of paths (and their prefixes) in this document, by the number of their
+    // text and, for a relative path, its start node.
+    std::unordered_map<std::uint64_t, Sequence> m_memo;
     // Per step index: the name test as ids of the tree (Tree::noId: no element has it).
     struct ResolvedTest
     {

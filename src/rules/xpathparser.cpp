@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <mutex>
+#include <unordered_map>
 #include <set>
 #include <unordered_set>
 
@@ -171,6 +173,16 @@ private:
 using ExprPtr = std::unique_ptr<Expr>;
 
 std::atomic<std::uint32_t> steps{0};
+
+// The number of a path's text, from 1 on; rule sets may be read on several threads.
+std::uint32_t internPrefix(std::string_view text)
+{
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::uint32_t> numbers;
+    const std::lock_guard lock(mutex);
+    return numbers.emplace(std::string(text), static_cast<std::uint32_t>(numbers.size() + 1))
+        .first->second;
+}
 
 ExprPtr make(Expr::Kind kind) { return std::make_unique<Expr>(kind); }
 
@@ -600,7 +612,7 @@ private:
             const Expr &step = *path.children[i];
             // "//" alone would stand for every node of the document: not worth keeping.
             if (step.kind != Expr::Kind::step || step.axis != Axis::descendantOrSelf) {
-                path.prefixKeys[i] = std::string(m_text.substr(start, ends[i] - start));
+                path.prefixKeys[i] = internPrefix(m_text.substr(start, ends[i] - start));
             }
         }
     }

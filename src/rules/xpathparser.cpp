@@ -375,8 +375,25 @@ private:
         return sequence;
     }
 
+    // Nesting deeper than any rule needs ends the reading, before it ends the stack.
+    static constexpr int maxDepth = 128;
+
+    struct Nesting
+    {
+        explicit Nesting(int &depth) : m_depth(depth)
+        {
+            if (++m_depth > maxDepth) {
+                --m_depth;
+                throw std::string("expression nested too deeply");
+            }
+        }
+        ~Nesting() { --m_depth; }
+        int &m_depth;
+    };
+
     ExprPtr parseSingle()
     {
+        const Nesting nesting(m_depth);
         if ((isKeyword("some") || isKeyword("every") || isKeyword("for")) &&
             peek(1).type == Token::Type::variable) {
             const bool isFor = isKeyword("for");
@@ -554,6 +571,7 @@ private:
 
     ExprPtr parseUnary()
     {
+        const Nesting nesting(m_depth);
         int minus = 0;
         while (isSymbol("-") || isSymbol("+")) {
             minus += isSymbol("-") ? 1 : 0;
@@ -918,6 +936,7 @@ private:
     std::string_view m_text;
     std::vector<Token> m_tokens;
     std::size_t m_at = 0;
+    int m_depth = 0;
     const Namespaces &m_namespaces;
 };
 

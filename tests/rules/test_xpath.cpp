@@ -235,6 +235,18 @@ const Case cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, XPathValue, testing::ValuesIn(cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST(XPathParse, refusesNestingBeyondWhatRulesNeed)
+{
+    const std::string deep = std::string(5000, '(') + "1" + std::string(5000, ')');
+    EXPECT_TRUE(std::holds_alternative<std::string>(XPath::parse(deep, namespaces)));
+    const std::string predicates = std::string("a") + std::string(5000, '[') + std::string(5000, ']');
+    EXPECT_TRUE(std::holds_alternative<std::string>(XPath::parse(predicates, namespaces)));
+    // Signs are read in a loop, not by nesting: any number of them is fine.
+    EXPECT_TRUE(std::holds_alternative<XPath>(XPath::parse(std::string(5000, '-') + "1", namespaces)));
+    const std::string shallow = std::string(20, '(') + "1" + std::string(20, ')');
+    EXPECT_TRUE(std::holds_alternative<XPath>(XPath::parse(shallow, namespaces)));
+}
+
 TEST(XPathParse, refusesWhatItCannotRead)
 {
     for (const char *text : {"cbc:Amount[", "unknown-function(1)", "foo:Bar", "1 +", "'open",

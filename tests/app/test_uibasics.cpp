@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Texts, icons and styles every view builds on.
-#include "app/style/localization.h"
-#include "app/style/symbols.h"
-#include "app/style/theme.h"
+#include "ui/localization.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QFile>
@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace vellora::app::style;
+using namespace vellora::ui;
 
 namespace {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The inspector panel, its tabs and building blocks, driven without a screen.
-#include "app/style/localization.h"
-#include "inspector/views/inspectorblocks.h"
 #include "inspector/views/inspectorlinesview.h"
 #include "inspector/views/inspectorpanel.h"
 #include "inspector/views/inspectortotalsview.h"
 #include "sepa/sepainforows.h"
 #include "sepa/views/inspectorsepaview.h"
 #include "support/decimals.h"
+#include "ui/inspectorblocks.h"
+#include "ui/localization.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,6 +23,7 @@
 
 using namespace vellora::inspector;
 using namespace vellora::inspector::views;
+using namespace vellora::ui;
 using vellora::model::Date;
 using vellora::model::Decimal;
 using vellora::model::UBLAddress;
@@ -124,8 +125,8 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        QVERIFY(!vellora::app::style::installTranslations(*QCoreApplication::instance(),
-                                                          QLocale(QLocale::English))
+        QVERIFY(!vellora::ui::installTranslations(*QCoreApplication::instance(),
+                                                  QLocale(QLocale::English))
                      .isEmpty());
     }
 
@@ -192,8 +193,7 @@ private slots:
         QCOMPARE(chosen.size(), 6 + 4 + 1 + 5 + 6 + 8 + 3 + 1 + 5);
         const QRegularExpression key(QStringLiteral("^[a-z_]+(\\.[a-z_0-9]+)+$"));
         int phrases = 0;
-        vellora::app::style::installTranslations(*QCoreApplication::instance(),
-                                                 QLocale(QLocale::German));
+        vellora::ui::installTranslations(*QCoreApplication::instance(), QLocale(QLocale::German));
         for (const QString &text : chosen) {
             const QByteArray utf8 = text.toUtf8();
             if (key.match(text).hasMatch()) {
@@ -205,8 +205,7 @@ private slots:
                 QCOMPARE(inspectorText(utf8.toStdString()), text);
             }
         }
-        vellora::app::style::installTranslations(*QCoreApplication::instance(),
-                                                 QLocale(QLocale::English));
+        vellora::ui::installTranslations(*QCoreApplication::instance(), QLocale(QLocale::English));
         // Totals, Lines, SEPA, four empty-state titles, the SEPA message, Tax Amount, two
         // captions and "No line items".
         QCOMPARE(phrases, 12);
@@ -453,7 +452,7 @@ private slots:
             NoPaymentInfoReason::noSupplierName,  NoPaymentInfoReason::noPayableAmount,
             NoPaymentInfoReason::amountOutOfRange};
         for (const QLocale &locale : {QLocale(QLocale::English), QLocale(QLocale::German)}) {
-            vellora::app::style::installTranslations(*QCoreApplication::instance(), locale);
+            vellora::ui::installTranslations(*QCoreApplication::instance(), locale);
             QSet<QString> texts;
             for (NoPaymentInfoReason reason : reasons) {
                 const QString text = vellora::sepa::views::noPaymentInfoReasonText(reason);
@@ -462,8 +461,7 @@ private slots:
             }
             QCOMPARE(texts.size(), int(std::size(reasons)));
         }
-        vellora::app::style::installTranslations(*QCoreApplication::instance(),
-                                                 QLocale(QLocale::English));
+        vellora::ui::installTranslations(*QCoreApplication::instance(), QLocale(QLocale::English));
     }
 
     void totalsEndWithThePayableAmount_data()

@@ -2,9 +2,9 @@
 #include "app/content/contentstate.h"
 
 #include "app/preview/attachmentdata.h"
-#include "app/style/localization.h"
 #include "model/ubldocumentinfo.h"
 #include "parser/velloradocument.h"
+#include "ui/localization.h"
 
 namespace vellora::app::content {
 
@@ -28,10 +28,10 @@ ContentLayout contentLayout(const parser::VelloraDocument &document)
 PreviewStyleAttachmentRow documentFileRow(const QString &fileName, std::int64_t size,
                                           const QLocale &locale)
 {
-    return {fileName.isEmpty() ? style::localized(QT_TRANSLATE_NOOP("Localizable", "Untitled"))
+    return {fileName.isEmpty() ? ui::localized(QT_TRANSLATE_NOOP("Localizable", "Untitled"))
                                : fileName,
             {QString::fromStdString(mimeTypeLabel("application/pdf")),
-             style::localized(QT_TRANSLATE_NOOP("Localizable", "•")), byteCountText(size, locale)}};
+             ui::localized(QT_TRANSLATE_NOOP("Localizable", "•")), byteCountText(size, locale)}};
 }
 
 std::vector<SidebarEntry> sidebarEntries(const parser::VelloraDocument &document,
@@ -87,8 +87,10 @@ DetailPlaceholder detailPlaceholder(PlaceholderVariant variant)
     case PlaceholderVariant::noAttachments:
         break;
     }
-    return {QStringLiteral("paperclip"), style::localized(QT_TRANSLATE_NOOP("Localizable", "attachments.no_attachments_title")),
-            style::localized(QT_TRANSLATE_NOOP("Localizable", "attachments.no_attachments_description"))};
+    return {
+        QStringLiteral("paperclip"),
+        ui::localized(QT_TRANSLATE_NOOP("Localizable", "attachments.no_attachments_title")),
+        ui::localized(QT_TRANSLATE_NOOP("Localizable", "attachments.no_attachments_description"))};
 }
 
 QString shortened(const QString &text, qsizetype longest)
@@ -112,9 +114,9 @@ std::optional<DamageNotice> damageNotice(const parser::VelloraDocument &document
     // The error quotes names from the file, which a hostile file makes as long as it likes.
     const QString reason = shortened(QString::fromStdString(*document.damage()), 300);
     return DamageNotice{
-        style::localized(QT_TRANSLATE_NOOP(
+        ui::localized(QT_TRANSLATE_NOOP(
             "Localizable", "This file is damaged. Only the part that could be read is shown.")),
-        style::localized(QT_TRANSLATE_NOOP("Localizable", "First error: %1")).arg(reason)};
+        ui::localized(QT_TRANSLATE_NOOP("Localizable", "First error: %1")).arg(reason)};
 }
 
 bool isInspectorAvailable(const parser::VelloraDocument &document)
@@ -135,9 +137,9 @@ std::optional<ContainerNotice> containerNotice(const parser::VelloraDocument &do
     }
     if (!container->embeddedName) {
         return ContainerNotice{
-            style::localized(
+            ui::localized(
                 QT_TRANSLATE_NOOP("Localizable", "No e-invoice XML embedded in this PDF")),
-            style::localized(QT_TRANSLATE_NOOP(
+            ui::localized(QT_TRANSLATE_NOOP(
                 "Localizable", "The PDF is shown as printed; it holds no invoice data."))};
     }
     // The outcome of the embedded file, as any XML file's: "Unsupported format: ZUGFeRD 1.0",
@@ -145,8 +147,8 @@ std::optional<ContainerNotice> containerNotice(const parser::VelloraDocument &do
     const std::string *message =
         document.validationResult() ? document.validationResult()->message() : nullptr;
     return ContainerNotice{
-        message ? style::localized(message->c_str()) : QString(),
-        style::localized(QT_TRANSLATE_NOOP("Localizable", "Embedded invoice XML: %1"))
+        message ? ui::localized(message->c_str()) : QString(),
+        ui::localized(QT_TRANSLATE_NOOP("Localizable", "Embedded invoice XML: %1"))
             .arg(shortened(
                 preview::cleanedFileName(QString::fromStdString(*container->embeddedName)), 120))};
 }

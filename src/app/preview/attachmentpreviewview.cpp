@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "attachmentpreviewview.h"
 
-#include "app/style/localization.h"
-#include "app/style/symbols.h"
 #include "externalopen.h"
 #include "imagepreviewview.h"
 #include "noteview.h"
 #include "pdfpreviewview.h"
+#include "ui/localization.h"
+#include "ui/symbols.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -25,8 +25,8 @@
 
 namespace vellora::app::preview {
 
-using style::localized;
-using style::symbolIcon;
+using ui::localized;
+using ui::symbolIcon;
 
 namespace {
 

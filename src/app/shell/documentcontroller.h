@@ -2,8 +2,8 @@
 // The document framework: opening, creating, saving and closing document windows.
 #pragma once
 
+#include "app/settings/preferences.h"
 #include "parser/velloradocument.h"
-#include "app/shell/preferences.h"
 
 #include <QList>
 #include <QObject>
@@ -70,7 +70,7 @@ public:
     static constexpr int maximumRecentFiles = 10;
 
     explicit DocumentController(std::function<void()> recordOpening,
-                                PreferenceStore preferences = &userPreferences,
+                                settings::PreferenceStore preferences = &settings::userPreferences,
                                 QObject *parent = nullptr);
     ~DocumentController() override;
 
@@ -124,7 +124,7 @@ private:
     DocumentWindow *windowShowing(const QString &path) const;
 
     std::function<void()> m_recordOpening;
-    PreferenceStore m_preferences;
+    settings::PreferenceStore m_preferences;
     Dialogs m_dialogs;
     QList<QPointer<DocumentWindow>> m_windows;
 };

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "inspectordocumentview.h"
 
-#include "app/style/localization.h"
 #include "formatlocale.h"
 #include "inspector/tabrows.h"
-#include "inspectorblocks.h"
+#include "ui/inspectorblocks.h"
+#include "ui/localization.h"
 
 #include <QVBoxLayout>
 
 namespace vellora::inspector::views {
+
+using ui::InfoRow;
+using ui::InspectorContentStyle;
+using ui::inspectorText;
 
 InspectorDocumentView::InspectorDocumentView(const model::UBLDocumentInfo &ublInfo, QWidget *parent)
     : QWidget(parent)

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "inspectorlinesview.h"
 
-#include "app/style/localization.h"
-#include "app/style/theme.h"
 #include "formatlocale.h"
-#include "inspectorblocks.h"
+#include "ui/inspectorblocks.h"
+#include "ui/localization.h"
+#include "ui/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -13,7 +13,11 @@
 
 namespace vellora::inspector::views {
 
-namespace theme = app::style::theme;
+using ui::captionText;
+using ui::InspectorEmptyStateView;
+using ui::inspectorText;
+
+namespace theme = ui::theme;
 
 namespace {
 

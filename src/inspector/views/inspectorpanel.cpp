@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "inspectorpanel.h"
 
-#include "app/style/localization.h"
-#include "app/style/symbols.h"
-#include "app/style/theme.h"
-#include "inspectorblocks.h"
 #include "inspectordocumentview.h"
 #include "inspectorlinesview.h"
 #include "inspectorpartyview.h"
 #include "inspectortotalsview.h"
 #include "sepa/views/inspectorsepaview.h"
+#include "ui/inspectorblocks.h"
+#include "ui/localization.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -19,7 +19,11 @@
 
 namespace vellora::inspector::views {
 
-namespace theme = app::style::theme;
+using ui::Divider;
+using ui::InspectorEmptyStateView;
+using ui::inspectorText;
+
+namespace theme = ui::theme;
 
 namespace {
 
@@ -115,7 +119,7 @@ void InspectorTabButton::paintEvent(QPaintEvent *)
     const int contentHeight = iconSide + 4 + metrics.height();
     const int top = (height() - contentHeight) / 2;
 
-    QPixmap icon = app::style::symbolIcon(fromView(tabIcon(m_tab)))
+    QPixmap icon = ui::symbolIcon(fromView(tabIcon(m_tab)))
                        .pixmap(QSize(iconSide, iconSide), devicePixelRatioF());
     {
         QPainter tint(&icon);

@@ -6,8 +6,8 @@
 #include "app/preview/imagepreviewview.h"
 #include "app/preview/noteview.h"
 #include "app/preview/pdfpreviewview.h"
-#include "app/style/localization.h"
 #include "pdffixture.h"
+#include "ui/localization.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -24,7 +24,7 @@
 
 #include <memory>
 
-using namespace vellora::app::style;
+using namespace vellora::ui;
 using namespace vellora::app::preview;
 using vellora::model::UBLAttachment;
 using vellora::testing::makePdf;

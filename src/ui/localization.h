@@ -7,7 +7,7 @@
 
 class QCoreApplication;
 
-namespace vellora::app::style {
+namespace vellora::ui {
 
 // The text of a key ("document.issue_date") or of a phrase passed with itself as key
 // ("Invalid UBL Document") in the application's table. A key without an entry shows itself.
@@ -23,4 +23,4 @@ QString installTranslations(QCoreApplication &application,
 // Removes the installed table, so that every key shows itself.
 void removeTranslations(QCoreApplication &application);
 
-} // namespace vellora::app::style
+} // namespace vellora::ui

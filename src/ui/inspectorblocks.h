@@ -11,7 +11,7 @@
 
 class QBoxLayout;
 
-namespace vellora::inspector::views {
+namespace vellora::ui {
 
 // A label, title or caption the core chose: a key ("document.id") is looked up in the text
 // table; a fixed phrase of the inspector ("Totals", "Tax Amount", "No line items") is shown as
@@ -103,4 +103,4 @@ private:
     int m_padding;
 };
 
-} // namespace vellora::inspector::views
+} // namespace vellora::ui

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "app/style/localization.h"
+#include "ui/localization.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
 
 #include <memory>
 
-namespace vellora::app::style {
+namespace vellora::ui {
 
 namespace {
 
@@ -50,4 +50,4 @@ void removeTranslations(QCoreApplication &application)
     }
 }
 
-} // namespace vellora::app::style
+} // namespace vellora::ui

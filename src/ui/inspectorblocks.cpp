@@ -2,26 +2,13 @@
 #include "ui/inspectorblocks.h"
 
 #include "model/text.h"
-#include "ui/localization.h"
 #include "ui/symbolview.h"
 #include "ui/theme.h"
 
 #include <QBoxLayout>
 #include <QPainter>
-#include <QRegularExpression>
 
 namespace vellora::ui {
-
-QString inspectorText(std::string_view text)
-{
-    // Keys have the form area.item: lower-case words joined by full stops.
-    static const QRegularExpression key(QStringLiteral("^[a-z_]+(\\.[a-z_0-9]+)+$"));
-    const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    if (key.match(string).hasMatch()) {
-        return ui::localized(std::string(text).c_str());
-    }
-    return string;
-}
 
 namespace theme = ui::theme;
 

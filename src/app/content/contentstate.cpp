@@ -10,12 +10,22 @@ namespace vellora::app::content {
 
 namespace {
 
-// The outcomes of reading a PDF's embedded file that the notice bar shows as its title,
-// marked here so that the text tables carry them.
-[[maybe_unused]] constexpr const char *embeddedFileOutcomes[] = {
-    QT_TRANSLATE_NOOP("Localizable", "Unsupported format: ZUGFeRD 1.0"),
-    QT_TRANSLATE_NOOP("Localizable", "Not a valid UBL document"),
-};
+// The outcome of reading a PDF's embedded file, as the notice bar titles it.
+QString outcomeText(model::UBLValidationResult::Invalid::Kind kind)
+{
+    using Kind = model::UBLValidationResult::Invalid::Kind;
+    switch (kind) {
+    case Kind::notXml:
+    case Kind::noInvoiceOrCreditNote:
+        return ui::localized(QT_TRANSLATE_NOOP("Localizable", "Not a valid UBL document"));
+    case Kind::unsupportedFormat:
+        return ui::localized(QT_TRANSLATE_NOOP("Localizable", "Unsupported format: ZUGFeRD 1.0"));
+    case Kind::noEmbeddedInvoice:
+        return ui::localized(
+            QT_TRANSLATE_NOOP("Localizable", "No e-invoice XML embedded in this PDF"));
+    }
+    return {};
+}
 
 } // namespace
 
@@ -142,12 +152,11 @@ std::optional<ContainerNotice> containerNotice(const parser::VelloraDocument &do
             ui::localized(QT_TRANSLATE_NOOP(
                 "Localizable", "The PDF is shown as printed; it holds no invoice data."))};
     }
-    // The outcome of the embedded file, as any XML file's: "Unsupported format: ZUGFeRD 1.0",
-    // "Not a valid UBL document".
-    const std::string *message =
-        document.validationResult() ? document.validationResult()->message() : nullptr;
+    // The outcome of the embedded file, as any XML file's.
+    const model::UBLValidationResult::Invalid *failure =
+        document.validationResult() ? document.validationResult()->failure() : nullptr;
     return ContainerNotice{
-        message ? ui::localized(message->c_str()) : QString(),
+        failure ? outcomeText(failure->kind) : QString(),
         ui::localized(QT_TRANSLATE_NOOP("Localizable", "Embedded invoice XML: %1"))
             .arg(shortened(
                 preview::cleanedFileName(QString::fromStdString(*container->embeddedName)), 120))};

@@ -101,6 +101,37 @@ void runAboutPanel(QWidget *parent)
 
 } // namespace
 
+QString readErrorReason(const parser::DocumentReadError &error)
+{
+    using Kind = parser::DocumentReadError::Kind;
+    switch (error.kind) {
+    case Kind::notFound:
+        return ui::localized(QT_TRANSLATE_NOOP("Localizable", "no such file"));
+    case Kind::notRegularFile:
+        return error.isFolder
+                   ? ui::localized(QT_TRANSLATE_NOOP("Localizable", "is a folder"))
+                   : ui::localized(QT_TRANSLATE_NOOP("Localizable", "not a regular file"));
+    case Kind::unreadable:
+        // The system's own words for its error.
+        return error.systemError != 0
+                   ? QString::fromStdString(error.reason)
+                   : ui::localized(QT_TRANSLATE_NOOP("Localizable", "cannot be read"));
+    case Kind::notUtf8:
+        if (error.encoding) {
+            return ui::localized(QT_TRANSLATE_NOOP("Localizable", "not UTF-8: %1 detected"))
+                .arg(QString::fromStdString(*error.encoding));
+        }
+        return ui::localized(
+                   QT_TRANSLATE_NOOP("Localizable", "not UTF-8: invalid byte sequence at byte %1"))
+            .arg(error.invalidByteAt.value_or(0));
+    case Kind::tooLarge:
+        return ui::localized(QT_TRANSLATE_NOOP("Localizable",
+                                               "too large: files of more than %1 MiB are not read"))
+            .arg(parser::VelloraDocument::maxFileSize >> 20);
+    }
+    return QString::fromStdString(error.reason);
+}
+
 DocumentMessage openFailureMessage(const QString &fileName, const parser::DocumentReadError &error)
 {
     // A file that is not there, or a folder, is no matter of format: say what it is.
@@ -128,7 +159,7 @@ DocumentMessage openFailureMessage(const QString &fileName, const parser::Docume
                                  "The file “%1” couldn’t be opened because it is too large.");
         break;
     }
-    return {ui::localized(text).arg(fileName), QString::fromStdString(error.reason)};
+    return {ui::localized(text).arg(fileName), readErrorReason(error)};
 }
 
 DocumentMessage saveFailureMessage(const QString &fileName, const QString &reason)

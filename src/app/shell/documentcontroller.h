@@ -29,6 +29,9 @@ struct DocumentMessage
     bool operator==(const DocumentMessage &) const = default;
 };
 
+// The line under the message that says why, in the user's language ("not UTF-8: UTF-16
+// detected"); an error the system worded stays in its words.
+QString readErrorReason(const parser::DocumentReadError &error);
 // "The file “NAME” couldn’t be opened because it isn’t in the correct format." and the
 // reason the read gave.
 DocumentMessage openFailureMessage(const QString &fileName, const parser::DocumentReadError &error);

@@ -3,6 +3,7 @@
 
 #include "formatlocale.h"
 #include "inspector/tabrows.h"
+#include "inspectortexts.h"
 #include "ui/inspectorblocks.h"
 #include "ui/localization.h"
 
@@ -12,7 +13,6 @@ namespace vellora::inspector::views {
 
 using ui::InfoRow;
 using ui::InspectorContentStyle;
-using ui::inspectorText;
 
 InspectorDocumentView::InspectorDocumentView(const model::UBLDocumentInfo &ublInfo, QWidget *parent)
     : QWidget(parent)
@@ -21,8 +21,8 @@ InspectorDocumentView::InspectorDocumentView(const model::UBLDocumentInfo &ublIn
     layout->setSpacing(8);
     InspectorContentStyle::apply(*layout);
     for (const InfoRowData &row : documentRows(ublInfo, formatLocale())) {
-        layout->addWidget(new InfoRow(inspectorText(row.label),
-                                      QString::fromStdString(row.value), this));
+        layout->addWidget(
+            new InfoRow(rowLabelText(row.label), QString::fromStdString(row.value), this));
     }
 }
 

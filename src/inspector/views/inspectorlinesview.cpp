@@ -2,6 +2,7 @@
 #include "inspectorlinesview.h"
 
 #include "formatlocale.h"
+#include "inspectortexts.h"
 #include "ui/inspectorblocks.h"
 #include "ui/localization.h"
 #include "ui/theme.h"
@@ -15,7 +16,6 @@ namespace vellora::inspector::views {
 
 using ui::captionText;
 using ui::InspectorEmptyStateView;
-using ui::inspectorText;
 
 namespace theme = ui::theme;
 
@@ -90,7 +90,7 @@ QVariant DocumentLinesModel::data(const QModelIndex &index, int role) const
         return isCaption;
     }
     if (isCaption) {
-        return role == Qt::DisplayRole ? QVariant(inspectorText(*m_content.caption))
+        return role == Qt::DisplayRole ? QVariant(linesCaptionText(*m_content.caption))
                                        : QVariant();
     }
     const auto line = static_cast<std::size_t>(index.row() - 1);
@@ -230,9 +230,9 @@ InspectorLinesView::InspectorLinesView(const model::UBLDocumentInfo &ublInfo, QW
     layout->setContentsMargins(0, 0, 0, 0);
     LinesContent content = linesContent(ublInfo);
     if (!content.caption) {
-        layout->addWidget(new InspectorEmptyStateView(
-            QString::fromUtf8(noLinesIcon.data(), noLinesIcon.size()),
-            inspectorText(noLinesTitle), std::nullopt, std::nullopt, this));
+        const EmptyStateTexts empty = noLinesTexts();
+        layout->addWidget(new InspectorEmptyStateView(empty.symbol, empty.title, empty.message,
+                                                      std::nullopt, this));
         layout->addStretch(1);
         return;
     }

@@ -2,6 +2,7 @@
 #include "inspectorpartyview.h"
 
 #include "inspector/tabrows.h"
+#include "inspectortexts.h"
 #include "ui/inspectorblocks.h"
 #include "ui/localization.h"
 #include "ui/theme.h"
@@ -15,15 +16,14 @@ using ui::Divider;
 using ui::InfoRow;
 using ui::InspectorContentStyle;
 using ui::InspectorSectionHeader;
-using ui::inspectorText;
 
 namespace {
 
 void addRows(QBoxLayout &layout, QWidget *parent, const std::vector<InfoRowData> &rows)
 {
     for (const InfoRowData &row : rows) {
-        layout.addWidget(new InfoRow(inspectorText(row.label),
-                                     QString::fromStdString(row.value), parent));
+        layout.addWidget(
+            new InfoRow(rowLabelText(row.label), QString::fromStdString(row.value), parent));
     }
 }
 

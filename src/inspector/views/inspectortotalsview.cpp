@@ -3,6 +3,7 @@
 
 #include "formatlocale.h"
 #include "inspector/tabrows.h"
+#include "inspectortexts.h"
 #include "ui/inspectorblocks.h"
 #include "ui/localization.h"
 #include "ui/theme.h"
@@ -15,7 +16,6 @@ namespace vellora::inspector::views {
 using ui::Divider;
 using ui::InfoRow;
 using ui::InspectorContentStyle;
-using ui::inspectorText;
 using ui::styleAsCaption;
 
 InspectorTotalsView::InspectorTotalsView(const model::UBLLegalMonetaryTotal &monetaryTotal,
@@ -28,14 +28,13 @@ InspectorTotalsView::InspectorTotalsView(const model::UBLLegalMonetaryTotal &mon
     layout->setSpacing(8);
     InspectorContentStyle::apply(*layout);
     for (const InfoRowData &row : content.rows) {
-        layout->addWidget(new InfoRow(inspectorText(row.label),
-                                      QString::fromStdString(row.value), this));
+        layout->addWidget(
+            new InfoRow(rowLabelText(row.label), QString::fromStdString(row.value), this));
     }
     layout->addWidget(new Divider(0, this));
     if (content.payableAmount) {
         auto *row = new QHBoxLayout;
-        auto *label =
-            new QLabel(inspectorText(payableAmountLabel), this);
+        auto *label = new QLabel(payableAmountLabelText(), this);
         styleAsCaption(*label);
         m_payable = new QLabel(QString::fromStdString(*content.payableAmount), this);
         m_payable->setObjectName(QStringLiteral("payableAmount"));

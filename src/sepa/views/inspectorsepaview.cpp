@@ -87,10 +87,33 @@ InspectorSEPAView::InspectorSEPAView(const SEPAPaymentInfo &sepaInfo,
     rows->setSpacing(8);
     rows->setContentsMargins(8, 0, 8, 0);
     for (const SEPAInfoRow &row : sepaInfoRows(sepaInfo, paymentReference)) {
-        rows->addWidget(new InfoRow(ui::localized(row.labelKey.c_str()),
-                                    QString::fromStdString(row.value), this));
+        rows->addWidget(
+            new InfoRow(sepaInfoLabelText(row.label), QString::fromStdString(row.value), this));
     }
     layout->addLayout(rows);
+}
+
+QString sepaInfoLabelText(SEPAInfoLabel label)
+{
+    const char *key = nullptr;
+    switch (label) {
+    case SEPAInfoLabel::beneficiary:
+        key = QT_TRANSLATE_NOOP("Localizable", "sepa.beneficiary");
+        break;
+    case SEPAInfoLabel::iban:
+        key = QT_TRANSLATE_NOOP("Localizable", "sepa.iban");
+        break;
+    case SEPAInfoLabel::bic:
+        key = QT_TRANSLATE_NOOP("Localizable", "sepa.bic");
+        break;
+    case SEPAInfoLabel::amount:
+        key = QT_TRANSLATE_NOOP("Localizable", "sepa.amount");
+        break;
+    case SEPAInfoLabel::paymentReference:
+        key = QT_TRANSLATE_NOOP("Localizable", "sepa.payment_reference");
+        break;
+    }
+    return key ? ui::localized(key) : QString();
 }
 
 QString noPaymentInfoReasonText(NoPaymentInfoReason reason)

@@ -70,10 +70,6 @@ private:
     std::function<void()> m_firstPainted;
 };
 
-// The longest the decoding waits for the loading indicator to be drawn; a view that is
-// never painted (a minimised window) still gets its content.
-constexpr int paintWaitMs = 250;
-
 } // namespace
 
 AttachmentPreviewView::AttachmentPreviewView(model::UBLAttachment attachment, QWidget *parent)

@@ -21,8 +21,10 @@ function(run_check result output)
         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${copy} -DROOMS_FILE=${WORK_DIR}/rooms.txt
                 -P ${CHECK}
         RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    # CMake wraps long error lines: the words are compared, not the line breaks.
+    string(REGEX REPLACE "[ \t\r\n]+" " " flat "${out}${err}")
     set(${result} ${code} PARENT_SCOPE)
-    set(${output} "${out}${err}" PARENT_SCOPE)
+    set(${output} "${flat}" PARENT_SCOPE)
 endfunction()
 
 run_check(code output)

@@ -530,5 +530,17 @@
         <source>too large: files of more than %1 MiB are not read</source>
         <translation>zu groß: Dateien über %1 MiB werden nicht gelesen</translation>
     </message>
+    <message>
+        <source>Line %1, column %2: %3</source>
+        <translation>Zeile %1, Spalte %2: %3</translation>
+    </message>
+    <message>
+        <source>line %1, column %2: %3</source>
+        <translation>Zeile %1, Spalte %2: %3</translation>
+    </message>
+    <message>
+        <source>Document is empty</source>
+        <translation>Das Dokument ist leer</translation>
+    </message>
 </context>
 </TS>

@@ -530,5 +530,17 @@
         <source>too large: files of more than %1 MiB are not read</source>
         <translation>too large: files of more than %1 MiB are not read</translation>
     </message>
+    <message>
+        <source>Line %1, column %2: %3</source>
+        <translation>Line %1, column %2: %3</translation>
+    </message>
+    <message>
+        <source>line %1, column %2: %3</source>
+        <translation>line %1, column %2: %3</translation>
+    </message>
+    <message>
+        <source>Document is empty</source>
+        <translation>Document is empty</translation>
+    </message>
 </context>
 </TS>

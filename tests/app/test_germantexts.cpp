@@ -60,27 +60,66 @@ QString withoutMnemonic(QString text)
     return text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
 }
 
-// Each German text of the table as a pattern: an argument (%1, %n) stands for any text.
-QList<QRegularExpression> germanTexts()
+// The texts of a table, by source, in file order; a plural's forms joined by a line feed.
+QList<std::pair<QString, QString>> tableTexts(const QString &name)
 {
-    QFile file(QStringLiteral(VELLORA_SOURCE_DIR "/i18n/vellora_de.ts"));
+    QFile file(QStringLiteral(VELLORA_SOURCE_DIR "/i18n/") + name);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
     const QString ts = QString::fromUtf8(file.readAll());
+    QList<std::pair<QString, QString>> texts;
+    const QRegularExpression message(
+        QStringLiteral("<source>(.*?)</source>\\s*<translation>(.*?)</translation>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression form(QStringLiteral("<numerusform>(.*?)</numerusform>"));
+    for (auto it = message.globalMatch(ts); it.hasNext();) {
+        const auto match = it.next();
+        QString translation = match.captured(2);
+        if (translation.contains(QLatin1String("<numerusform>"))) {
+            QStringList forms;
+            for (auto f = form.globalMatch(translation); f.hasNext();) {
+                forms << f.next().captured(1);
+            }
+            translation = forms.join(QLatin1Char('\n'));
+        }
+        texts.append({unescaped(match.captured(1)), unescaped(translation)});
+    }
+    return texts;
+}
+
+// Each German text of the table as a pattern: an argument (%1, %n) is a group that stands for
+// any text, which must then be German in its turn. A German text that is the English one is
+// left out (an entry nobody translated), unless it reads the same in both languages.
+QList<QRegularExpression> germanTexts()
+{
+    const QSet<QString> sameInBoth{QStringLiteral("Vellora"), QStringLiteral("Name"),
+                                   QStringLiteral("IBAN"),    QStringLiteral("BIC"),
+                                   QStringLiteral("•"),       QStringLiteral("Version %1")};
+    QHash<QString, QString> english;
+    for (const auto &[source, text] : tableTexts(QStringLiteral("vellora_en.ts"))) {
+        english.insert(source, text);
+    }
     QList<QRegularExpression> patterns;
-    const QRegularExpression translation(
-        QStringLiteral("<(?:translation|numerusform)>([^<]+)</(?:translation|numerusform)>"));
-    for (auto it = translation.globalMatch(ts); it.hasNext();) {
-        const QString text = withoutMnemonic(unescaped(it.next().captured(1))).trimmed();
-        if (text.isEmpty()) {
+    for (const auto &[source, translation] : tableTexts(QStringLiteral("vellora_de.ts"))) {
+        if (translation == english.value(source) && !sameInBoth.contains(translation)) {
             continue;
         }
-        QString pattern = QRegularExpression::escape(text);
-        pattern.replace(QRegularExpression(QStringLiteral("%(?:\\d|n)")), QStringLiteral(".*"));
-        patterns << QRegularExpression(QStringLiteral("^(?:") + pattern + QStringLiteral(")$"),
-                                       QRegularExpression::CaseInsensitiveOption |
-                                           QRegularExpression::DotMatchesEverythingOption);
+        for (const QString &form : translation.split(QLatin1Char('\n'))) {
+            const QString text = withoutMnemonic(form).trimmed();
+            if (text.isEmpty()) {
+                continue;
+            }
+            QStringList pieces;
+            for (const QString &piece :
+                 text.split(QRegularExpression(QStringLiteral("%(?:\\d|n)")))) {
+                pieces << QRegularExpression::escape(piece);
+            }
+            patterns << QRegularExpression(
+                QStringLiteral("^(?:") + pieces.join(QStringLiteral("(.*)")) + QStringLiteral(")$"),
+                QRegularExpression::CaseInsensitiveOption |
+                    QRegularExpression::DotMatchesEverythingOption);
+        }
     }
     return patterns;
 }
@@ -103,21 +142,23 @@ const QStringList fixedWording = {
     QStringLiteral("Select an Item"),
     QStringLiteral("Choose an attachment or view from the sidebar"),
     QStringLiteral("Untitled"), // an attachment without a file name
-    // The document type as the file names it, upper-cased.
+    // The document type as the file names it, upper-cased, and the model's fill-in for a
+    // value the file lacks.
     QStringLiteral("INVOICE"),
     QStringLiteral("CREDITNOTE"),
+    QStringLiteral("Unknown"),
 };
 
-// The words of a document: its element texts and attribute values, its file name.
+// The words of a document: its element names and texts, its attribute values, its file name.
 QSet<QString> documentWords(const QString &text, const QString &fileName)
 {
     QSet<QString> words;
-    const QRegularExpression value(QStringLiteral(">([^<]+)<|=\"([^\"]*)\""));
+    const QRegularExpression value(QStringLiteral(">([^<]+)(?=<)|=\"([^\"]*)\"|</?([^\\s/>]+)"));
     const QRegularExpression word(QStringLiteral("\\p{L}+"));
     QStringList values{fileName};
     for (auto it = value.globalMatch(text); it.hasNext();) {
         const auto match = it.next();
-        values << match.captured(1) + match.captured(2);
+        values << match.captured(1) + match.captured(2) + match.captured(3);
     }
     for (const QString &piece : std::as_const(values)) {
         for (auto it = word.globalMatch(piece); it.hasNext();) {
@@ -129,10 +170,18 @@ QSet<QString> documentWords(const QString &text, const QString &fileName)
 
 // Whether `text` may stand in the German interface.
 bool isGerman(const QString &text, const QList<QRegularExpression> &german,
-              const QSet<QString> &words)
+              const QSet<QString> &words, int depth = 0)
 {
     for (const QRegularExpression &pattern : german) {
-        if (pattern.match(text).hasMatch()) {
+        const QRegularExpressionMatch match = pattern.match(text);
+        if (!match.hasMatch()) {
+            continue;
+        }
+        bool argumentsGerman = true;
+        for (int i = 1; i <= match.lastCapturedIndex() && argumentsGerman; ++i) {
+            argumentsGerman = depth < 3 && isGerman(match.captured(i), german, words, depth + 1);
+        }
+        if (argumentsGerman) {
             return true;
         }
     }
@@ -358,6 +407,10 @@ private slots:
         QTest::addColumn<bool>("german");
         QTest::newRow("German key text") << "Herunterladen" << true;
         QTest::newRow("German with argument") << "3 von 17" << true;
+        QTest::newRow("German with a German argument")
+            << "Erster Fehler: Zeile 1, Spalte 2: Musterstadt" << true;
+        QTest::newRow("German with an English argument")
+            << "Erster Fehler: line 1, column 2: Musterstadt" << false;
         QTest::newRow("German menu without mnemonic") << "Datei" << true;
         QTest::newRow("upper-cased German label") << "RECHNUNGSDATUM" << true;
         QTest::newRow("fixed wording") << "Totals" << true;
@@ -495,7 +548,10 @@ private slots:
             const auto labels = window->contentView()->damageBar()->findChildren<QLabel *>();
             for (QLabel *label : labels) {
                 const QRegularExpression word(QStringLiteral("\\p{L}+"));
-                const QString reason = label->text().section(QLatin1Char(':'), 1);
+                // After "Zeile L, Spalte C: " stands the XML layer's own report.
+                const QString reason = QRegularExpression(QStringLiteral("\\d+: (.+)$"))
+                                           .match(label->text())
+                                           .captured(1);
                 for (auto it = word.globalMatch(reason); it.hasNext();) {
                     words.insert(it.next().captured(0).toCaseFolded());
                 }

@@ -6,6 +6,8 @@
 #include "parser/velloradocument.h"
 #include "ui/localization.h"
 
+#include <QRegularExpression>
+
 namespace vellora::app::content {
 
 namespace {
@@ -122,7 +124,16 @@ std::optional<DamageNotice> damageNotice(const parser::VelloraDocument &document
         return std::nullopt;
     }
     // The error quotes names from the file, which a hostile file makes as long as it likes.
-    const QString reason = shortened(QString::fromStdString(*document.damage()), 300);
+    QString reason = shortened(QString::fromStdString(*document.damage()), 300);
+    // The damage reads "line L, column C: the XML layer's wording", or "Document is empty":
+    // where it is, and an empty text, in the user's language.
+    static const QRegularExpression position(QStringLiteral("^line (\\d+), column (\\d+): "));
+    if (reason == QLatin1String("Document is empty")) {
+        reason = ui::localized(QT_TRANSLATE_NOOP("Localizable", "Document is empty"));
+    } else if (const QRegularExpressionMatch match = position.match(reason); match.hasMatch()) {
+        reason = ui::localized(QT_TRANSLATE_NOOP("Localizable", "line %1, column %2: %3"))
+                     .arg(match.captured(1), match.captured(2), reason.mid(match.capturedLength()));
+    }
     return DamageNotice{
         ui::localized(QT_TRANSLATE_NOOP(
             "Localizable", "This file is damaged. Only the part that could be read is shown.")),

@@ -291,8 +291,7 @@ void XMLTreeView::loadXML()
             outcome->rows =
                 std::make_unique<XMLTreeRows>(std::make_shared<const XMLNode>(std::move(*node)));
         } else {
-            outcome->error =
-                QString::fromStdString(errorDescription(std::get<XMLParseError>(result)));
+            outcome->error = errorText(std::get<XMLParseError>(result));
         }
         // The application object outlives every window; the view may not, so it is looked
         // up again on the UI thread.
@@ -312,6 +311,18 @@ void XMLTreeView::loadXML()
             },
             Qt::QueuedConnection);
     });
+}
+
+QString errorText(const XMLParseError &error)
+{
+    // The reader's own wording stays; where it stands is said in the user's language.
+    if (const auto *reader = std::get_if<XMLReaderError>(&error)) {
+        return ui::localized(QT_TRANSLATE_NOOP("Localizable", "Line %1, column %2: %3"))
+            .arg(reader->line)
+            .arg(reader->column)
+            .arg(QString::fromStdString(reader->message));
+    }
+    return QString::fromStdString(errorDescription(error));
 }
 
 void XMLTreeView::finishLoad(Outcome outcome)

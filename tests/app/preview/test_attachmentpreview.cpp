@@ -6,7 +6,7 @@
 #include "app/preview/imagepreviewview.h"
 #include "app/preview/noteview.h"
 #include "app/preview/pdfpreviewview.h"
-#include "pdffixture.h"
+#include "support/paintedfixtures.h"
 #include "ui/localization.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "app/preview/externalopen.h"
 #include "app/preview/previewstate.h"
 #include "model/ublattachment.h"
-#include "pdffixture.h"
+#include "support/paintedfixtures.h"
 #include "ui/localization.h"
 
 #include <QDir>

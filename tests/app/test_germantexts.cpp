@@ -540,30 +540,46 @@ private slots:
         QVERIFY(!path.isEmpty());
         DocumentWindow *window = openWindow(path);
         QVERIFY(window);
-        // The XML layer's own report of the damage is libxml2's, not ours.
-        QSet<QString> words = documentWords(
-            QString::fromUtf8(bytes),
-            path + QLatin1Char(' ') + m_controller->recentFiles().join(QLatin1Char(' ')));
-        if (window->contentView()->damageBar()) {
-            const auto labels = window->contentView()->damageBar()->findChildren<QLabel *>();
-            for (QLabel *label : labels) {
-                const QRegularExpression word(QStringLiteral("\\p{L}+"));
-                // After "Zeile L, Spalte C: " stands the XML layer's own report.
-                const QString reason = QRegularExpression(QStringLiteral("\\d+: (.+)$"))
-                                           .match(label->text())
-                                           .captured(1);
+        // The XML layer's own report of the damage, and the XML reader's of the tree's error,
+        // are the libraries' words, not ours: they stand after "Zeile L, Spalte C: ".
+        const auto check = [&](const char *state) {
+            QSet<QString> words = documentWords(
+                QString::fromUtf8(bytes),
+                path + QLatin1Char(' ') + m_controller->recentFiles().join(QLatin1Char(' ')));
+            const QRegularExpression report(QStringLiteral("\\d+: (.+)$"));
+            const QRegularExpression word(QStringLiteral("\\p{L}+"));
+            for (QLabel *label : window->findChildren<QLabel *>()) {
+                const QString reason = report.match(label->text()).captured(1);
                 for (auto it = word.globalMatch(reason); it.hasNext();) {
                     words.insert(it.next().captured(0).toCaseFolded());
                 }
             }
-        }
-        QStringList english;
-        for (const QString &text : readableTexts(window)) {
-            if (!isGerman(text, m_german, words)) {
-                english << text;
+            QStringList english;
+            for (const QString &text : readableTexts(window)) {
+                if (!isGerman(text, m_german, words)) {
+                    english << text;
+                }
             }
+            QVERIFY2(english.isEmpty(), qPrintable(QString::fromUtf8(state) + QStringLiteral(": ") +
+                                                   english.join(QStringLiteral(" | "))));
+        };
+        check("as opened");
+        // A text to parse also shows the tree's error view.
+        if (!bytes.isEmpty()) {
+            ContentView *view = window->contentView();
+            if (view->layoutKind() == ContentLayout::split) {
+                view->xmlSourceAction()->trigger();
+            }
+            auto *source = view->xmlSourceView();
+            QVERIFY(source);
+            QTRY_VERIFY(source->rawAction()->isEnabled());
+            source->treeAction()->trigger();
+            QVERIFY(source->treeView());
+            QTRY_VERIFY(!source->treeView()->isLoading());
+            QCOMPARE(source->treeView()->content(),
+                     vellora::xmlview::views::XMLTreeView::Content::error);
+            check("tree");
         }
-        QVERIFY2(english.isEmpty(), qPrintable(english.join(QStringLiteral(" | "))));
         window->close();
     }
 

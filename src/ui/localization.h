@@ -17,6 +17,8 @@ QString localized(const char *key);
 
 // Installs the table for `locale`'s language into the application (English when there is
 // none for it) and returns the language installed, "en" or "de". Replaces an earlier table.
+// For a language other than English, Qt's own table of that language is installed too, where
+// the system has it, so that the dialogs' buttons speak it as well.
 QString installTranslations(QCoreApplication &application,
                             const QLocale &locale = QLocale::system());
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -92,6 +93,25 @@ private slots:
         QCOMPARE(installTranslations(*QCoreApplication::instance(), locale), language);
         QCOMPARE(localized("app.about"), about);
         QCOMPARE(localized("Invalid UBL Document"), invalid);
+    }
+
+    // Beside our table, Qt's own one speaks German in the German interface: the buttons of
+    // the dialogs. Removing the tables takes it away too.
+    void qtsOwnTableFollows()
+    {
+        const QString german =
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm");
+        if (!QFile::exists(german)) {
+            QSKIP("Qt's German table is not installed (qt6-translations-l10n)");
+        }
+        const char *context = "QPlatformTheme";
+        installTranslations(*QCoreApplication::instance(), QLocale(QLocale::German));
+        QCOMPARE(QCoreApplication::translate(context, "Cancel"), QStringLiteral("Abbrechen"));
+        installTranslations(*QCoreApplication::instance(), QLocale(QLocale::English));
+        QCOMPARE(QCoreApplication::translate(context, "Cancel"), QStringLiteral("Cancel"));
+        installTranslations(*QCoreApplication::instance(), QLocale(QLocale::German));
+        removeTranslations(*QCoreApplication::instance());
+        QCOMPARE(QCoreApplication::translate(context, "Cancel"), QStringLiteral("Cancel"));
     }
 
     void everyKeyHasAnEntryInBothTables_data()

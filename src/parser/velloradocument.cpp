@@ -73,17 +73,18 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
     if (const std::optional<std::size_t> offset = check.invalidUtf8At()) {
         if (const std::optional<std::string> encoding = model::guessForeignEncoding(bytes)) {
             return DocumentReadError{DocumentReadError::Kind::notUtf8,
-                                     "not UTF-8: " + *encoding + " detected"};
+                                     "not UTF-8: " + *encoding + " detected", *encoding};
         }
         return DocumentReadError{DocumentReadError::Kind::notUtf8,
                                  "not UTF-8: invalid byte sequence at byte " +
-                                     std::to_string(*offset)};
+                                     std::to_string(*offset),
+                                 std::nullopt, *offset};
     }
     // UTF-16 holding only ASCII and no byte-order mark is valid UTF-8 byte for byte, with a
     // NUL beside every character; it is not the text it looks like, so it fails as UTF-16.
     if (const std::optional<std::string> encoding = model::guessForeignEncoding(bytes)) {
         return DocumentReadError{DocumentReadError::Kind::notUtf8,
-                                 "not UTF-8: " + *encoding + " detected"};
+                                 "not UTF-8: " + *encoding + " detected", *encoding};
     }
 
     VelloraDocument document;
@@ -147,10 +148,14 @@ std::variant<std::string, DocumentReadError> readFileBytes(const std::filesystem
             error == std::errc::no_such_file_or_directory) {
             return DocumentReadError{DocumentReadError::Kind::notFound, "no such file"};
         }
-        return DocumentReadError{DocumentReadError::Kind::unreadable, error.message()};
+        DocumentReadError unreadable{DocumentReadError::Kind::unreadable, error.message()};
+        unreadable.systemError = error.value();
+        return unreadable;
     }
     if (std::filesystem::is_directory(status)) {
-        return DocumentReadError{DocumentReadError::Kind::notRegularFile, "is a folder"};
+        DocumentReadError folder{DocumentReadError::Kind::notRegularFile, "is a folder"};
+        folder.isFolder = true;
+        return folder;
     }
     if (!std::filesystem::is_regular_file(status)) {
         return DocumentReadError{DocumentReadError::Kind::notRegularFile, "not a regular file"};
@@ -158,8 +163,11 @@ std::variant<std::string, DocumentReadError> readFileBytes(const std::filesystem
 
     std::ifstream stream(path, std::ios::binary);
     if (!stream) {
-        return DocumentReadError{DocumentReadError::Kind::unreadable,
-                                 errno != 0 ? std::strerror(errno) : "cannot be read"};
+        const int number = errno;
+        DocumentReadError unreadable{DocumentReadError::Kind::unreadable,
+                                     number != 0 ? std::strerror(number) : "cannot be read"};
+        unreadable.systemError = number;
+        return unreadable;
     }
     // Checked before reading, so that a huge file costs nothing: not its memory, nor the
     // time to read it.

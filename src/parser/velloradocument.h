@@ -30,6 +30,14 @@ struct DocumentReadError
     };
     Kind kind;
     std::string reason;
+    // The reason as values, for a reader that words it in the user's language. For notUtf8:
+    // the encoding recognised instead ("UTF-16"), else the offset of the first byte that is not
+    // UTF-8. For notRegularFile: whether it is a folder. For unreadable: the system's error
+    // number, 0 when the system named none.
+    std::optional<std::string> encoding;
+    std::optional<std::size_t> invalidByteAt;
+    bool isFolder = false;
+    int systemError = 0;
 
     bool operator==(const DocumentReadError &) const = default;
 };

@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QPalette>
 
-namespace vellora::app::style::theme {
+namespace vellora::ui::theme {
 
 // Fonts, all derived from the application font (body), sizes in points.
 QFont body();
@@ -43,4 +43,4 @@ bool isDark(const QPalette &palette = {});
 // A complete dark palette (for a dark desktop and for tests).
 QPalette darkPalette();
 
-} // namespace vellora::app::style::theme
+} // namespace vellora::ui::theme

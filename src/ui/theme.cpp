@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "app/style/theme.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 
-namespace vellora::app::style::theme {
+namespace vellora::ui::theme {
 
 namespace {
 
@@ -151,4 +151,4 @@ QPalette darkPalette()
     return palette;
 }
 
-} // namespace vellora::app::style::theme
+} // namespace vellora::ui::theme

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "app/style/symbolview.h"
+#include "ui/symbolview.h"
 
-#include "app/style/symbols.h"
+#include "ui/symbols.h"
 
 #include <QPainter>
 
-namespace vellora::app::style {
+namespace vellora::ui {
 
 SymbolView::SymbolView(const QString &symbol, int size, QWidget *parent)
     : QWidget(parent), m_symbol(symbol), m_size(size)
@@ -49,4 +49,4 @@ void SymbolView::paintEvent(QPaintEvent *)
     painter.drawPixmap(target, pixmap);
 }
 
-} // namespace vellora::app::style
+} // namespace vellora::ui

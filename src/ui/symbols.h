@@ -7,7 +7,7 @@
 #include <QPalette>
 #include <QStringList>
 
-namespace vellora::app::style {
+namespace vellora::ui {
 
 // Every symbol name the views use.
 const QStringList &symbolNames();
@@ -23,4 +23,4 @@ QIcon symbolIcon(const QString &symbol);
 // makes sure it is found: offscreen and bare X sessions name no icon theme at all.
 void setUpIconTheme(const QPalette &palette);
 
-} // namespace vellora::app::style
+} // namespace vellora::ui

@@ -1,18 +1,27 @@
 // SPDX-License-Identifier: MIT
-#include "app/style/localization.h"
+#include "ui/localization.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 #include <memory>
 
-namespace vellora::app::style {
+namespace vellora::ui {
 
 namespace {
 
 constexpr const char *context = "Localizable";
 
 std::unique_ptr<QTranslator> &installedTranslator()
+{
+    static std::unique_ptr<QTranslator> translator;
+    return translator;
+}
+
+// Qt's own table for the dialogs' buttons and the text fields' menus ("Abbrechen",
+// "Kopieren"), where the system has it.
+std::unique_ptr<QTranslator> &installedQtTranslator()
 {
     static std::unique_ptr<QTranslator> translator;
     return translator;
@@ -39,15 +48,25 @@ QString installTranslations(QCoreApplication &application, const QLocale &locale
     }
     application.installTranslator(translator.get());
     installedTranslator() = std::move(translator);
+    if (language != QLatin1String("en")) {
+        auto qt = std::make_unique<QTranslator>();
+        if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            application.installTranslator(qt.get());
+            installedQtTranslator() = std::move(qt);
+        }
+    }
     return language;
 }
 
 void removeTranslations(QCoreApplication &application)
 {
-    if (auto &translator = installedTranslator()) {
-        application.removeTranslator(translator.get());
-        translator.reset();
+    for (auto *translator : {&installedTranslator(), &installedQtTranslator()}) {
+        if (*translator) {
+            application.removeTranslator(translator->get());
+            translator->reset();
+        }
     }
 }
 
-} // namespace vellora::app::style
+} // namespace vellora::ui

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-namespace vellora::app::shell {
+namespace vellora::app::settings {
 
 // Opens the preference store. A QSettings object must not be shared between threads, so
 // each user opens its own, briefly, through one of these.
@@ -16,4 +16,4 @@ using PreferenceStore = std::function<std::unique_ptr<QSettings>()>;
 // The application's own store: organisation "Vellora", application "Vellora".
 std::unique_ptr<QSettings> userPreferences();
 
-} // namespace vellora::app::shell
+} // namespace vellora::app::settings

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "app/style/symbols.h"
+#include "ui/symbols.h"
 
 #include <QApplication>
 #include <QHash>
 #include <QStyle>
 
-namespace vellora::app::style {
+namespace vellora::ui {
 
 namespace {
 
@@ -95,4 +95,4 @@ void setUpIconTheme(const QPalette &palette)
     QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
 }
 
-} // namespace vellora::app::style
+} // namespace vellora::ui

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Writes realistic UBL invoices of any size in memory, for the benchmarks.
+// Writes realistic UBL and CII invoices of any size in memory, for the tests and the
+// benchmarks.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-namespace vellora::bench {
+namespace vellora::testing {
 
 // An invoice with parties, totals and payment data and `lines` invoice lines, each with an
 // item, a price, a classified tax category and an additional property. With
@@ -18,4 +19,4 @@ std::string generateInvoice(std::size_t lines, std::size_t attachmentBytes = 0);
 // them. With `attachmentBytes` > 0 the header's agreement embeds the same attachment.
 std::string generateCiiInvoice(std::size_t lines, std::size_t attachmentBytes = 0);
 
-} // namespace vellora::bench
+} // namespace vellora::testing

@@ -1,29 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "inspectorblocks.h"
+#include "ui/inspectorblocks.h"
 
-#include "app/style/localization.h"
-#include "app/style/symbolview.h"
-#include "app/style/theme.h"
 #include "model/text.h"
+#include "ui/symbolview.h"
+#include "ui/theme.h"
 
 #include <QBoxLayout>
 #include <QPainter>
-#include <QRegularExpression>
 
-namespace vellora::inspector::views {
+namespace vellora::ui {
 
-QString inspectorText(std::string_view text)
-{
-    // Keys have the form area.item: lower-case words joined by full stops.
-    static const QRegularExpression key(QStringLiteral("^[a-z_]+(\\.[a-z_0-9]+)+$"));
-    const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    if (key.match(string).hasMatch()) {
-        return app::style::localized(std::string(text).c_str());
-    }
-    return string;
-}
-
-namespace theme = app::style::theme;
+namespace theme = ui::theme;
 
 QString captionText(const QString &text)
 {
@@ -72,7 +59,7 @@ InspectorEmptyStateView::InspectorEmptyStateView(const QString &icon, const QStr
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 40, 0, 40);
     layout->setSpacing(12);
-    auto *symbol = new app::style::SymbolView(icon, 32, this);
+    auto *symbol = new ui::SymbolView(icon, 32, this);
     symbol->setObjectName(QStringLiteral("emptyStateIcon"));
     layout->addWidget(symbol, 0, Qt::AlignHCenter);
     m_title->setFont(theme::systemFont(12, QFont::Medium));
@@ -123,4 +110,4 @@ void Divider::paintEvent(QPaintEvent *)
     painter.fillRect(QRect(0, m_padding, width(), 1), theme::separator(palette()));
 }
 
-} // namespace vellora::inspector::views
+} // namespace vellora::ui

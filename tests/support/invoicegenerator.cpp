@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "invoicegenerator.h"
+#include "support/invoicegenerator.h"
 
 #include <string>
 
-namespace vellora::bench {
+namespace vellora::testing {
 
 namespace {
 
@@ -207,4 +207,4 @@ std::string generateCiiInvoice(std::size_t lines, std::size_t attachmentBytes)
     return xml;
 }
 
-} // namespace vellora::bench
+} // namespace vellora::testing

@@ -5,7 +5,7 @@
 #include <QPalette>
 #include <QWidget>
 
-namespace vellora::app::style {
+namespace vellora::ui {
 
 // Draws the icon of a symbol name ("paperclip") at a square size in device-independent
 // pixels, filled with a palette colour (the secondary text colour by default). The colour is
@@ -39,4 +39,4 @@ private:
     QPalette::ColorRole m_role = QPalette::PlaceholderText;
 };
 
-} // namespace vellora::app::style
+} // namespace vellora::ui

@@ -7,7 +7,7 @@
 
 class QCoreApplication;
 
-namespace vellora::app::style {
+namespace vellora::ui {
 
 // The text of a key ("document.issue_date") or of a phrase passed with itself as key
 // ("Invalid UBL Document") in the application's table. A key without an entry shows itself.
@@ -17,10 +17,12 @@ QString localized(const char *key);
 
 // Installs the table for `locale`'s language into the application (English when there is
 // none for it) and returns the language installed, "en" or "de". Replaces an earlier table.
+// For a language other than English, Qt's own table of that language is installed too, where
+// the system has it, so that the dialogs' buttons speak it as well.
 QString installTranslations(QCoreApplication &application,
                             const QLocale &locale = QLocale::system());
 
 // Removes the installed table, so that every key shows itself.
 void removeTranslations(QCoreApplication &application);
 
-} // namespace vellora::app::style
+} // namespace vellora::ui

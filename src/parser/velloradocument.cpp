@@ -3,7 +3,7 @@
 
 #include "cii/ciireader.h"
 #include "pdf/pdfcontainer.h"
-#include "treearena.h"
+#include "largeblock.h"
 
 #include "model/text.h"
 

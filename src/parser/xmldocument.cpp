@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "xmldocument.h"
 
+#include "libxmlsetup.h"
 #include "textcheck.h"
 #include "treearena.h"
 

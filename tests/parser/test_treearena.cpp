@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The memory trees are parsed into: pieces and blocks of their own, handing a block over,
 // and libxml2's allocations going to the arena of the scope open on their thread.
+#include "parser/libxmlsetup.h"
 #include "parser/treearena.h"
 #include "parser/xmldocument.h"
 #include "xmlview/xmltreeparser.h"

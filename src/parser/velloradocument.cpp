@@ -91,7 +91,7 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
 
     // Pre-check: a text that is not XML, or holds no Invoice or CreditNote element, opens
     // as text with its outcome and is not counted.
-    CheckedParse checked = XmlDocument::parseChecked(document.m_text, check);
+    CheckedParse checked = XmlDocument::parseCheckedInPlace(document.m_text, check);
     document.m_damage = std::move(checked.damage);
     std::variant<XmlDocument, std::string> &parsed = checked.result;
     XmlDocument *tree = std::get_if<XmlDocument>(&parsed);

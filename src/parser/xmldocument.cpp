@@ -55,12 +55,12 @@ CheckedParse XmlDocument::parseChecked(std::string_view text)
     return parseText(text, false, TextCheck::markupOf(text));
 }
 
-CheckedParse XmlDocument::parseChecked(const std::string &text)
+CheckedParse XmlDocument::parseCheckedInPlace(const std::string &text)
 {
     return parseText(text, true, TextCheck::markupOf(text));
 }
 
-CheckedParse XmlDocument::parseChecked(const std::string &text, const TextCheck &check)
+CheckedParse XmlDocument::parseCheckedInPlace(const std::string &text, const TextCheck &check)
 {
     return parseText(text, true, check.complete() ? check : TextCheck::markupOf(text));
 }

@@ -37,12 +37,14 @@ public:
     // first error of level ERROR or FATAL or the first namespace error the XML layer
     // reported, as "line L, column C: reason" ("Document is empty" for an empty text).
     // Warnings do not count. A damaged text may still give a document, recovered in part.
+    // libxml2 is handed the text in pieces, each of which it copies.
     static CheckedParse parseChecked(std::string_view text);
-    // The same for a text libxml2 may read where it stands, without a copy of its own: a
-    // std::string ends in a NUL, as libxml2 needs of a buffer it does not own.
-    static CheckedParse parseChecked(const std::string &text);
+    // parseChecked without the copies: libxml2 reads the text where it stands (a std::string
+    // ends in a NUL, as libxml2 needs of a buffer it does not own). The same tree and damage;
+    // a text that holds a NUL byte is still handed over in pieces.
+    static CheckedParse parseCheckedInPlace(const std::string &text);
     // The same with what a TextCheck that has seen all of `text` found out already.
-    static CheckedParse parseChecked(const std::string &text, const TextCheck &check);
+    static CheckedParse parseCheckedInPlace(const std::string &text, const TextCheck &check);
 
     // The deepest nesting of elements the reader builds, libxml2's own default limit. A
     // deeper element ends the parse: the text is reported as damaged and what came before

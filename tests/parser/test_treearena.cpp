@@ -192,8 +192,9 @@ TEST(TreeArena, LibxmlAllocatesFromTheScopeOfItsThread)
 TEST(TreeArena, NoErrorOutlivesItsTree)
 {
     for (int i = 0; i < 3; ++i) {
-        auto parsed = XmlDocument::parseChecked("<Invoice><ID>cut short" + std::to_string(i));
-        EXPECT_TRUE(parsed.damage);
+        const std::string text = "<Invoice><ID>cut short" + std::to_string(i);
+        EXPECT_TRUE(XmlDocument::parseChecked(text).damage);
+        EXPECT_TRUE(XmlDocument::parseCheckedInPlace(text).damage);
     }
     EXPECT_EQ(xmlGetLastError(), nullptr);
 }

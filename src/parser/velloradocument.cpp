@@ -3,30 +3,12 @@
 
 #include "cii/ciireader.h"
 #include "pdf/pdfcontainer.h"
-#include "largeblock.h"
 
 #include "model/text.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <system_error>
 
 namespace vellora::parser {
 
 VelloraDocument::VelloraDocument() : m_text(newDocumentText) {}
-
-namespace {
-
-DocumentReadError tooLarge()
-{
-    return DocumentReadError{DocumentReadError::Kind::tooLarge,
-                             "too large: files of more than " +
-                                 std::to_string(VelloraDocument::maxFileSize >> 20) +
-                                 " MiB are not read"};
-}
-
-} // namespace
 
 VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes)
 {
@@ -36,7 +18,7 @@ VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes)
 VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes, const TextCheck &check)
 {
     if (bytes.size() > maxFileSize) {
-        return tooLarge();
+        return fileTooLarge();
     }
     if (pdf::isPdf(bytes)) {
         return fromPdf(std::move(bytes));
@@ -129,70 +111,12 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
 VelloraDocument::ReadResult VelloraDocument::fromFile(const std::filesystem::path &path)
 {
     // The text is checked piece by piece as it is read, while each piece is at hand.
-    TextCheck check;
-    std::variant<std::string, DocumentReadError> bytes = readFileBytes(path, &check);
-    if (auto *error = std::get_if<DocumentReadError>(&bytes)) {
+    std::variant<FileBytes, DocumentReadError> read = readFileBytes(path);
+    if (auto *error = std::get_if<DocumentReadError>(&read)) {
         return std::move(*error);
     }
-    return fromBytes(std::move(std::get<std::string>(bytes)), check);
-}
-
-std::variant<std::string, DocumentReadError> readFileBytes(const std::filesystem::path &path,
-                                                           TextCheck *check)
-{
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status)) {
-        if (status.type() == std::filesystem::file_type::not_found ||
-            error == std::errc::no_such_file_or_directory) {
-            return DocumentReadError{DocumentReadError::Kind::notFound, "no such file"};
-        }
-        return DocumentReadError{DocumentReadError::Kind::unreadable, error.message()};
-    }
-    if (std::filesystem::is_directory(status)) {
-        return DocumentReadError{DocumentReadError::Kind::notRegularFile, "is a folder"};
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        return DocumentReadError{DocumentReadError::Kind::notRegularFile, "not a regular file"};
-    }
-
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        return DocumentReadError{DocumentReadError::Kind::unreadable,
-                                 errno != 0 ? std::strerror(errno) : "cannot be read"};
-    }
-    // Checked before reading, so that a huge file costs nothing: not its memory, nor the
-    // time to read it.
-    if (const auto size = std::filesystem::file_size(path, error);
-        !error && size > VelloraDocument::maxFileSize) {
-        return tooLarge();
-    }
-    std::string bytes;
-    // Room for the whole file at once: growing the text piece by piece would need up to
-    // twice its size.
-    if (const auto size = std::filesystem::file_size(path, error); !error) {
-        bytes.reserve(static_cast<std::size_t>(size));
-        // The whole room is written: readied at once.
-        prepareForWriting(bytes.data(), bytes.capacity());
-    }
-    char buffer[1 << 16];
-    while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(stream.gcount()));
-        if (check) {
-            check->advance(bytes, false);
-        }
-        // A file that grows while it is read is held to the same limit.
-        if (bytes.size() > VelloraDocument::maxFileSize) {
-            return tooLarge();
-        }
-    }
-    if (stream.bad()) {
-        return DocumentReadError{DocumentReadError::Kind::unreadable, "read error"};
-    }
-    if (check) {
-        check->advance(bytes, true);
-    }
-    return bytes;
+    FileBytes &file = std::get<FileBytes>(read);
+    return fromBytes(std::move(file.bytes), file.check);
 }
 
 } // namespace vellora::parser

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "parser/filebytes.h"
 #include "parser/velloradocument.h"
 
 #include <gtest/gtest.h>
@@ -326,9 +327,9 @@ TEST_F(FileReading, FileAboveTheSizeLimitIsRefusedBeforeReading)
     // A sparse file: as large as the limit allows, and one byte more, without using the disk.
     const auto atLimit = write("at-limit.xml", "");
     std::filesystem::resize_file(atLimit, VelloraDocument::maxFileSize);
-    std::variant<std::string, DocumentReadError> bytes = readFileBytes(atLimit);
-    ASSERT_TRUE(std::holds_alternative<std::string>(bytes));
-    EXPECT_EQ(std::get<std::string>(bytes).size(), VelloraDocument::maxFileSize);
+    std::variant<FileBytes, DocumentReadError> bytes = readFileBytes(atLimit);
+    ASSERT_TRUE(std::holds_alternative<FileBytes>(bytes));
+    EXPECT_EQ(std::get<FileBytes>(bytes).bytes.size(), VelloraDocument::maxFileSize);
     bytes = {};
 
     const auto above = write("above-limit.xml", "");

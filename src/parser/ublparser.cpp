@@ -4,6 +4,7 @@
 #include "lines.h"
 #include "parties.h"
 #include "payment.h"
+#include "pendingattachment.h"
 #include "primitives.h"
 #include "references.h"
 #include "totals.h"
@@ -62,40 +63,6 @@ UBLDocumentInfo UBLParser::extractDocumentInfo(const XmlDocument &document,
     return extract(document, type, nullptr);
 }
 
-namespace {
-
-// Fills each pending attachment's embeddedData once nothing else reads the tree: a text
-// that is one piece of its own is moved out of `tree`, any other is copied. All copies come
-// first, since a copied element's text may include an element whose text is moved; an
-// element that two references share is moved once and shared.
-std::vector<model::UBLAttachment> settle(std::vector<PendingAttachment> pending, XmlDocument &tree)
-{
-    for (PendingAttachment &entry : pending) {
-        if (entry.content && !tree.canTakeText(*entry.content)) {
-            entry.attachment.embeddedData = trimmedText(*entry.content);
-            entry.content.reset();
-        }
-    }
-    std::vector<model::UBLAttachment> attachments;
-    attachments.reserve(pending.size());
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        PendingAttachment &entry = pending[i];
-        if (entry.content) {
-            entry.attachment.embeddedData = tree.takeTrimmedText(*entry.content);
-            for (std::size_t j = i + 1; j < pending.size(); ++j) {
-                if (pending[j].content == entry.content) {
-                    pending[j].attachment.embeddedData = entry.attachment.embeddedData;
-                    pending[j].content.reset();
-                }
-            }
-        }
-        attachments.push_back(std::move(entry.attachment));
-    }
-    return attachments;
-}
-
-} // namespace
-
 UBLDocumentInfo UBLParser::extract(const XmlDocument &document, UBLDocumentType type,
                                    XmlDocument *consumed) const
 {
@@ -148,7 +115,7 @@ UBLDocumentInfo UBLParser::extract(const XmlDocument &document, UBLDocumentType 
     info.delivery = extractDelivery(root);
     info.invoicePeriod = extractDocumentInvoicePeriod(root);
     if (consumed) {
-        info.attachments = settle(std::move(attachments), *consumed);
+        info.attachments = takeAttachments(std::move(attachments), *consumed);
     }
     return info;
 }

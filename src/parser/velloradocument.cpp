@@ -82,7 +82,7 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
     const cii::RootKind root = tree ? cii::rootKind(*tree) : cii::RootKind::other;
     if (root == cii::RootKind::crossIndustryInvoice) {
         document.m_validationResult =
-            model::UBLValidationResult::valid(cii::readDocumentInfo(*tree));
+            model::UBLValidationResult::valid(cii::read(std::move(*tree)));
         document.m_reachedParser = true;
         document.m_syntax = DocumentSyntax::cii;
         return document;

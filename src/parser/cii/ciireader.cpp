@@ -26,25 +26,9 @@ bool isCreditNoteCode(const std::optional<std::string> &code)
     return code && std::find(codes.begin(), codes.end(), *code) != codes.end();
 }
 
-} // namespace
-
-RootKind rootKind(const XmlDocument &document)
-{
-    const XmlNode top = document.node();
-    for (const XmlNode &root : top.children("CrossIndustryInvoice")) {
-        if (root.namespaceUri() == ciiNamespace) {
-            return RootKind::crossIndustryInvoice;
-        }
-    }
-    for (const XmlNode &root : top.children("CrossIndustryDocument")) {
-        if (root.namespaceUri() == zugferd1Namespace) {
-            return RootKind::zugferd1;
-        }
-    }
-    return RootKind::other;
-}
-
-UBLDocumentInfo readDocumentInfo(const XmlDocument &document)
+// The model of `document`; with `consumed` (the same document) the attachments' texts are
+// taken out of the tree at the end instead of copied.
+UBLDocumentInfo readInfo(const XmlDocument &document, XmlDocument *consumed)
 {
     UBLDocumentInfo info;
     const std::vector<XmlNode> roots = document.node().children("CrossIndustryInvoice");
@@ -108,15 +92,47 @@ UBLDocumentInfo readDocumentInfo(const XmlDocument &document)
         }
     }
 
+    // Their contents are settled last, when the tree may be used up.
+    std::vector<PendingAttachment> attachments;
     if (agreement) {
-        info.attachments = attachments(*agreement);
+        attachments = pendingAttachments(*agreement);
         info.orderReference = orderReference(*agreement);
         info.contractReference = contractReference(*agreement);
         info.projectReference = projectReference(*agreement);
     }
     info.delivery = delivery(deliveryHeader);
     info.invoicePeriod = documentPeriod(settlement, lineItems);
+    info.attachments = consumed ? takeAttachments(std::move(attachments), *consumed)
+                                : copyAttachments(std::move(attachments));
     return info;
+}
+
+} // namespace
+
+RootKind rootKind(const XmlDocument &document)
+{
+    const XmlNode top = document.node();
+    for (const XmlNode &root : top.children("CrossIndustryInvoice")) {
+        if (root.namespaceUri() == ciiNamespace) {
+            return RootKind::crossIndustryInvoice;
+        }
+    }
+    for (const XmlNode &root : top.children("CrossIndustryDocument")) {
+        if (root.namespaceUri() == zugferd1Namespace) {
+            return RootKind::zugferd1;
+        }
+    }
+    return RootKind::other;
+}
+
+UBLDocumentInfo readDocumentInfo(const XmlDocument &document)
+{
+    return readInfo(document, nullptr);
+}
+
+UBLDocumentInfo read(XmlDocument &&document)
+{
+    return readInfo(document, &document);
 }
 
 } // namespace vellora::parser::cii

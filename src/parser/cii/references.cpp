@@ -144,23 +144,23 @@ std::optional<UBLInvoicePeriod> documentPeriod(const std::optional<XmlNode> &set
     return out;
 }
 
-std::vector<UBLAttachment> attachments(const XmlNode &agreement)
+std::vector<PendingAttachment> pendingAttachments(const XmlNode &agreement)
 {
-    std::vector<UBLAttachment> out;
-    // The header's referenced documents only: a line's is an object identifier.
+    std::vector<PendingAttachment> out;
     for (const XmlNode &r : agreement.children("AdditionalReferencedDocument")) {
         const std::optional<XmlNode> object = first(r, {"AttachmentBinaryObject"});
         const std::optional<XmlNode> uri = first(r, {"URIID"});
         if (!object && !uri) {
             continue;
         }
-        UBLAttachment attachment;
+        PendingAttachment pending;
+        UBLAttachment &attachment = pending.attachment;
         attachment.id = Uuid::random();
         attachment.documentID = text(r, {"IssuerAssignedID"}).value_or("Unknown");
         if (object) { // embedded content wins over a reference to content elsewhere
             attachment.filename = object->attribute("filename");
             attachment.mimeType = object->attribute("mimeCode");
-            attachment.embeddedData = SharedText(trimmedText(*object));
+            pending.content = object;
         } else {
             attachment.externalReference = trimmedText(*uri);
         }
@@ -168,7 +168,7 @@ std::vector<UBLAttachment> attachments(const XmlNode &agreement)
         std::optional<std::string> code = text(r, {"TypeCode"});
         attachment.documentTypeCode = code == "916" ? std::nullopt : std::move(code);
         attachment.documentDescription = text(r, {"Name"});
-        out.push_back(std::move(attachment));
+        out.push_back(std::move(pending));
     }
     return out;
 }

@@ -2,6 +2,7 @@
 // The references, delivery, invoice period and attachments of a Cross Industry Invoice.
 #pragma once
 
+#include "parser/pendingattachment.h"
 #include "parser/xmldocument.h"
 
 #include "model/ubldocumentinfo.h"
@@ -37,7 +38,8 @@ std::optional<model::UBLInvoicePeriod> period(const std::optional<XmlNode> &p);
 std::optional<model::UBLInvoicePeriod> documentPeriod(const std::optional<XmlNode> &settlement,
                                                       const std::vector<XmlNode> &lines);
 
-// The attachments of the header's referenced documents (a line's is an object identifier).
-std::vector<model::UBLAttachment> attachments(const XmlNode &agreement);
+// The attachments of the header's referenced documents (a line's is an object identifier),
+// their embedded contents still in the tree.
+std::vector<PendingAttachment> pendingAttachments(const XmlNode &agreement);
 
 } // namespace vellora::parser::cii

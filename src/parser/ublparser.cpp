@@ -17,10 +17,14 @@ using model::UBLValidationResult;
 
 model::UBLValidationResult UBLParser::parse(std::string_view text) const
 {
-    std::variant<XmlDocument, std::string> parsed = XmlDocument::parse(text);
+    return read(XmlDocument::parse(text));
+}
+
+model::UBLValidationResult UBLParser::read(std::variant<XmlDocument, std::string> &&parsed) const
+{
     if (const auto *reason = std::get_if<std::string>(&parsed)) {
         return UBLValidationResult::invalid(UBLValidationResult::Invalid::Kind::notXml,
-                                            "Failed to parse XML: " + *reason);
+                                            std::string(xmlFailurePrefix) + *reason);
     }
     return read(std::get<XmlDocument>(std::move(parsed)));
 }
@@ -31,7 +35,7 @@ model::UBLValidationResult UBLParser::read(XmlDocument &&document) const
     if (!type) {
         return UBLValidationResult::invalid(
             UBLValidationResult::Invalid::Kind::noInvoiceOrCreditNote,
-            "Invalid UBL document: Root element must be 'Invoice' or 'CreditNote'");
+            std::string(noInvoiceOrCreditNoteMessage));
     }
 
     // No document is refused for its namespaces. Every reader matches elements by local

@@ -71,12 +71,9 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
     VelloraDocument document;
     document.m_text = std::move(bytes);
 
-    // Pre-check: a text that is not XML, or holds no Invoice or CreditNote element, opens
-    // as text with its outcome and is not counted.
     CheckedParse checked = XmlDocument::parseCheckedInPlace(document.m_text, check);
     document.m_damage = std::move(checked.damage);
-    std::variant<XmlDocument, std::string> &parsed = checked.result;
-    XmlDocument *tree = std::get_if<XmlDocument>(&parsed);
+    XmlDocument *tree = std::get_if<XmlDocument>(&checked.result);
     using Kind = model::UBLValidationResult::Invalid::Kind;
     // The root element tells a CII document; only then are UBL elements looked for.
     const cii::RootKind root = tree ? cii::rootKind(*tree) : cii::RootKind::other;
@@ -92,15 +89,20 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
             Kind::unsupportedFormat, std::string(cii::zugferd1Message));
         return document;
     }
-    if (!tree || !document.m_parser.detectDocumentType(*tree)) {
-        document.m_validationResult = model::UBLValidationResult::invalid(
-            tree ? Kind::noInvoiceOrCreditNote : Kind::notXml, std::string(notUblMessage));
+
+    // The parser reads what the XML layer made of the text, as its own parse would; the
+    // tree is used up by it instead of parsing the text a second time.
+    model::UBLValidationResult outcome = document.m_parser.read(std::move(checked.result));
+    // Pre-check: a text that is not XML, or holds no Invoice or CreditNote element, opens
+    // as text with the document's own message, not the parser's, and is not counted.
+    if (const model::UBLValidationResult::Invalid *failure = outcome.failure();
+        failure &&
+        (failure->kind == Kind::notXml || failure->kind == Kind::noInvoiceOrCreditNote)) {
+        document.m_validationResult =
+            model::UBLValidationResult::invalid(failure->kind, std::string(notUblMessage));
         return document;
     }
-
-    // The parser's outcome for the text; the tree of the pre-check is the one its parse
-    // would build, so it is read directly instead of parsing the text a second time.
-    document.m_validationResult = document.m_parser.read(std::move(*tree));
+    document.m_validationResult = std::move(outcome);
     document.m_reachedParser = true;
     if (document.m_validationResult->isValid()) {
         document.m_syntax = DocumentSyntax::ubl;

@@ -112,6 +112,16 @@ TEST_P(Outcome, IsStoredAndCountedOnlyForUbl)
     }
     EXPECT_EQ(document.reachedParser(), c.counted);
     EXPECT_EQ(document.text(), c.text);
+
+    // The document reads its text through its parser: the parser's model, or the parser's
+    // failure in the document's own words.
+    const vellora::model::UBLValidationResult parsed = UBLParser().parse(c.text);
+    ASSERT_EQ(parsed.isValid(), c.valid);
+    if (c.valid) {
+        EXPECT_EQ(*document.ublInfo(), *parsed.documentInfo());
+    } else {
+        EXPECT_EQ(document.validationResult()->failure()->kind, parsed.failure()->kind);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(VelloraDocument, Outcome, testing::ValuesIn(outcomeCases),

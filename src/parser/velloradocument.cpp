@@ -3,30 +3,12 @@
 
 #include "cii/ciireader.h"
 #include "pdf/pdfcontainer.h"
-#include "treearena.h"
 
 #include "model/text.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <system_error>
 
 namespace vellora::parser {
 
 VelloraDocument::VelloraDocument() : m_text(newDocumentText) {}
-
-namespace {
-
-DocumentReadError tooLarge()
-{
-    return DocumentReadError{DocumentReadError::Kind::tooLarge,
-                             "too large: files of more than " +
-                                 std::to_string(VelloraDocument::maxFileSize >> 20) +
-                                 " MiB are not read"};
-}
-
-} // namespace
 
 VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes)
 {
@@ -36,7 +18,7 @@ VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes)
 VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes, const TextCheck &check)
 {
     if (bytes.size() > maxFileSize) {
-        return tooLarge();
+        return fileTooLarge();
     }
     if (pdf::isPdf(bytes)) {
         return fromPdf(std::move(bytes));
@@ -90,18 +72,15 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
     VelloraDocument document;
     document.m_text = std::move(bytes);
 
-    // Pre-check: a text that is not XML, or holds no Invoice or CreditNote element, opens
-    // as text with its outcome and is not counted.
-    CheckedParse checked = XmlDocument::parseChecked(document.m_text, check);
+    CheckedParse checked = XmlDocument::parseCheckedInPlace(document.m_text, check);
     document.m_damage = std::move(checked.damage);
-    std::variant<XmlDocument, std::string> &parsed = checked.result;
-    XmlDocument *tree = std::get_if<XmlDocument>(&parsed);
+    XmlDocument *tree = std::get_if<XmlDocument>(&checked.result);
     using Kind = model::UBLValidationResult::Invalid::Kind;
     // The root element tells a CII document; only then are UBL elements looked for.
     const cii::RootKind root = tree ? cii::rootKind(*tree) : cii::RootKind::other;
     if (root == cii::RootKind::crossIndustryInvoice) {
         document.m_validationResult =
-            model::UBLValidationResult::valid(cii::readDocumentInfo(*tree));
+            model::UBLValidationResult::valid(cii::read(std::move(*tree)));
         document.m_reachedParser = true;
         document.m_syntax = DocumentSyntax::cii;
         return document;
@@ -111,15 +90,20 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
             Kind::unsupportedFormat, std::string(cii::zugferd1Message));
         return document;
     }
-    if (!tree || !document.m_parser.detectDocumentType(*tree)) {
-        document.m_validationResult = model::UBLValidationResult::invalid(
-            tree ? Kind::noInvoiceOrCreditNote : Kind::notXml, std::string(notUblMessage));
+
+    // The parser reads what the XML layer made of the text, as its own parse would; the
+    // tree is used up by it instead of parsing the text a second time.
+    model::UBLValidationResult outcome = document.m_parser.read(std::move(checked.result));
+    // Pre-check: a text that is not XML, or holds no Invoice or CreditNote element, opens
+    // as text with the document's own message, not the parser's, and is not counted.
+    if (const model::UBLValidationResult::Invalid *failure = outcome.failure();
+        failure &&
+        (failure->kind == Kind::notXml || failure->kind == Kind::noInvoiceOrCreditNote)) {
+        document.m_validationResult =
+            model::UBLValidationResult::invalid(failure->kind, std::string(notUblMessage));
         return document;
     }
-
-    // The parser's outcome for the text; the tree of the pre-check is the one its parse
-    // would build, so it is read directly instead of parsing the text a second time.
-    document.m_validationResult = document.m_parser.read(std::move(*tree));
+    document.m_validationResult = std::move(outcome);
     document.m_reachedParser = true;
     if (document.m_validationResult->isValid()) {
         document.m_syntax = DocumentSyntax::ubl;
@@ -130,77 +114,12 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
 VelloraDocument::ReadResult VelloraDocument::fromFile(const std::filesystem::path &path)
 {
     // The text is checked piece by piece as it is read, while each piece is at hand.
-    TextCheck check;
-    std::variant<std::string, DocumentReadError> bytes = readFileBytes(path, &check);
-    if (auto *error = std::get_if<DocumentReadError>(&bytes)) {
+    std::variant<FileBytes, DocumentReadError> read = readFileBytes(path);
+    if (auto *error = std::get_if<DocumentReadError>(&read)) {
         return std::move(*error);
     }
-    return fromBytes(std::move(std::get<std::string>(bytes)), check);
-}
-
-std::variant<std::string, DocumentReadError> readFileBytes(const std::filesystem::path &path,
-                                                           TextCheck *check)
-{
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status)) {
-        if (status.type() == std::filesystem::file_type::not_found ||
-            error == std::errc::no_such_file_or_directory) {
-            return DocumentReadError{DocumentReadError::Kind::notFound, "no such file"};
-        }
-        DocumentReadError unreadable{DocumentReadError::Kind::unreadable, error.message()};
-        unreadable.systemError = error.value();
-        return unreadable;
-    }
-    if (std::filesystem::is_directory(status)) {
-        DocumentReadError folder{DocumentReadError::Kind::notRegularFile, "is a folder"};
-        folder.isFolder = true;
-        return folder;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        return DocumentReadError{DocumentReadError::Kind::notRegularFile, "not a regular file"};
-    }
-
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        const int number = errno;
-        DocumentReadError unreadable{DocumentReadError::Kind::unreadable,
-                                     number != 0 ? std::strerror(number) : "cannot be read"};
-        unreadable.systemError = number;
-        return unreadable;
-    }
-    // Checked before reading, so that a huge file costs nothing: not its memory, nor the
-    // time to read it.
-    if (const auto size = std::filesystem::file_size(path, error);
-        !error && size > VelloraDocument::maxFileSize) {
-        return tooLarge();
-    }
-    std::string bytes;
-    // Room for the whole file at once: growing the text piece by piece would need up to
-    // twice its size.
-    if (const auto size = std::filesystem::file_size(path, error); !error) {
-        bytes.reserve(static_cast<std::size_t>(size));
-        // The whole room is written: readied at once.
-        prepareForWriting(bytes.data(), bytes.capacity());
-    }
-    char buffer[1 << 16];
-    while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(stream.gcount()));
-        if (check) {
-            check->advance(bytes, false);
-        }
-        // A file that grows while it is read is held to the same limit.
-        if (bytes.size() > VelloraDocument::maxFileSize) {
-            return tooLarge();
-        }
-    }
-    if (stream.bad()) {
-        return DocumentReadError{DocumentReadError::Kind::unreadable, "read error"};
-    }
-    if (check) {
-        check->advance(bytes, true);
-    }
-    return bytes;
+    FileBytes &file = std::get<FileBytes>(read);
+    return fromBytes(std::move(file.bytes), file.check);
 }
 
 } // namespace vellora::parser

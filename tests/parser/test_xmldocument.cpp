@@ -344,13 +344,13 @@ void expectSameTrees(const std::string &text, const CheckedParse &one, const Che
     EXPECT_EQ(compared, a.elementCount()) << "every element was compared";
 }
 
-// A text held in a std::string is read where it stands; any other is handed to libxml2 in
+// parseCheckedInPlace reads the text where it stands; parseChecked hands it to libxml2 in
 // pieces. Both roads must give the same tree and the same damage, whole or broken.
 void expectSameReading(const std::string &text, const std::string &name)
 {
     SCOPED_TRACE(name);
-    const CheckedParse inPieces = XmlDocument::parseChecked(std::string_view(text));
-    const CheckedParse inPlace = XmlDocument::parseChecked(text);
+    const CheckedParse inPieces = XmlDocument::parseChecked(text);
+    const CheckedParse inPlace = XmlDocument::parseCheckedInPlace(text);
     EXPECT_EQ(inPieces.damage, inPlace.damage);
     expectSameTrees(text, inPieces, inPlace);
 }
@@ -412,9 +412,9 @@ TEST(XmlDocument, NumbersElementsAsTheyAreMadeAsAWalkWould)
     }
     for (const auto &[name, text] : texts) {
         SCOPED_TRACE(name);
-        const CheckedParse asMade = XmlDocument::parseChecked(text);
+        const CheckedParse asMade = XmlDocument::parseCheckedInPlace(text);
         const std::string walkedText = "<!-- <!ENTITY --> " + text;
-        const CheckedParse walked = XmlDocument::parseChecked(walkedText);
+        const CheckedParse walked = XmlDocument::parseCheckedInPlace(walkedText);
         EXPECT_EQ(asMade.damage.has_value(), walked.damage.has_value());
         expectSameTrees(text, asMade, walked);
     }

@@ -6,8 +6,8 @@
 //   bench_linestab [LINES] [RUNS]      (default 10000 lines, 5 runs; QT_QPA_PLATFORM=offscreen)
 #include "inspector/views/inspectorlinesview.h"
 #include "inspector/views/inspectorpanel.h"
-#include "invoicegenerator.h"
 #include "parser/ublparser.h"
+#include "support/invoicegenerator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,7 +37,8 @@ int main(int argc, char **argv)
     const std::size_t lines = argc > 1 ? std::stoul(argv[1]) : 10000;
     const int runs = argc > 2 ? std::stoi(argv[2]) : 5;
 
-    const auto result = vellora::parser::UBLParser().parse(vellora::bench::generateInvoice(lines));
+    const auto result =
+        vellora::parser::UBLParser().parse(vellora::testing::generateInvoice(lines));
     if (!result.documentInfo() || result.documentInfo()->invoiceLines.size() != lines) {
         std::fprintf(stderr, "the generated invoice did not give %zu lines\n", lines);
         return 1;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // How long UBLParser::parse takes on generated invoices of growing size.
-#include "invoicegenerator.h"
 #include "parser/ublparser.h"
 #include "parser/velloradocument.h"
+#include "support/invoicegenerator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +38,7 @@ void runParse(benchmark::State &state, const std::string &xml, std::size_t lines
 void parseInvoice(benchmark::State &state)
 {
     const auto lines = static_cast<std::size_t>(state.range(0));
-    runParse(state, vellora::bench::generateInvoice(lines), lines, 0);
+    runParse(state, vellora::testing::generateInvoice(lines), lines, 0);
     state.SetComplexityN(state.range(0));
     state.counters["lines"] = static_cast<double>(lines);
 }
@@ -52,10 +52,10 @@ BENCHMARK(parseInvoice)
 // Ten lines and one embedded PDF of state.range(0) MB (Base64 in MIME lines of 76).
 void parseInvoiceWithAttachment(benchmark::State &state)
 {
-    runParse(
-        state,
-        vellora::bench::generateInvoice(10, static_cast<std::size_t>(state.range(0)) * 1000 * 1000),
-        10, 1);
+    runParse(state,
+             vellora::testing::generateInvoice(10, static_cast<std::size_t>(state.range(0)) * 1000 *
+                                                       1000),
+             10, 1);
 }
 
 BENCHMARK(parseInvoiceWithAttachment)->Arg(10)->Unit(benchmark::kMillisecond);
@@ -67,7 +67,7 @@ void readCiiInvoice(benchmark::State &state)
     using vellora::parser::DocumentSyntax;
     using vellora::parser::VelloraDocument;
     const auto lines = static_cast<std::size_t>(state.range(0));
-    const std::string xml = vellora::bench::generateCiiInvoice(lines);
+    const std::string xml = vellora::testing::generateCiiInvoice(lines);
     {
         const VelloraDocument::ReadResult read = VelloraDocument::fromBytes(xml);
         const auto *document = std::get_if<VelloraDocument>(&read);

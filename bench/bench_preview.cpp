@@ -12,7 +12,7 @@
 #include "app/preview/attachmentpreviewview.h"
 #include "app/preview/pdfpreviewview.h"
 #include "parser/velloradocument.h"
-#include "pdffixture.h"
+#include "support/paintedfixtures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -11,7 +11,7 @@
 // - expanding an element with 10,000 children: from the toggle's deferred step until the
 //   rows are painted.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
-#include "invoicegenerator.h"
+#include "support/invoicegenerator.h"
 #include "xmlview/treerows.h"
 #include "xmlview/views/asynchighlightedxmlview.h"
 #include "xmlview/views/xmltreemodel.h"
@@ -102,7 +102,7 @@ int main(int argc, char **argv)
     const int lines = argc > 1 ? std::atoi(argv[1]) : 10'000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
 
-    const std::string invoice = vellora::bench::generateInvoice(std::size_t(lines));
+    const std::string invoice = vellora::testing::generateInvoice(std::size_t(lines));
     QTemporaryDir directory;
     const QString file = directory.filePath(QStringLiteral("invoice.xml"));
     std::ofstream(file.toStdString(), std::ios::binary) << invoice;

@@ -2,7 +2,7 @@
 // write-bench-invoice [--cii] LINES [ATTACHMENT_BYTES] > FILE: writes the benchmarks'
 // generated invoice (UBL, or CII with --cii) to standard output, so that command-line tools
 // can be timed on the same text.
-#include "invoicegenerator.h"
+#include "support/invoicegenerator.h"
 
 #include <charconv>
 #include <cstring>
@@ -34,7 +34,7 @@ int main(int argc, char **argv)
         std::cerr << "usage: write-bench-invoice [--cii] LINES [ATTACHMENT_BYTES]\n";
         return 64;
     }
-    std::cout << (cii ? vellora::bench::generateCiiInvoice(lines, attachmentBytes)
-                      : vellora::bench::generateInvoice(lines, attachmentBytes));
+    std::cout << (cii ? vellora::testing::generateCiiInvoice(lines, attachmentBytes)
+                      : vellora::testing::generateInvoice(lines, attachmentBytes));
     return std::cout.good() ? 0 : 1;
 }

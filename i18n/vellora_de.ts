@@ -502,5 +502,45 @@
         <source>Not a valid UBL document</source>
         <translation>Kein gültiges UBL-Dokument</translation>
     </message>
+    <message>
+        <source>no such file</source>
+        <translation>Datei nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>is a folder</source>
+        <translation>ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>not UTF-8: %1 detected</source>
+        <translation>kein UTF-8: %1 erkannt</translation>
+    </message>
+    <message>
+        <source>not UTF-8: invalid byte sequence at byte %1</source>
+        <translation>kein UTF-8: ungültige Bytefolge bei Byte %1</translation>
+    </message>
+    <message>
+        <source>too large: files of more than %1 MiB are not read</source>
+        <translation>zu groß: Dateien über %1 MiB werden nicht gelesen</translation>
+    </message>
+    <message>
+        <source>Line %1, column %2: %3</source>
+        <translation>Zeile %1, Spalte %2: %3</translation>
+    </message>
+    <message>
+        <source>line %1, column %2: %3</source>
+        <translation>Zeile %1, Spalte %2: %3</translation>
+    </message>
+    <message>
+        <source>Document is empty</source>
+        <translation>Das Dokument ist leer</translation>
+    </message>
 </context>
 </TS>

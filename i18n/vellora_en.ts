@@ -502,5 +502,45 @@
         <source>Not a valid UBL document</source>
         <translation>Not a valid UBL document</translation>
     </message>
+    <message>
+        <source>no such file</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>is a folder</source>
+        <translation>is a folder</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>cannot be read</translation>
+    </message>
+    <message>
+        <source>not UTF-8: %1 detected</source>
+        <translation>not UTF-8: %1 detected</translation>
+    </message>
+    <message>
+        <source>not UTF-8: invalid byte sequence at byte %1</source>
+        <translation>not UTF-8: invalid byte sequence at byte %1</translation>
+    </message>
+    <message>
+        <source>too large: files of more than %1 MiB are not read</source>
+        <translation>too large: files of more than %1 MiB are not read</translation>
+    </message>
+    <message>
+        <source>Line %1, column %2: %3</source>
+        <translation>Line %1, column %2: %3</translation>
+    </message>
+    <message>
+        <source>line %1, column %2: %3</source>
+        <translation>line %1, column %2: %3</translation>
+    </message>
+    <message>
+        <source>Document is empty</source>
+        <translation>Document is empty</translation>
+    </message>
 </context>
 </TS>

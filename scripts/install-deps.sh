@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages Vellora builds, runs and tests with, when any is missing.
 # A no-op (about a second) when everything is already there. --fuzz adds clang and its
-# libFuzzer runtime, which only scripts/fuzz.sh needs.
+# libFuzzer runtime, which only scripts/fuzz.sh needs; --format adds clang-format, which
+# scripts/check-format.sh needs.
 set -euo pipefail
 
 packages=(
@@ -25,10 +26,14 @@ packages=(
     dpkg-dev file
 )
 
-# scripts/fuzz.sh asks for the fuzzing compiler as well: clang with libFuzzer.
-if [ "${1:-}" = "--fuzz" ]; then
-    packages+=(clang libclang-rt-14-dev)
-fi
+for option in "$@"; do
+    case "$option" in
+    # scripts/fuzz.sh asks for the fuzzing compiler as well: clang with libFuzzer.
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --format) packages+=(clang-format) ;;
+    *) echo "install-deps: unknown option $option" >&2; exit 64 ;;
+    esac
+done
 
 # One dpkg-query for the whole list; packages dpkg has never heard of are not printed.
 installed=$(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${packages[@]}" 2>/dev/null \

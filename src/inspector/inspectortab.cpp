@@ -5,38 +5,11 @@ namespace vellora::inspector {
 
 namespace {
 
-struct TabTraits
-{
-    std::string_view raw;
-    std::string_view icon;
-    std::string_view title;
-};
-
-constexpr TabTraits traits(InspectorTab tab)
-{
-    switch (tab) {
-    case InspectorTab::document:
-        return {"document", "doc.text", "document.document"};
-    case InspectorTab::supplier:
-        return {"supplier", "building.2", "party.supplier"};
-    case InspectorTab::customer:
-        return {"customer", "person.crop.circle", "party.customer"};
-    case InspectorTab::totals:
-        return {"totals", "dollarsign.circle", "Totals"};
-    case InspectorTab::lines:
-        return {"lines", "list.bullet.rectangle", "Lines"};
-    case InspectorTab::sepa:
-        return {"sepa", "qrcode", "SEPA"};
-    }
-    return {};
-}
-
-TabContent emptyContent(std::string title, std::optional<std::string> message = std::nullopt,
-                        std::string icon = "info.circle")
+TabContent emptyContent(EmptyState state)
 {
     TabContent content;
     content.kind = TabContent::Kind::emptyState;
-    content.emptyState = EmptyState{std::move(icon), std::move(title), std::move(message)};
+    content.emptyState = state;
     return content;
 }
 
@@ -51,7 +24,21 @@ TabContent viewContent(TabContent::Kind kind)
 
 std::string_view rawValue(InspectorTab tab)
 {
-    return traits(tab).raw;
+    switch (tab) {
+    case InspectorTab::document:
+        return "document";
+    case InspectorTab::supplier:
+        return "supplier";
+    case InspectorTab::customer:
+        return "customer";
+    case InspectorTab::totals:
+        return "totals";
+    case InspectorTab::lines:
+        return "lines";
+    case InspectorTab::sepa:
+        return "sepa";
+    }
+    return {};
 }
 
 std::optional<InspectorTab> inspectorTabFromRawValue(std::string_view raw)
@@ -64,16 +51,6 @@ std::optional<InspectorTab> inspectorTabFromRawValue(std::string_view raw)
     return std::nullopt;
 }
 
-std::string_view tabIcon(InspectorTab tab)
-{
-    return traits(tab).icon;
-}
-
-std::string_view tabTitle(InspectorTab tab)
-{
-    return traits(tab).title;
-}
-
 TabContent tabContent(InspectorTab tab, const model::UBLDocumentInfo &info)
 {
     using Kind = TabContent::Kind;
@@ -82,14 +59,14 @@ TabContent tabContent(InspectorTab tab, const model::UBLDocumentInfo &info)
         return viewContent(Kind::documentView);
     case InspectorTab::supplier:
         return info.supplierParty ? viewContent(Kind::supplierView)
-                                  : emptyContent("No supplier information");
+                                  : emptyContent(EmptyState::noSupplier);
     case InspectorTab::customer:
         return info.customerParty ? viewContent(Kind::customerView)
-                                  : emptyContent("No customer information");
+                                  : emptyContent(EmptyState::noCustomer);
     case InspectorTab::totals:
         // A tax total alone is not shown: the totals view needs the monetary total.
         return info.monetaryTotal ? viewContent(Kind::totalsView)
-                                  : emptyContent("No totals information");
+                                  : emptyContent(EmptyState::noTotals);
     case InspectorTab::lines:
         return viewContent(Kind::linesView);
     case InspectorTab::sepa: {
@@ -99,11 +76,7 @@ TabContent tabContent(InspectorTab tab, const model::UBLDocumentInfo &info)
             content.paymentInfo = std::move(payment);
             return content;
         }
-        TabContent content = emptyContent(
-            "No SEPA Payment Info",
-            "This UBL document does not contain the required payment information (IBAN, "
-            "amount, beneficiary) to generate a SEPA QR code.",
-            "qrcode");
+        TabContent content = emptyContent(EmptyState::noPaymentInfo);
         content.noPaymentInfoReason = service.missingPaymentInfoReason(info);
         return content;
     }

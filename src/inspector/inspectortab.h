@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The inspector's six tabs, and what fills the content area for each.
+// The inspector's six tabs, and what fills the content area for each. Titles and icons are
+// the interface's.
 #pragma once
 
 #include "model/ubldocumentinfo.h"
@@ -31,21 +32,14 @@ inline constexpr std::array<InspectorTab, 6> allInspectorTabs{
 std::string_view rawValue(InspectorTab tab);
 // Exact and case-sensitive; any other text gives nullopt.
 std::optional<InspectorTab> inspectorTabFromRawValue(std::string_view raw);
-// The symbol name of the tab's icon ("doc.text", …).
-std::string_view tabIcon(InspectorTab tab);
-// The text looked up for the tab's title: a key ("document.document") for the first three,
-// a phrase ("Totals", "Lines", "SEPA") for the others.
-std::string_view tabTitle(InspectorTab tab);
 
-// Icon, title and optional explanation of a tab that has nothing to show. Title and message
-// are phrases, looked up with themselves as key.
-struct EmptyState
+// Why a tab has nothing to show. The lines tab decides about its own (LinesContent).
+enum class EmptyState
 {
-    std::string icon;
-    std::string title;
-    std::optional<std::string> message;
-
-    bool operator==(const EmptyState &) const = default;
+    noSupplier,    // no supplier party
+    noCustomer,    // no customer party
+    noTotals,      // no monetary total (a tax total alone is not shown)
+    noPaymentInfo, // no SEPA payment info can be derived; see TabContent::noPaymentInfoReason
 };
 
 // What fills the content area of a tab.

@@ -8,20 +8,20 @@ namespace vellora::inspector {
 
 namespace {
 
-void addIfPresent(std::vector<InfoRowData> &rows, std::string label,
+void addIfPresent(std::vector<InfoRowData> &rows, RowLabel label,
                   const std::optional<std::string> &value)
 {
     if (value) {
-        rows.push_back({std::move(label), *value});
+        rows.push_back({label, *value});
     }
 }
 
-void addAmount(std::vector<InfoRowData> &rows, std::string label,
+void addAmount(std::vector<InfoRowData> &rows, RowLabel label,
                const std::optional<model::Decimal> &amount, std::string_view currency,
                const std::string &locale)
 {
     if (amount) {
-        rows.push_back({std::move(label), formatCurrency(currency, *amount, locale)});
+        rows.push_back({label, formatCurrency(currency, *amount, locale)});
     }
 }
 
@@ -45,15 +45,14 @@ DocumentLineRow lineRow(const Line &line, const std::optional<model::Decimal> &q
 std::vector<InfoRowData> documentRows(const model::UBLDocumentInfo &info, const std::string &locale)
 {
     std::vector<InfoRowData> rows;
-    rows.push_back(
-        {"document.document_type", model::upperCased(model::rawValue(info.documentType))});
-    rows.push_back({"document.id", info.documentID});
+    rows.push_back({RowLabel::documentType, model::upperCased(model::rawValue(info.documentType))});
+    rows.push_back({RowLabel::documentId, info.documentID});
     if (info.issueDate) {
-        rows.push_back({"document.issue_date", formatIssueDate(*info.issueDate, locale)});
+        rows.push_back({RowLabel::issueDate, formatIssueDate(*info.issueDate, locale)});
     }
-    rows.push_back({"document.currency", info.currency});
+    rows.push_back({RowLabel::currency, info.currency});
     if (!info.ublVersion.empty()) {
-        rows.push_back({"document.ubl_version", info.ublVersion});
+        rows.push_back({RowLabel::ublVersion, info.ublVersion});
     }
     return rows;
 }
@@ -62,14 +61,14 @@ PartyContent partyContent(const model::UBLParty &party)
 {
     PartyContent content;
     if (!party.partyNames.empty()) {
-        content.rows.push_back({"party.name", party.partyNames.front()});
+        content.rows.push_back({RowLabel::partyName, party.partyNames.front()});
     }
     if (party.legalEntity) {
-        addIfPresent(content.rows, "party.registration_name", party.legalEntity->registrationName);
-        addIfPresent(content.rows, "party.company_id", party.legalEntity->companyID);
+        addIfPresent(content.rows, RowLabel::registrationName, party.legalEntity->registrationName);
+        addIfPresent(content.rows, RowLabel::companyId, party.legalEntity->companyID);
     }
     if (party.partyTaxScheme) {
-        addIfPresent(content.rows, "party.vat_id", party.partyTaxScheme->companyID);
+        addIfPresent(content.rows, RowLabel::vatId, party.partyTaxScheme->companyID);
     }
     if (const auto &address = party.postalAddress) {
         AddressBlock block;
@@ -90,8 +89,8 @@ PartyContent partyContent(const model::UBLParty &party)
     }
     if (const auto &contact = party.contact) {
         std::vector<InfoRowData> rows;
-        addIfPresent(rows, "party.phone", contact->telephone);
-        addIfPresent(rows, "party.email", contact->electronicMail);
+        addIfPresent(rows, RowLabel::phone, contact->telephone);
+        addIfPresent(rows, RowLabel::email, contact->electronicMail);
         content.contact = std::move(rows);
     }
     return content;
@@ -103,17 +102,16 @@ TotalsContent totalsContent(const model::UBLLegalMonetaryTotal &total,
 {
     TotalsContent content;
     auto &rows = content.rows;
-    addAmount(rows, "financial.line_extension_amount", total.lineExtensionAmount, currency, locale);
-    addAmount(rows, "financial.tax_exclusive_amount", total.taxExclusiveAmount, currency, locale);
+    addAmount(rows, RowLabel::lineExtensionAmount, total.lineExtensionAmount, currency, locale);
+    addAmount(rows, RowLabel::taxExclusiveAmount, total.taxExclusiveAmount, currency, locale);
     if (taxTotal) {
-        addAmount(rows, "Tax Amount", taxTotal->taxAmount, currency, locale);
+        addAmount(rows, RowLabel::taxAmount, taxTotal->taxAmount, currency, locale);
     }
-    addAmount(rows, "financial.tax_inclusive_amount", total.taxInclusiveAmount, currency, locale);
-    addAmount(rows, "financial.allowance_total_amount", total.allowanceTotalAmount, currency,
-              locale);
-    addAmount(rows, "financial.charge_total_amount", total.chargeTotalAmount, currency, locale);
-    addAmount(rows, "financial.prepaid_amount", total.prepaidAmount, currency, locale);
-    addAmount(rows, "financial.rounding_amount", total.payableRoundingAmount, currency, locale);
+    addAmount(rows, RowLabel::taxInclusiveAmount, total.taxInclusiveAmount, currency, locale);
+    addAmount(rows, RowLabel::allowanceTotalAmount, total.allowanceTotalAmount, currency, locale);
+    addAmount(rows, RowLabel::chargeTotalAmount, total.chargeTotalAmount, currency, locale);
+    addAmount(rows, RowLabel::prepaidAmount, total.prepaidAmount, currency, locale);
+    addAmount(rows, RowLabel::roundingAmount, total.payableRoundingAmount, currency, locale);
     if (total.payableAmount) {
         content.payableAmount = formatCurrency(currency, *total.payableAmount, locale);
     }
@@ -140,14 +138,14 @@ LinesContent linesContent(const model::UBLDocumentInfo &info)
 {
     LinesContent content;
     if (!info.invoiceLines.empty()) {
-        content.caption = "Invoice Lines";
+        content.caption = LinesCaption::invoiceLines;
         content.rows.reserve(info.invoiceLines.size());
         for (const model::UBLInvoiceLine &line : info.invoiceLines) {
             content.rows.push_back(
                 lineRow(line, line.invoicedQuantity, line.invoicedQuantityUnitCode, info.currency));
         }
     } else if (!info.creditNoteLines.empty()) {
-        content.caption = "Credit Note Lines";
+        content.caption = LinesCaption::creditNoteLines;
         content.rows.reserve(info.creditNoteLines.size());
         for (const model::UBLCreditNoteLine &line : info.creditNoteLines) {
             content.rows.push_back(

@@ -12,11 +12,34 @@
 
 namespace vellora::inspector {
 
-// One labelled value. `label` is looked up (a key such as "document.id", or a phrase such as
-// "Tax Amount"); `value` is final text.
+// What a row shows, named by the interface in the user's language.
+enum class RowLabel
+{
+    documentType,
+    documentId,
+    issueDate,
+    currency,
+    ublVersion,
+    partyName,
+    registrationName,
+    companyId,
+    vatId,
+    phone,
+    email,
+    lineExtensionAmount,
+    taxExclusiveAmount,
+    taxAmount,
+    taxInclusiveAmount,
+    allowanceTotalAmount,
+    chargeTotalAmount,
+    prepaidAmount,
+    roundingAmount,
+};
+
+// One labelled value; `value` is final text.
 struct InfoRowData
 {
-    std::string label;
+    RowLabel label;
     std::string value;
 
     bool operator==(const InfoRowData &) const = default;
@@ -27,7 +50,7 @@ struct InfoRowData
 std::vector<InfoRowData> documentRows(const model::UBLDocumentInfo &info,
                                       const std::string &locale);
 
-// The address block under the "party.address" caption.
+// The address block under the address caption.
 struct AddressBlock
 {
     std::vector<std::string> streetLines; // street name, additional street name, when present
@@ -60,8 +83,6 @@ struct TotalsContent
     bool operator==(const TotalsContent &) const = default;
 };
 
-inline constexpr std::string_view payableAmountLabel = "financial.payable_amount";
-
 TotalsContent totalsContent(const model::UBLLegalMonetaryTotal &total,
                             const std::optional<model::UBLTaxTotal> &taxTotal,
                             std::string_view currency, const std::string &locale);
@@ -84,18 +105,21 @@ struct DocumentLineRow
     bool operator==(const DocumentLineRow &) const = default;
 };
 
+// The caption above the cards: the lines of an invoice or of a credit note.
+enum class LinesCaption
+{
+    invoiceLines,
+    creditNoteLines,
+};
+
 struct LinesContent
 {
-    // "Invoice Lines" or "Credit Note Lines"; absent when the document has no lines, and the
-    // tab then shows the empty state "No line items" with the "list.bullet" icon.
-    std::optional<std::string> caption;
+    // Absent when the document has no lines: the tab then shows its empty state.
+    std::optional<LinesCaption> caption;
     std::vector<DocumentLineRow> rows; // one per line, in document order, shared ids included
 
     bool operator==(const LinesContent &) const = default;
 };
-
-inline constexpr std::string_view noLinesIcon = "list.bullet";
-inline constexpr std::string_view noLinesTitle = "No line items";
 
 LinesContent linesContent(const model::UBLDocumentInfo &info);
 

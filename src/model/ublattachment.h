@@ -24,7 +24,11 @@ struct UBLAttachment
     // Base64 text, trimmed, inner line breaks kept. Shared by every copy of the attachment:
     // the sidebar, the selection and the preview read the bytes the parser made.
     std::optional<SharedText> embeddedData;
-    std::optional<std::string> documentType; // never filled by the parser
+    // Always absent: no reader fills it. An attachment's kind is its documentTypeCode (UBL's
+    // DocumentTypeCode, CII's TypeCode); UBL's free-text DocumentType beside it is not read.
+    // The field stays part of the record, as absent, because the record's fields are fixed:
+    // vellora-dump writes every one of them, this one as null.
+    std::optional<std::string> documentType;
     std::optional<std::string> documentTypeCode;
     std::optional<std::string> documentDescription;
     std::optional<std::string> externalReference; // URI of content held outside the file

@@ -167,14 +167,6 @@ std::optional<PendingAttachment> pendingAttachment(const XmlNode &reference)
     return pending;
 }
 
-// The Base64 text as written: only the ends are trimmed, its line breaks stay.
-void readContent(PendingAttachment &pending)
-{
-    if (pending.content) {
-        pending.attachment.embeddedData = trimmedText(*pending.content);
-    }
-}
-
 } // namespace
 
 std::vector<PendingAttachment> extractPendingAttachments(const XmlNode &document)
@@ -191,12 +183,7 @@ std::vector<PendingAttachment> extractPendingAttachments(const XmlNode &document
 
 std::vector<UBLAttachment> extractAttachments(const XmlNode &document)
 {
-    std::vector<UBLAttachment> attachments;
-    for (PendingAttachment &pending : extractPendingAttachments(document)) {
-        readContent(pending);
-        attachments.push_back(std::move(pending.attachment));
-    }
-    return attachments;
+    return copyAttachments(extractPendingAttachments(document));
 }
 
 std::optional<UBLAttachment> extractAttachment(const XmlNode &reference)
@@ -205,8 +192,7 @@ std::optional<UBLAttachment> extractAttachment(const XmlNode &reference)
     if (!pending) {
         return std::nullopt;
     }
-    readContent(*pending);
-    return std::move(pending->attachment);
+    return std::move(copyAttachments({std::move(*pending)}).front());
 }
 
 } // namespace vellora::parser

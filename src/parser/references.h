@@ -8,10 +8,12 @@
 // takes the first one found inside a line.
 #pragma once
 
+#include "pendingattachment.h"
+#include "xmldocument.h"
+
 #include "model/ublattachment.h"
 #include "model/ubllines.h"
 #include "model/ublreferences.h"
-#include "xmldocument.h"
 
 #include <optional>
 #include <vector>
@@ -59,14 +61,6 @@ std::vector<model::UBLAttachment> extractAttachments(const XmlNode &document);
 // reference has no Attachment or the attachment holds neither. Every attachment gets a
 // fresh random id, so parsing the same text twice gives unequal attachments.
 std::optional<model::UBLAttachment> extractAttachment(const XmlNode &reference);
-
-// An attachment read but for its embedded content, which is still in the tree: `content`
-// is the element whose trimmed text becomes embeddedData (nullopt for an external one).
-struct PendingAttachment
-{
-    model::UBLAttachment attachment;
-    std::optional<XmlNode> content;
-};
 
 // extractAttachments without the embedded contents, for a reader that takes them out of
 // the tree once everything else is read.

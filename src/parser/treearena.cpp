@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "treearena.h"
 
-#include <libxml/parser.h>
-#include <libxml/xmlmemory.h>
-
-#include <sys/mman.h>
+#include "largeblock.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -34,8 +31,6 @@
 namespace vellora::parser {
 
 namespace {
-
-thread_local TreeArena *t_current = nullptr;
 
 // Under AddressSanitizer each piece is preceded by its size, so that a freed piece can be
 // poisoned whole; otherwise pieces lie side by side, nothing in between: most of them are
@@ -83,79 +78,7 @@ void setPieceSize(void *piece, std::size_t size)
     VELLORA_POISON(header, headerSize);
 }
 
-// libxml2's allocator: the current arena's while a scope is open on this thread, else the
-// C library's. A pointer is given back to whoever handed it out.
-void *libxmlMalloc(std::size_t size)
-{
-    if (TreeArena *arena = t_current) {
-        return arena->allocate(size);
-    }
-    return std::malloc(size);
-}
-
-void *libxmlRealloc(void *bytes, std::size_t size)
-{
-    if (TreeArena *arena = t_current; arena && (!bytes || arena->owns(bytes))) {
-        return arena->reallocate(bytes, size);
-    }
-    return std::realloc(bytes, size);
-}
-
-void libxmlFree(void *bytes)
-{
-    if (!bytes) {
-        return;
-    }
-    if (TreeArena *arena = t_current; arena && arena->deallocate(bytes)) {
-        return;
-    }
-    std::free(bytes);
-}
-
-char *libxmlStrdup(const char *text)
-{
-    const std::size_t size = std::strlen(text) + 1;
-    void *copy = libxmlMalloc(size);
-    if (copy) {
-        std::memcpy(copy, text, size);
-    }
-    return static_cast<char *>(copy);
-}
-
 } // namespace
-
-void prepareForWriting(void *bytes, std::size_t size)
-{
-    if (size < largeBlockSize) {
-        return;
-    }
-    constexpr std::uintptr_t page = 4096;
-    const std::uintptr_t first = (address(bytes) + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (address(bytes) + size) & ~(page - 1);
-    if (end <= first) {
-        return;
-    }
-    [[maybe_unused]] void *const start = reinterpret_cast<void *>(first);
-    // Hints: nothing changes but the time when the system refuses them.
-#ifdef MADV_HUGEPAGE
-    madvise(start, end - first, MADV_HUGEPAGE);
-#endif
-#ifdef MADV_POPULATE_WRITE
-    madvise(start, end - first, MADV_POPULATE_WRITE);
-#endif
-}
-
-void setUpLibxml()
-{
-    // libxml2 sets up its global state on first use, which is not safe when two threads
-    // get there at once; the allocator is set before anything is allocated.
-    static const bool ready = [] {
-        xmlMemSetup(&libxmlFree, &libxmlMalloc, &libxmlRealloc, &libxmlStrdup);
-        xmlInitParser();
-        return true;
-    }();
-    (void)ready;
-}
 
 void TreeArena::FreeBytes::operator()(void *bytes) const
 {
@@ -169,19 +92,14 @@ TreeArena::~TreeArena()
     }
 }
 
-TreeArena::Scope::Scope(TreeArena &arena) : m_previous(t_current)
+TreeArena::Scope::Scope(TreeArena &arena) : m_previous(s_current)
 {
-    t_current = &arena;
+    s_current = &arena;
 }
 
 TreeArena::Scope::~Scope()
 {
-    t_current = m_previous;
-}
-
-TreeArena *TreeArena::current()
-{
-    return t_current;
+    s_current = m_previous;
 }
 
 void *TreeArena::allocate(std::size_t size)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// libxml2's set-up for the process, and the memory its trees are built in.
+// The memory libxml2 builds a parsed tree in.
 #pragma once
 
 #include <cstddef>
@@ -8,21 +8,6 @@
 #include <vector>
 
 namespace vellora::parser {
-
-// Sets libxml2 up once for the whole process, safely from any thread: its global state, and
-// an allocator that hands the allocations of a parse running in a TreeArena::Scope to that
-// arena (everything else goes to the C library as before). Every reader calls it before its
-// first use of libxml2.
-void setUpLibxml();
-
-// Blocks of at least this size are made ready for writing as a whole.
-constexpr std::size_t largeBlockSize = std::size_t{1} << 20;
-
-// Readies a large block of fresh memory that is about to be written from end to end (a
-// file's text, an attachment's text): asks the system for large pages and for all of its
-// pages at once, instead of one page fault every four kilobytes, which for a big attachment
-// costs as much as reading it. Does nothing to a block smaller than largeBlockSize.
-void prepareForWriting(void *bytes, std::size_t size);
 
 // The memory of one parsed tree. libxml2 makes a tree one node, name and text at a time;
 // giving them back one by one costs about as much as parsing them did, and leaves the C
@@ -71,8 +56,9 @@ public:
     // The bytes the arena holds from the C library, for tests.
     std::size_t bytesHeld() const;
 
-    // The arena of this thread's current Scope, or null.
-    static TreeArena *current();
+    // The arena of this thread's current Scope, or null. Asked at every allocation of
+    // libxml2's, so it is read where it is asked.
+    static TreeArena *current() { return s_current; }
 
 private:
     struct FreeBytes
@@ -102,6 +88,8 @@ private:
     void *m_lastPiece = nullptr; // the piece handed out last, which can grow in place
     std::vector<Separate> m_separate;
     std::size_t m_chunkBytes = 0;
+
+    static inline thread_local TreeArena *s_current = nullptr;
 };
 
 } // namespace vellora::parser

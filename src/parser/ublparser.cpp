@@ -4,6 +4,7 @@
 #include "lines.h"
 #include "parties.h"
 #include "payment.h"
+#include "pendingattachment.h"
 #include "primitives.h"
 #include "references.h"
 #include "totals.h"
@@ -16,10 +17,14 @@ using model::UBLValidationResult;
 
 model::UBLValidationResult UBLParser::parse(std::string_view text) const
 {
-    std::variant<XmlDocument, std::string> parsed = XmlDocument::parse(text);
+    return read(XmlDocument::parse(text));
+}
+
+model::UBLValidationResult UBLParser::read(std::variant<XmlDocument, std::string> &&parsed) const
+{
     if (const auto *reason = std::get_if<std::string>(&parsed)) {
         return UBLValidationResult::invalid(UBLValidationResult::Invalid::Kind::notXml,
-                                            "Failed to parse XML: " + *reason);
+                                            std::string(xmlFailurePrefix) + *reason);
     }
     return read(std::get<XmlDocument>(std::move(parsed)));
 }
@@ -30,7 +35,7 @@ model::UBLValidationResult UBLParser::read(XmlDocument &&document) const
     if (!type) {
         return UBLValidationResult::invalid(
             UBLValidationResult::Invalid::Kind::noInvoiceOrCreditNote,
-            "Invalid UBL document: Root element must be 'Invoice' or 'CreditNote'");
+            std::string(noInvoiceOrCreditNoteMessage));
     }
 
     // No document is refused for its namespaces. Every reader matches elements by local
@@ -61,40 +66,6 @@ UBLDocumentInfo UBLParser::extractDocumentInfo(const XmlDocument &document,
 {
     return extract(document, type, nullptr);
 }
-
-namespace {
-
-// Fills each pending attachment's embeddedData once nothing else reads the tree: a text
-// that is one piece of its own is moved out of `tree`, any other is copied. All copies come
-// first, since a copied element's text may include an element whose text is moved; an
-// element that two references share is moved once and shared.
-std::vector<model::UBLAttachment> settle(std::vector<PendingAttachment> pending, XmlDocument &tree)
-{
-    for (PendingAttachment &entry : pending) {
-        if (entry.content && !tree.canTakeText(*entry.content)) {
-            entry.attachment.embeddedData = trimmedText(*entry.content);
-            entry.content.reset();
-        }
-    }
-    std::vector<model::UBLAttachment> attachments;
-    attachments.reserve(pending.size());
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        PendingAttachment &entry = pending[i];
-        if (entry.content) {
-            entry.attachment.embeddedData = tree.takeTrimmedText(*entry.content);
-            for (std::size_t j = i + 1; j < pending.size(); ++j) {
-                if (pending[j].content == entry.content) {
-                    pending[j].attachment.embeddedData = entry.attachment.embeddedData;
-                    pending[j].content.reset();
-                }
-            }
-        }
-        attachments.push_back(std::move(entry.attachment));
-    }
-    return attachments;
-}
-
-} // namespace
 
 UBLDocumentInfo UBLParser::extract(const XmlDocument &document, UBLDocumentType type,
                                    XmlDocument *consumed) const
@@ -148,7 +119,7 @@ UBLDocumentInfo UBLParser::extract(const XmlDocument &document, UBLDocumentType 
     info.delivery = extractDelivery(root);
     info.invoicePeriod = extractDocumentInvoicePeriod(root);
     if (consumed) {
-        info.attachments = settle(std::move(attachments), *consumed);
+        info.attachments = takeAttachments(std::move(attachments), *consumed);
     }
     return info;
 }

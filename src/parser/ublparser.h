@@ -7,7 +7,9 @@
 #include "model/ubldocumentinfo.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <variant>
 
 namespace vellora::parser {
 
@@ -20,14 +22,27 @@ namespace vellora::parser {
 class UBLParser
 {
 public:
-    // Parses the text and extracts the whole model. Never throws; a text that is not XML or
-    // holds no Invoice or CreditNote element gives an invalid outcome with its message.
+    // The outcome of a text from which the XML layer built no document with a root element:
+    // this, then the layer's reason.
+    static constexpr std::string_view xmlFailurePrefix = "Failed to parse XML: ";
+    // The outcome of a document without an Invoice or CreditNote element anywhere, whatever
+    // its root element is.
+    static constexpr std::string_view noInvoiceOrCreditNoteMessage =
+        "Invalid UBL document: Root element must be 'Invoice' or 'CreditNote'";
+
+    // Parses the text and extracts the whole model: read(XmlDocument::parse(text)). Never
+    // throws; a text that is not XML (Kind::notXml) or holds no Invoice or CreditNote element
+    // (Kind::noInvoiceOrCreditNote) gives an invalid outcome with the message above.
     model::UBLValidationResult parse(std::string_view text) const;
 
+    // The outcome of parse for what the XML layer made of the text: its tree, or the reason
+    // why none came out. This is the one read of a UBL text: parse calls it, and so does a
+    // document, which parses its text itself (in place, learning its damage on the way).
+    model::UBLValidationResult read(std::variant<XmlDocument, std::string> &&parsed) const;
+
     // The outcome of parse for a text already parsed into `document`: detection, then
-    // extraction. Lets a caller that has the tree already avoid parsing the text twice.
-    // The read uses the tree up: once everything else is read, the embedded attachments'
-    // texts are moved out of it into the model instead of being copied.
+    // extraction. The read uses the tree up: once everything else is read, the embedded
+    // attachments' texts are moved out of it into the model instead of being copied.
     model::UBLValidationResult read(XmlDocument &&document) const;
 
     // invoice when an Invoice element stands anywhere in the document, else creditNote when

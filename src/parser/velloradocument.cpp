@@ -2,32 +2,14 @@
 #include "velloradocument.h"
 
 #include "cii/ciireader.h"
-#include "primitives.h"
 #include "pdf/pdfcontainer.h"
-#include "treearena.h"
+#include "primitives.h"
 
 #include "model/text.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <system_error>
 
 namespace vellora::parser {
 
 VelloraDocument::VelloraDocument() : m_text(newDocumentText) {}
-
-namespace {
-
-DocumentReadError tooLarge()
-{
-    return DocumentReadError{DocumentReadError::Kind::tooLarge,
-                             "too large: files of more than " +
-                                 std::to_string(VelloraDocument::maxFileSize >> 20) +
-                                 " MiB are not read"};
-}
-
-} // namespace
 
 VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes,
                                                        const ReadOptions &options)
@@ -39,7 +21,7 @@ VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes, const 
                                                        const ReadOptions &options)
 {
     if (bytes.size() > maxFileSize) {
-        return tooLarge();
+        return fileTooLarge();
     }
     if (pdf::isPdf(bytes)) {
         return fromPdf(std::move(bytes), options);
@@ -88,32 +70,31 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
     if (const std::optional<std::size_t> offset = check.invalidUtf8At()) {
         if (const std::optional<std::string> encoding = model::guessForeignEncoding(bytes)) {
             return DocumentReadError{DocumentReadError::Kind::notUtf8,
-                                     "not UTF-8: " + *encoding + " detected"};
+                                     "not UTF-8: " + *encoding + " detected", *encoding};
         }
         return DocumentReadError{DocumentReadError::Kind::notUtf8,
                                  "not UTF-8: invalid byte sequence at byte " +
-                                     std::to_string(*offset)};
+                                     std::to_string(*offset),
+                                 std::nullopt, *offset};
     }
     // UTF-16 holding only ASCII and no byte-order mark is valid UTF-8 byte for byte, with a
     // NUL beside every character; it is not the text it looks like, so it fails as UTF-16.
     if (const std::optional<std::string> encoding = model::guessForeignEncoding(bytes)) {
         return DocumentReadError{DocumentReadError::Kind::notUtf8,
-                                 "not UTF-8: " + *encoding + " detected"};
+                                 "not UTF-8: " + *encoding + " detected", *encoding};
     }
 
     VelloraDocument document;
     document.m_text = std::move(bytes);
 
-    // Pre-check: a text that is not XML, or holds no Invoice or CreditNote element, opens
-    // as text with its outcome and is not counted.
-    CheckedParse checked = XmlDocument::parseChecked(document.m_text, check);
+    CheckedParse checked = XmlDocument::parseCheckedInPlace(document.m_text, check);
     document.m_damage = std::move(checked.damage);
-    std::variant<XmlDocument, std::string> &parsed = checked.result;
-    XmlDocument *tree = std::get_if<XmlDocument>(&parsed);
+    XmlDocument *tree = std::get_if<XmlDocument>(&checked.result);
     using Kind = model::UBLValidationResult::Invalid::Kind;
     // The root element tells a CII document; only then are UBL elements looked for.
     const cii::RootKind root = tree ? cii::rootKind(*tree) : cii::RootKind::other;
     if (root == cii::RootKind::crossIndustryInvoice) {
+        // The rules read the tree before the model's reader uses it up.
         if (options.checkRules) {
             for (const XmlNode &invoice : tree->node().children("CrossIndustryInvoice")) {
                 document.m_findings = checkRules(invoice, rules::RuleSet::cii);
@@ -121,7 +102,7 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
             }
         }
         document.m_validationResult =
-            model::UBLValidationResult::valid(cii::readDocumentInfo(*tree));
+            model::UBLValidationResult::valid(cii::read(std::move(*tree)));
         document.m_reachedParser = true;
         document.m_syntax = DocumentSyntax::cii;
         return document;
@@ -131,16 +112,11 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
             Kind::unsupportedFormat, std::string(cii::zugferd1Message));
         return document;
     }
-    if (!tree || !document.m_parser.detectDocumentType(*tree)) {
-        document.m_validationResult = model::UBLValidationResult::invalid(
-            tree ? Kind::noInvoiceOrCreditNote : Kind::notXml, std::string(notUblMessage));
-        return document;
-    }
 
-    // The rules read the tree before the model's reader moves large texts out of it. The
-    // invoice is the element the reader reads: the first Invoice, else the first
+    // The rules read the tree before the model's reader uses it up (it moves large texts
+    // out). The invoice is the element the reader reads: the first Invoice, else the first
     // CreditNote, wherever it stands (an envelope around it is not the rules' business).
-    if (options.checkRules) {
+    if (options.checkRules && tree) {
         std::optional<XmlNode> invoice = firstElement(tree->node(), "//*[local-name()='Invoice']");
         if (!invoice) {
             invoice = firstElement(tree->node(), "//*[local-name()='CreditNote']");
@@ -150,9 +126,20 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
         }
     }
 
-    // The parser's outcome for the text; the tree of the pre-check is the one its parse
-    // would build, so it is read directly instead of parsing the text a second time.
-    document.m_validationResult = document.m_parser.read(std::move(*tree));
+    // The parser reads what the XML layer made of the text, as its own parse would; the
+    // tree is used up by it instead of parsing the text a second time.
+    model::UBLValidationResult outcome = document.m_parser.read(std::move(checked.result));
+    // Pre-check: a text that is not XML, or holds no Invoice or CreditNote element, opens
+    // as text with the document's own message, not the parser's, and is not counted.
+    if (const model::UBLValidationResult::Invalid *failure = outcome.failure();
+        failure &&
+        (failure->kind == Kind::notXml || failure->kind == Kind::noInvoiceOrCreditNote)) {
+        document.m_validationResult =
+            model::UBLValidationResult::invalid(failure->kind, std::string(notUblMessage));
+        document.m_findings.reset();
+        return document;
+    }
+    document.m_validationResult = std::move(outcome);
     document.m_reachedParser = true;
     if (document.m_validationResult->isValid()) {
         document.m_syntax = DocumentSyntax::ubl;
@@ -164,70 +151,12 @@ VelloraDocument::ReadResult VelloraDocument::fromFile(const std::filesystem::pat
                                                       const ReadOptions &options)
 {
     // The text is checked piece by piece as it is read, while each piece is at hand.
-    TextCheck check;
-    std::variant<std::string, DocumentReadError> bytes = readFileBytes(path, &check);
-    if (auto *error = std::get_if<DocumentReadError>(&bytes)) {
+    std::variant<FileBytes, DocumentReadError> read = readFileBytes(path);
+    if (auto *error = std::get_if<DocumentReadError>(&read)) {
         return std::move(*error);
     }
-    return fromBytes(std::move(std::get<std::string>(bytes)), check, options);
-}
-
-std::variant<std::string, DocumentReadError> readFileBytes(const std::filesystem::path &path,
-                                                           TextCheck *check)
-{
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status)) {
-        if (status.type() == std::filesystem::file_type::not_found ||
-            error == std::errc::no_such_file_or_directory) {
-            return DocumentReadError{DocumentReadError::Kind::notFound, "no such file"};
-        }
-        return DocumentReadError{DocumentReadError::Kind::unreadable, error.message()};
-    }
-    if (std::filesystem::is_directory(status)) {
-        return DocumentReadError{DocumentReadError::Kind::notRegularFile, "is a folder"};
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        return DocumentReadError{DocumentReadError::Kind::notRegularFile, "not a regular file"};
-    }
-
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        return DocumentReadError{DocumentReadError::Kind::unreadable,
-                                 errno != 0 ? std::strerror(errno) : "cannot be read"};
-    }
-    // Checked before reading, so that a huge file costs nothing: not its memory, nor the
-    // time to read it.
-    if (const auto size = std::filesystem::file_size(path, error);
-        !error && size > VelloraDocument::maxFileSize) {
-        return tooLarge();
-    }
-    std::string bytes;
-    // Room for the whole file at once: growing the text piece by piece would need up to
-    // twice its size.
-    if (const auto size = std::filesystem::file_size(path, error); !error) {
-        bytes.reserve(static_cast<std::size_t>(size));
-        // The whole room is written: readied at once.
-        prepareForWriting(bytes.data(), bytes.capacity());
-    }
-    char buffer[1 << 16];
-    while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(stream.gcount()));
-        if (check) {
-            check->advance(bytes, false);
-        }
-        // A file that grows while it is read is held to the same limit.
-        if (bytes.size() > VelloraDocument::maxFileSize) {
-            return tooLarge();
-        }
-    }
-    if (stream.bad()) {
-        return DocumentReadError{DocumentReadError::Kind::unreadable, "read error"};
-    }
-    if (check) {
-        check->advance(bytes, true);
-    }
-    return bytes;
+    FileBytes &file = std::get<FileBytes>(read);
+    return fromBytes(std::move(file.bytes), file.check, options);
 }
 
 } // namespace vellora::parser

@@ -2,6 +2,8 @@
 // The application's document: one per open file and window.
 #pragma once
 
+#include "documentreaderror.h"
+#include "filebytes.h"
 #include "textcheck.h"
 #include "ublparser.h"
 
@@ -16,24 +18,6 @@
 #include <vector>
 
 namespace vellora::parser {
-
-// Why a file could not be opened at all. The message names the reason in words the user can
-// act on ("is a directory", "not UTF-8: UTF-16 detected").
-struct DocumentReadError
-{
-    enum class Kind
-    {
-        notFound,
-        notRegularFile,
-        unreadable,
-        notUtf8,
-        tooLarge, // more than VelloraDocument::maxFileSize bytes
-    };
-    Kind kind;
-    std::string reason;
-
-    bool operator==(const DocumentReadError &) const = default;
-};
 
 // The syntax a document's model was read in.
 enum class DocumentSyntax
@@ -76,10 +60,8 @@ public:
     // The outcome of a PDF that cannot be opened or carries no invoice XML.
     static constexpr std::string_view noEmbeddedInvoiceMessage =
         "No e-invoice XML embedded in this PDF";
-    // The largest file read: 512 MiB. Reading one takes several times its size in memory
-    // (the text, libxml2's tree, the model), more than a desktop can sensibly give; a
-    // larger file is refused before its first byte is read.
-    static constexpr std::size_t maxFileSize = std::size_t{512} << 20;
+    // The largest file read (see parser::maxFileSize).
+    static constexpr std::size_t maxFileSize = parser::maxFileSize;
 
     // A new document: the greeting text, no model, no outcome.
     VelloraDocument();
@@ -165,10 +147,5 @@ private:
     std::optional<DocumentSyntax> m_syntax;
     std::optional<std::vector<rules::Finding>> m_findings;
 };
-
-// The bytes of the regular file at `path`, or why they cannot be had. `check`, when given,
-// looks at each piece as it arrives.
-std::variant<std::string, DocumentReadError> readFileBytes(const std::filesystem::path &path,
-                                                           TextCheck *check = nullptr);
 
 } // namespace vellora::parser

@@ -9,18 +9,18 @@ std::vector<SEPAInfoRow> sepaInfoRows(const SEPAPaymentInfo &info,
                                       const std::optional<std::string> &reference)
 {
     std::vector<SEPAInfoRow> rows;
-    rows.push_back({"sepa.beneficiary", info.beneficiaryName});
-    rows.push_back({"sepa.iban", info.beneficiaryAccount});
+    rows.push_back({SEPAInfoLabel::beneficiary, info.beneficiaryName});
+    rows.push_back({SEPAInfoLabel::iban, info.beneficiaryAccount});
     if (info.bic) {
-        rows.push_back({"sepa.bic", *info.bic});
+        rows.push_back({SEPAInfoLabel::bic, *info.bic});
     }
     std::string_view amount = info.amount;
     if (amount.substr(0, 3) == "EUR") {
         amount.remove_prefix(3);
     }
-    rows.push_back({"sepa.amount", std::string(amount) + " EUR"});
+    rows.push_back({SEPAInfoLabel::amount, std::string(amount) + " EUR"});
     if (reference) {
-        rows.push_back({"sepa.payment_reference", *reference});
+        rows.push_back({SEPAInfoLabel::paymentReference, *reference});
     }
     return rows;
 }

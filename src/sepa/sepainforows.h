@@ -10,10 +10,20 @@
 
 namespace vellora::sepa {
 
+// What a row shows, named by the interface in the user's language.
+enum class SEPAInfoLabel
+{
+    beneficiary,
+    iban,
+    bic,
+    amount,
+    paymentReference,
+};
+
 struct SEPAInfoRow
 {
-    std::string labelKey; // "sepa.iban"
-    std::string value;    // shown as is
+    SEPAInfoLabel label;
+    std::string value; // shown as is
 
     bool operator==(const SEPAInfoRow &) const = default;
 };

@@ -2,7 +2,7 @@
 #include "xmltreeparser.h"
 
 #include "model/text.h"
-#include "parser/treearena.h"
+#include "parser/libxmlsetup.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/entities.h>

@@ -25,8 +25,8 @@
 #include "app/shell/documentcontroller.h"
 #include "app/shell/documentwindow.h"
 #include "app/shell/velloraapp.h"
-#include "app/style/theme.h"
 #include "inspector/views/inspectorpanel.h"
+#include "ui/theme.h"
 #include "xmlview/views/asynchighlightedxmlview.h"
 #include "xmlview/views/xmltreeview.h"
 
@@ -45,7 +45,7 @@
 
 using namespace vellora::app::content;
 using namespace vellora::app::shell;
-using namespace vellora::app::style;
+using namespace vellora::ui;
 
 namespace {
 

@@ -3,7 +3,7 @@
 // prints and returns for --help, --version and wrong usage, in English and German.
 #include "app/shell/commandline.h"
 #include "app/shell/velloraapp.h"
-#include "app/style/localization.h"
+#include "ui/localization.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -71,8 +71,7 @@ private slots:
     void initTestCase()
     {
         vellora::app::shell::VelloraApp::declareIdentity();
-        vellora::app::style::installTranslations(*QCoreApplication::instance(),
-                                                 QLocale(QLocale::English));
+        vellora::ui::installTranslations(*QCoreApplication::instance(), QLocale(QLocale::English));
     }
 
     void readsTheArguments_data()

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The content of a document window: its two layouts, selection, toolbar and inspector column.
-#include "app/content/contentview.h"
 #include "app/content/contentstate.h"
+#include "app/content/contentview.h"
 #include "app/content/inspectorcolumn.h"
-#include "app/style/localization.h"
 #include "app/content/previewstylesidebar.h"
 #include "app/preview/attachmentpreviewview.h"
 #include "app/preview/attachmentsaver.h"
-#include "app/style/symbols.h"
-#include "app/style/symbolview.h"
 #include "inspector/views/inspectorpanel.h"
 #include "parser/velloradocument.h"
+#include "ui/localization.h"
+#include "ui/symbols.h"
+#include "ui/symbolview.h"
 #include "xmlview/views/asynchighlightedxmlview.h"
 #include "xmlview/views/xmltreeview.h"
 
@@ -30,7 +30,7 @@
 #include <sstream>
 
 using namespace vellora::app::content;
-using namespace vellora::app::style;
+using namespace vellora::ui;
 using vellora::inspector::views::InspectorPanel;
 using vellora::app::preview::AttachmentPreviewView;
 using vellora::app::preview::PreviewKind;

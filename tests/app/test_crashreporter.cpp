@@ -13,6 +13,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <sys/wait.h>
 
@@ -421,6 +422,9 @@ private slots:
         QTRY_COMPARE(accepting.requests().size(), 1);
         QVERIFY(accepting.requests().first().body.contains("\ncause: SIGSEGV\n"));
         QTRY_COMPARE(reportNames(folder), QStringList());
+        const QThread *sending = vellora::app::crash::crashReportSendingThread();
+        QVERIFY(sending);
+        QTRY_VERIFY(sending->isFinished());
 
         // A second start changes nothing: its folder's report is neither sent nor deleted.
         QTemporaryDir otherFolder;
@@ -429,7 +433,9 @@ private slots:
         ReportService other("200 OK");
         QCOMPARE(vellora::app::crash::startCrashReporter(other.address(), otherFolder.path()),
                  CrashReporterStart::alreadyStarted);
-        QTest::qWait(500);
+        // No sending started: the only sender is still the first one, and it has finished.
+        QCOMPARE(vellora::app::crash::crashReportSendingThread(), sending);
+        QVERIFY(sending->isFinished());
         QCOMPARE(other.requests().size(), 0);
         QCOMPARE(reportNames(otherFolder.path()).size(), 1);
         QCOMPARE(accepting.requests().size(), 1);

@@ -3,9 +3,9 @@
 #include "app/content/contentview.h"
 #include "app/shell/documentcontroller.h"
 #include "app/shell/documentwindow.h"
-#include "app/style/localization.h"
-#include "app/style/symbols.h"
 #include "app/stats/userstatsmanager.h"
+#include "ui/localization.h"
+#include "ui/symbols.h"
 #include "xmlview/views/asynchighlightedxmlview.h"
 
 #include <QApplication>
@@ -27,7 +27,7 @@
 using namespace vellora::app::content;
 using namespace vellora::app::shell;
 using namespace vellora::app::stats;
-using namespace vellora::app::style;
+using namespace vellora::ui;
 
 namespace {
 

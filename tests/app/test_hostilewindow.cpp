@@ -66,7 +66,8 @@ private slots:
         source->treeAction()->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!source->treeView()->isLoading(), 60000);
         QVERIFY(source->treeView()->content() != XMLTreeView::Content::loading);
-        QTest::qWait(50);
+        // Every part paints with what was read.
+        QVERIFY(!view.grab().isNull());
 
         // Every name proposed for saving stays inside the chosen folder and fits a file system.
         if (const auto *info = document.ublInfo()) {

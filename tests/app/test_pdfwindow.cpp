@@ -10,10 +10,10 @@
 #include "app/preview/pdfpreviewview.h"
 #include "app/shell/documentcontroller.h"
 #include "app/shell/documentwindow.h"
-#include "app/style/localization.h"
-#include "app/style/symbols.h"
 #include "parser/velloradocument.h"
 #include "support/pdffixtures.h"
+#include "ui/localization.h"
+#include "ui/symbols.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,7 +33,7 @@
 
 using namespace vellora::app::content;
 using namespace vellora::app::shell;
-using namespace vellora::app::style;
+using namespace vellora::ui;
 using vellora::app::preview::AttachmentPreviewView;
 using vellora::app::preview::PDFPreviewView;
 using vellora::app::preview::PreviewKind;

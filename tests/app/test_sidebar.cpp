@@ -4,8 +4,8 @@
 #include "app/content/contentstate.h"
 #include "app/content/previewstylesidebar.h"
 #include "app/content/sidebaritem.h"
-#include "app/style/localization.h"
 #include "support/scopedlocale.h"
+#include "ui/localization.h"
 
 #include <QLabel>
 #include <QListView>
@@ -17,7 +17,7 @@
 #include <unordered_set>
 
 using namespace vellora::app::content;
-using namespace vellora::app::style;
+using namespace vellora::ui;
 using vellora::model::UBLAttachment;
 using vellora::model::Uuid;
 

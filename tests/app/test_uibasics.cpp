@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Texts, icons and styles every view builds on.
-#include "app/style/localization.h"
-#include "app/style/symbols.h"
-#include "app/style/theme.h"
+#include "ui/localization.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -13,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace vellora::app::style;
+using namespace vellora::ui;
 
 namespace {
 
@@ -92,6 +93,25 @@ private slots:
         QCOMPARE(installTranslations(*QCoreApplication::instance(), locale), language);
         QCOMPARE(localized("app.about"), about);
         QCOMPARE(localized("Invalid UBL Document"), invalid);
+    }
+
+    // Beside our table, Qt's own one speaks German in the German interface: the buttons of
+    // the dialogs. Removing the tables takes it away too.
+    void qtsOwnTableFollows()
+    {
+        const QString german =
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm");
+        if (!QFile::exists(german)) {
+            QSKIP("Qt's German table is not installed (qt6-translations-l10n)");
+        }
+        const char *context = "QPlatformTheme";
+        installTranslations(*QCoreApplication::instance(), QLocale(QLocale::German));
+        QCOMPARE(QCoreApplication::translate(context, "Cancel"), QStringLiteral("Abbrechen"));
+        installTranslations(*QCoreApplication::instance(), QLocale(QLocale::English));
+        QCOMPARE(QCoreApplication::translate(context, "Cancel"), QStringLiteral("Cancel"));
+        installTranslations(*QCoreApplication::instance(), QLocale(QLocale::German));
+        removeTranslations(*QCoreApplication::instance());
+        QCOMPARE(QCoreApplication::translate(context, "Cancel"), QStringLiteral("Cancel"));
     }
 
     void everyKeyHasAnEntryInBothTables_data()

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The application object: what constructing it sets up.
 #include "app/shell/documentcontroller.h"
-#include "app/style/localization.h"
-#include "app/style/theme.h"
 #include "app/shell/velloraapp.h"
+#include "ui/localization.h"
+#include "ui/theme.h"
 
 #include <QFileInfo>
 #include <QIcon>
@@ -13,7 +13,7 @@
 #include <QTest>
 
 using namespace vellora::app::shell;
-using namespace vellora::app::style;
+using namespace vellora::ui;
 
 namespace {
 

@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The inspector panel, its tabs and building blocks, driven without a screen.
-#include "app/style/localization.h"
-#include "inspector/views/inspectorblocks.h"
 #include "inspector/views/inspectorlinesview.h"
 #include "inspector/views/inspectorpanel.h"
+#include "inspector/views/inspectortexts.h"
 #include "inspector/views/inspectortotalsview.h"
 #include "sepa/sepainforows.h"
 #include "sepa/views/inspectorsepaview.h"
 #include "support/decimals.h"
+#include "ui/inspectorblocks.h"
+#include "ui/localization.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -23,6 +22,7 @@
 
 using namespace vellora::inspector;
 using namespace vellora::inspector::views;
+using namespace vellora::ui;
 using vellora::model::Date;
 using vellora::model::Decimal;
 using vellora::model::UBLAddress;
@@ -43,6 +43,7 @@ using Change = std::function<void(UBLDocumentInfo &)>;
 
 Q_DECLARE_METATYPE(Tab)
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(vellora::inspector::EmptyState)
 
 namespace {
 
@@ -114,6 +115,27 @@ QStringList sectionHeaders(const QWidget *widget)
     return titles;
 }
 
+// The interface's name of every value the core hands the inspector, in a fixed order: the
+// row labels, the payable amount's label, the lines captions, the tab titles, the SEPA labels.
+QStringList coreValueNames()
+{
+    using vellora::sepa::SEPAInfoLabel;
+    QStringList names;
+    for (int i = 0; i <= int(RowLabel::roundingAmount); ++i) {
+        names << rowLabelText(RowLabel(i));
+    }
+    names << payableAmountLabelText() << linesCaptionText(LinesCaption::invoiceLines)
+          << linesCaptionText(LinesCaption::creditNoteLines);
+    for (InspectorTab tab : allInspectorTabs) {
+        names << tabTitleText(tab);
+    }
+    for (SEPAInfoLabel label : {SEPAInfoLabel::beneficiary, SEPAInfoLabel::iban, SEPAInfoLabel::bic,
+                                SEPAInfoLabel::amount, SEPAInfoLabel::paymentReference}) {
+        names << vellora::sepa::views::sepaInfoLabelText(label);
+    }
+    return names;
+}
+
 } // namespace
 
 class TestInspectorViews : public QObject
@@ -124,92 +146,120 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        QVERIFY(!vellora::app::style::installTranslations(*QCoreApplication::instance(),
-                                                          QLocale(QLocale::English))
+        QVERIFY(!vellora::ui::installTranslations(*QCoreApplication::instance(),
+                                                  QLocale(QLocale::English))
                      .isEmpty());
     }
 
-    // Every key the core can choose has an entry in the text table; its fixed phrases have
-    // none and are shown as written, in German too.
-    void everyKeyTheCoreChoosesIsInTheTable()
+    // What the interface calls each value the core hands it, in English and German: labels
+    // with a key come from the tables, the inspector's fixed wording reads the same in both.
+    void namesOfTheCoresValues_data()
     {
-        QFile file(QStringLiteral(VELLORA_SOURCE_DIR "/i18n/vellora_en.ts"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString ts = QString::fromUtf8(file.readAll());
-        QSet<QString> table;
-        const QRegularExpression source(QStringLiteral("<source>(.*?)</source>"));
-        for (auto it = source.globalMatch(ts); it.hasNext();) {
-            table.insert(it.next().captured(1));
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("german");
+        const std::pair<const char *, const char *> names[] = {
+            {"Document type", "Dokumentart"},
+            {"Document number", "Dokumentnummer"},
+            {"Issue date", "Rechnungsdatum"},
+            {"Currency", "Währung"},
+            {"UBL version", "UBL-Version"},
+            {"Name", "Name"},
+            {"Registered name", "Eingetragener Name"},
+            {"Company ID", "Registernummer"},
+            {"VAT ID", "USt-IdNr."},
+            {"Phone", "Telefon"},
+            {"Email", "E-Mail"},
+            {"Sum of line amounts", "Summe der Positionen"},
+            {"Total without tax", "Gesamtbetrag ohne Steuer"},
+            {"Tax Amount", "Tax Amount"},
+            {"Total with tax", "Gesamtbetrag mit Steuer"},
+            {"Allowances", "Nachlässe"},
+            {"Charges", "Zuschläge"},
+            {"Prepaid amount", "Vorausbezahlter Betrag"},
+            {"Rounding amount", "Rundungsbetrag"},
+            {"Amount due", "Zahlbetrag"},
+            {"Invoice Lines", "Invoice Lines"},
+            {"Credit Note Lines", "Credit Note Lines"},
+            {"Document", "Dokument"},
+            {"Supplier", "Lieferant"},
+            {"Customer", "Kunde"},
+            {"Totals", "Totals"},
+            {"Lines", "Lines"},
+            {"SEPA", "SEPA"},
+            {"Beneficiary", "Empfänger"},
+            {"IBAN", "IBAN"},
+            {"BIC", "BIC"},
+            {"Amount", "Betrag"},
+            {"Payment reference", "Verwendungszweck"},
+        };
+        QCOMPARE(std::size(names), std::size_t(coreValueNames().size()));
+        for (int i = 0; i < int(std::size(names)); ++i) {
+            QTest::newRow(names[i].first)
+                << i << QString::fromUtf8(names[i].first) << QString::fromUtf8(names[i].second);
         }
+    }
 
-        QStringList chosen;
-        UBLDocumentInfo full = invoice();
-        full.ublVersion = "2.1";
+    void namesOfTheCoresValues()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, english);
+        QFETCH(QString, german);
+        QCOMPARE(coreValueNames().at(index), english);
+        vellora::ui::installTranslations(*QCoreApplication::instance(), QLocale(QLocale::German));
+        const QString inGerman = coreValueNames().at(index);
+        vellora::ui::installTranslations(*QCoreApplication::instance(), QLocale(QLocale::English));
+        QCOMPARE(inGerman, german);
+    }
+
+    void emptyStatesOfTheCore_data()
+    {
+        QTest::addColumn<EmptyState>("state");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("supplier") << EmptyState::noSupplier << "info.circle"
+                                  << "No supplier information" << QString();
+        QTest::newRow("customer") << EmptyState::noCustomer << "info.circle"
+                                  << "No customer information" << QString();
+        QTest::newRow("totals") << EmptyState::noTotals << "info.circle"
+                                << "No totals information" << QString();
+        QTest::newRow("sepa") << EmptyState::noPaymentInfo << "qrcode"
+                              << "No SEPA Payment Info"
+                              << "This UBL document does not contain the required payment "
+                                 "information (IBAN, amount, beneficiary) to generate a SEPA QR "
+                                 "code.";
+    }
+
+    void emptyStatesOfTheCore()
+    {
+        QFETCH(EmptyState, state);
+        QFETCH(QString, symbol);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        const std::optional<QString> expectedMessage =
+            message.isNull() ? std::nullopt : std::optional<QString>(message);
+        // The same fixed wording in both languages.
+        for (const QLocale::Language language : {QLocale::English, QLocale::German}) {
+            vellora::ui::installTranslations(*QCoreApplication::instance(), QLocale(language));
+            const EmptyStateTexts texts = emptyStateTexts(state);
+            QCOMPARE(texts.symbol, symbol);
+            QCOMPARE(texts.title, title);
+            QCOMPARE(texts.message, expectedMessage);
+        }
+        vellora::ui::installTranslations(*QCoreApplication::instance(), QLocale(QLocale::English));
+        QCOMPARE(noLinesTexts(), (EmptyStateTexts{QStringLiteral("list.bullet"),
+                                                  QStringLiteral("No line items"), std::nullopt}));
+    }
+
+    void tabSymbols()
+    {
+        QStringList symbols;
         for (InspectorTab tab : allInspectorTabs) {
-            chosen << QString::fromStdString(std::string(tabTitle(tab)));
-            const TabContent empty = tabContent(tab, UBLDocumentInfo());
-            if (empty.emptyState) {
-                chosen << QString::fromStdString(empty.emptyState->title);
-                if (empty.emptyState->message) {
-                    chosen << QString::fromStdString(*empty.emptyState->message);
-                }
-            }
+            symbols << tabSymbol(tab);
         }
-        UBLParty party;
-        party.partyNames = {"n"};
-        party.legalEntity = vellora::model::UBLLegalEntity{"r", "c", {}, {}};
-        party.partyTaxScheme = vellora::model::UBLPartyTaxScheme{"v", {}};
-        party.contact = UBLContact{{}, "p", "e"};
-        UBLLegalMonetaryTotal total;
-        for (auto *amount :
-             {&total.lineExtensionAmount, &total.taxExclusiveAmount, &total.taxInclusiveAmount,
-              &total.allowanceTotalAmount, &total.chargeTotalAmount, &total.prepaidAmount,
-              &total.payableRoundingAmount, &total.payableAmount}) {
-            *amount = decimal("1");
-        }
-        std::vector<InfoRowData> rows = documentRows(full, "en_US");
-        const PartyContent partyRows = partyContent(party);
-        rows.insert(rows.end(), partyRows.rows.begin(), partyRows.rows.end());
-        rows.insert(rows.end(), partyRows.contact->begin(), partyRows.contact->end());
-        const TotalsContent totals = totalsContent(total, full.taxTotal, "EUR", "en_US");
-        rows.insert(rows.end(), totals.rows.begin(), totals.rows.end());
-        for (const InfoRowData &row : rows) {
-            chosen << QString::fromStdString(row.label);
-        }
-        chosen << QString::fromStdString(std::string(payableAmountLabel))
-               << QString::fromStdString(*linesContent(full).caption)
-               << QString::fromStdString(std::string(noLinesTitle));
-        UBLDocumentInfo note = full;
-        note.documentType = UBLDocumentType::creditNote;
-        note.creditNoteLines = {UBLCreditNoteLine{}};
-        note.invoiceLines.clear();
-        chosen << QString::fromStdString(*linesContent(note).caption);
-        vellora::sepa::SEPAPaymentInfo payment;
-        payment.bic = "COBADEFFXXX";
-        for (const auto &row : vellora::sepa::sepaInfoRows(payment, std::string("r"))) {
-            chosen << QString::fromStdString(row.labelKey);
-        }
-        QCOMPARE(chosen.size(), 6 + 4 + 1 + 5 + 6 + 8 + 3 + 1 + 5);
-        const QRegularExpression key(QStringLiteral("^[a-z_]+(\\.[a-z_0-9]+)+$"));
-        int phrases = 0;
-        vellora::app::style::installTranslations(*QCoreApplication::instance(),
-                                                 QLocale(QLocale::German));
-        for (const QString &text : chosen) {
-            const QByteArray utf8 = text.toUtf8();
-            if (key.match(text).hasMatch()) {
-                QVERIFY2(table.contains(text), utf8.constData());
-                QVERIFY2(inspectorText(utf8.toStdString()) != text, utf8.constData());
-            } else {
-                ++phrases;
-                QVERIFY2(!table.contains(text), utf8.constData());
-                QCOMPARE(inspectorText(utf8.toStdString()), text);
-            }
-        }
-        vellora::app::style::installTranslations(*QCoreApplication::instance(),
-                                                 QLocale(QLocale::English));
-        // Totals, Lines, SEPA, four empty-state titles, the SEPA message, Tax Amount, two
-        // captions and "No line items".
-        QCOMPARE(phrases, 12);
+        QCOMPARE(symbols, (QStringList{"doc.text", "building.2", "person.crop.circle",
+                                       "dollarsign.circle", "list.bullet.rectangle", "qrcode"}));
     }
 
     void infoRowUpperCasesItsLabelOnly_data()
@@ -453,7 +503,7 @@ private slots:
             NoPaymentInfoReason::noSupplierName,  NoPaymentInfoReason::noPayableAmount,
             NoPaymentInfoReason::amountOutOfRange};
         for (const QLocale &locale : {QLocale(QLocale::English), QLocale(QLocale::German)}) {
-            vellora::app::style::installTranslations(*QCoreApplication::instance(), locale);
+            vellora::ui::installTranslations(*QCoreApplication::instance(), locale);
             QSet<QString> texts;
             for (NoPaymentInfoReason reason : reasons) {
                 const QString text = vellora::sepa::views::noPaymentInfoReasonText(reason);
@@ -462,8 +512,7 @@ private slots:
             }
             QCOMPARE(texts.size(), int(std::size(reasons)));
         }
-        vellora::app::style::installTranslations(*QCoreApplication::instance(),
-                                                 QLocale(QLocale::English));
+        vellora::ui::installTranslations(*QCoreApplication::instance(), QLocale(QLocale::English));
     }
 
     void totalsEndWithThePayableAmount_data()

@@ -15,7 +15,7 @@ namespace vellora::inspector {
 // Readable failures for the row types.
 void PrintTo(const InfoRowData &row, std::ostream *os)
 {
-    *os << '{' << row.label << ": " << row.value << '}';
+    *os << '{' << static_cast<int>(row.label) << ": " << row.value << '}';
 }
 
 } // namespace vellora::inspector
@@ -50,27 +50,14 @@ using Rows = std::vector<InfoRowData>;
 
 // --- Tabs -------------------------------------------------------------------------------
 
-TEST(InspectorTabs, HaveTheirRawTextsIconsAndTitlesInOrder)
+TEST(InspectorTabs, HaveTheirRawTextsInOrder)
 {
-    struct Expected
-    {
-        const char *raw, *icon, *title;
-    };
-    const Expected expected[] = {
-        {"document", "doc.text", "document.document"},
-        {"supplier", "building.2", "party.supplier"},
-        {"customer", "person.crop.circle", "party.customer"},
-        {"totals", "dollarsign.circle", "Totals"},
-        {"lines", "list.bullet.rectangle", "Lines"},
-        {"sepa", "qrcode", "SEPA"},
-    };
+    const char *expected[] = {"document", "supplier", "customer", "totals", "lines", "sepa"};
     ASSERT_EQ(allInspectorTabs.size(), std::size(expected));
     for (std::size_t i = 0; i < allInspectorTabs.size(); ++i) {
         const InspectorTab tab = allInspectorTabs[i];
-        EXPECT_EQ(rawValue(tab), expected[i].raw);
-        EXPECT_EQ(tabIcon(tab), expected[i].icon);
-        EXPECT_EQ(tabTitle(tab), expected[i].title);
-        EXPECT_EQ(inspectorTabFromRawValue(expected[i].raw), tab);
+        EXPECT_EQ(rawValue(tab), expected[i]);
+        EXPECT_EQ(inspectorTabFromRawValue(expected[i]), tab);
     }
     EXPECT_EQ(inspectorTabFromRawValue("Document"), std::nullopt);
     EXPECT_EQ(inspectorTabFromRawValue(""), std::nullopt);
@@ -117,9 +104,7 @@ void PrintTo(const TabContentCase &c, std::ostream *os)
 
 const auto unchanged = [](UBLDocumentInfo &) {};
 using Kind = TabContent::Kind;
-const EmptyState noSEPA{"qrcode", "No SEPA Payment Info",
-                        "This UBL document does not contain the required payment information "
-                        "(IBAN, amount, beneficiary) to generate a SEPA QR code."};
+const EmptyState noSEPA = EmptyState::noPaymentInfo;
 
 const TabContentCase tabContentCases[] = {
     {"document_always",
@@ -133,14 +118,14 @@ const TabContentCase tabContentCases[] = {
      InspectorTab::supplier,
      [](UBLDocumentInfo &d) { d.supplierParty.reset(); },
      Kind::emptyState,
-     EmptyState{"info.circle", "No supplier information", std::nullopt},
+     EmptyState::noSupplier,
      {}},
     {"customer_present", InspectorTab::customer, unchanged, Kind::customerView, {}, {}},
     {"customer_absent",
      InspectorTab::customer,
      [](UBLDocumentInfo &d) { d.customerParty.reset(); },
      Kind::emptyState,
-     EmptyState{"info.circle", "No customer information", std::nullopt},
+     EmptyState::noCustomer,
      {}},
     {"totals_without_tax_total", InspectorTab::totals, unchanged, Kind::totalsView, {}, {}},
     {"tax_total_alone_is_empty",
@@ -150,7 +135,7 @@ const TabContentCase tabContentCases[] = {
          d.taxTotal = UBLTaxTotal{decimal("19"), {}};
      },
      Kind::emptyState,
-     EmptyState{"info.circle", "No totals information", std::nullopt},
+     EmptyState::noTotals,
      {}},
     {"lines_without_lines_still_the_lines_view",
      InspectorTab::lines,
@@ -208,48 +193,48 @@ void PrintTo(const DocumentCase &c, std::ostream *os)
 const DocumentCase documentCases[] = {
     {"invoice_all_rows",
      unchanged,
-     {{"document.document_type", "INVOICE"},
-      {"document.id", "INV-7"},
-      {"document.issue_date", "Mar 1, 2024"},
-      {"document.currency", "EUR"},
-      {"document.ubl_version", "2.1"}}},
+     {{RowLabel::documentType, "INVOICE"},
+      {RowLabel::documentId, "INV-7"},
+      {RowLabel::issueDate, "Mar 1, 2024"},
+      {RowLabel::currency, "EUR"},
+      {RowLabel::ublVersion, "2.1"}}},
     {"credit_note_type",
      [](UBLDocumentInfo &d) { d.documentType = UBLDocumentType::creditNote; },
-     {{"document.document_type", "CREDITNOTE"},
-      {"document.id", "INV-7"},
-      {"document.issue_date", "Mar 1, 2024"},
-      {"document.currency", "EUR"},
-      {"document.ubl_version", "2.1"}}},
+     {{RowLabel::documentType, "CREDITNOTE"},
+      {RowLabel::documentId, "INV-7"},
+      {RowLabel::issueDate, "Mar 1, 2024"},
+      {RowLabel::currency, "EUR"},
+      {RowLabel::ublVersion, "2.1"}}},
     {"no_issue_date_four_rows",
      [](UBLDocumentInfo &d) { d.issueDate.reset(); },
-     {{"document.document_type", "INVOICE"},
-      {"document.id", "INV-7"},
-      {"document.currency", "EUR"},
-      {"document.ubl_version", "2.1"}}},
+     {{RowLabel::documentType, "INVOICE"},
+      {RowLabel::documentId, "INV-7"},
+      {RowLabel::currency, "EUR"},
+      {RowLabel::ublVersion, "2.1"}}},
     {"empty_ubl_version_no_row",
      [](UBLDocumentInfo &d) { d.ublVersion.clear(); },
-     {{"document.document_type", "INVOICE"},
-      {"document.id", "INV-7"},
-      {"document.issue_date", "Mar 1, 2024"},
-      {"document.currency", "EUR"}}},
+     {{RowLabel::documentType, "INVOICE"},
+      {RowLabel::documentId, "INV-7"},
+      {RowLabel::issueDate, "Mar 1, 2024"},
+      {RowLabel::currency, "EUR"}}},
     {"fill_ins_shown",
      [](UBLDocumentInfo &d) {
          d.documentID = "Unknown";
          d.currency = "Unknown";
          d.ublVersion = "Unknown";
      },
-     {{"document.document_type", "INVOICE"},
-      {"document.id", "Unknown"},
-      {"document.issue_date", "Mar 1, 2024"},
-      {"document.currency", "Unknown"},
-      {"document.ubl_version", "Unknown"}}},
+     {{RowLabel::documentType, "INVOICE"},
+      {RowLabel::documentId, "Unknown"},
+      {RowLabel::issueDate, "Mar 1, 2024"},
+      {RowLabel::currency, "Unknown"},
+      {RowLabel::ublVersion, "Unknown"}}},
     {"empty_id_still_a_row",
      [](UBLDocumentInfo &d) { d.documentID.clear(); },
-     {{"document.document_type", "INVOICE"},
-      {"document.id", ""},
-      {"document.issue_date", "Mar 1, 2024"},
-      {"document.currency", "EUR"},
-      {"document.ubl_version", "2.1"}}},
+     {{RowLabel::documentType, "INVOICE"},
+      {RowLabel::documentId, ""},
+      {RowLabel::issueDate, "Mar 1, 2024"},
+      {RowLabel::currency, "EUR"},
+      {RowLabel::ublVersion, "2.1"}}},
 };
 
 class DocumentRows : public testing::TestWithParam<DocumentCase>
@@ -296,14 +281,14 @@ void PrintTo(const PartyCase &c, std::ostream *os)
 PartyContent fullPartyContent()
 {
     PartyContent content;
-    content.rows = {{"party.name", "Muster GmbH"},
-                    {"party.registration_name", "Muster GmbH & Co. KG"},
-                    {"party.company_id", "HRB 1234"},
-                    {"party.vat_id", "DE123456789"}};
+    content.rows = {{RowLabel::partyName, "Muster GmbH"},
+                    {RowLabel::registrationName, "Muster GmbH & Co. KG"},
+                    {RowLabel::companyId, "HRB 1234"},
+                    {RowLabel::vatId, "DE123456789"}};
     content.address =
         AddressBlock{{"Hauptstraße 1", "Hinterhaus"}, {"10115", "Berlin"}, "Deutschland"};
     content.contact =
-        Rows{{"party.phone", "+49 30 123456"}, {"party.email", "erika@muster.example"}};
+        Rows{{RowLabel::phone, "+49 30 123456"}, {RowLabel::email, "erika@muster.example"}};
     return content;
 }
 
@@ -316,7 +301,7 @@ const PartyCase partyCases[] = {
          p.legalEntity = UBLLegalEntity{{}, {}, "0204", "GmbH"};
      },
      [](PartyContent &c) {
-         c.rows = {{"party.name", "Muster GmbH"}, {"party.vat_id", "DE123456789"}};
+         c.rows = {{RowLabel::partyName, "Muster GmbH"}, {RowLabel::vatId, "DE123456789"}};
      }},
     {"tax_scheme_without_company_id", [](UBLParty &p) { p.partyTaxScheme->companyID.reset(); },
      [](PartyContent &c) { c.rows.pop_back(); }},
@@ -344,7 +329,7 @@ const PartyCase partyCases[] = {
      [](PartyContent &c) { c.contact = Rows{}; }},
     {"email_alone", [](UBLParty &p) { p.contact->telephone.reset(); },
      [](PartyContent &c) {
-         c.contact = Rows{{"party.email", "erika@muster.example"}};
+         c.contact = Rows{{RowLabel::email, "erika@muster.example"}};
      }},
     {"no_contact_no_section", [](UBLParty &p) { p.contact.reset(); },
      [](PartyContent &c) { c.contact.reset(); }},
@@ -406,14 +391,14 @@ const TotalsCase totalsCases[] = {
      [](UBLLegalMonetaryTotal &) {},
      UBLTaxTotal{decimal("190"), {}},
      "EUR",
-     {{"financial.line_extension_amount", "€1,000.00"},
-      {"financial.tax_exclusive_amount", "€1,000.00"},
-      {"Tax Amount", "€190.00"},
-      {"financial.tax_inclusive_amount", "€1,190.00"},
-      {"financial.allowance_total_amount", "€10.00"},
-      {"financial.charge_total_amount", "€20.00"},
-      {"financial.prepaid_amount", "€100.00"},
-      {"financial.rounding_amount", "€0.01"}},
+     {{RowLabel::lineExtensionAmount, "€1,000.00"},
+      {RowLabel::taxExclusiveAmount, "€1,000.00"},
+      {RowLabel::taxAmount, "€190.00"},
+      {RowLabel::taxInclusiveAmount, "€1,190.00"},
+      {RowLabel::allowanceTotalAmount, "€10.00"},
+      {RowLabel::chargeTotalAmount, "€20.00"},
+      {RowLabel::prepaidAmount, "€100.00"},
+      {RowLabel::roundingAmount, "€0.01"}},
      "€1,090.01"},
     {"payable_alone",
      [](UBLLegalMonetaryTotal &t) {
@@ -431,7 +416,7 @@ const TotalsCase totalsCases[] = {
      },
      std::nullopt,
      "EUR",
-     {{"financial.tax_inclusive_amount", "€5.00"}},
+     {{RowLabel::taxInclusiveAmount, "€5.00"}},
      std::nullopt},
     {"tax_total_without_amount_no_tax_row",
      [](UBLLegalMonetaryTotal &t) {
@@ -449,7 +434,7 @@ const TotalsCase totalsCases[] = {
      },
      UBLTaxTotal{decimal("0.95"), {}},
      "USD",
-     {{"Tax Amount", "$0.95"}},
+     {{RowLabel::taxAmount, "$0.95"}},
      "$5.00"},
     {"unknown_currency_plain",
      [](UBLLegalMonetaryTotal &t) {
@@ -508,7 +493,7 @@ TEST(LinesContent, InvoiceLinesInOrderAlsoWithSharedIds)
                          invoiceLine("1", "Gadget", "1", std::nullopt, "10"),
                          invoiceLine("", std::nullopt, std::nullopt, "H87", std::nullopt)};
     const LinesContent content = linesContent(info);
-    EXPECT_EQ(content.caption, "Invoice Lines");
+    EXPECT_EQ(content.caption, LinesCaption::invoiceLines);
     ASSERT_EQ(content.rows.size(), 3u);
     EXPECT_EQ(content.rows[0].itemName, "Widget");
     EXPECT_EQ(content.rows[1].itemName, "Gadget");
@@ -530,7 +515,7 @@ TEST(LinesContent, CreditNoteLines)
     line.item = UBLItem{};
     info.creditNoteLines = {line};
     const LinesContent content = linesContent(info);
-    EXPECT_EQ(content.caption, "Credit Note Lines");
+    EXPECT_EQ(content.caption, LinesCaption::creditNoteLines);
     ASSERT_EQ(content.rows.size(), 1u);
     const DocumentLineRow expected{std::nullopt, decimal("3"), "HUR", decimal("-30"), "EUR"};
     EXPECT_EQ(content.rows[0], expected);
@@ -543,8 +528,6 @@ TEST(LinesContent, NoLinesNoCaption)
     const LinesContent content = linesContent(completeInvoice());
     EXPECT_EQ(content.caption, std::nullopt);
     EXPECT_TRUE(content.rows.empty());
-    EXPECT_EQ(noLinesIcon, "list.bullet");
-    EXPECT_EQ(noLinesTitle, "No line items");
 }
 
 struct LineTextCase

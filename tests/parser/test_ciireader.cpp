@@ -592,3 +592,89 @@ TEST(CiiReaderTwin, OneInvoiceInBothSyntaxesGivesTheSameModel)
 }
 
 } // namespace
+
+namespace {
+
+// Reading a document uses its tree up, as a UBL read does: the attachments' texts are moved
+// out of the tree at the end instead of copied. The model must be exactly the copying
+// reader's; a text held in one piece of its own leaves the tree, any other stays.
+struct ConsumingCase
+{
+    const char *name;
+    std::string object; // the AttachmentBinaryObject's content as written
+    bool leavesTheTree;
+};
+
+const std::string bigBase64 = std::string(100'000, 'Q');
+
+const ConsumingCase consumingCases[] = {
+    // A block of its own, which changes owner.
+    {"large_text_with_breaks", "\n  " + bigBase64 + "\n  " + bigBase64 + "  \n", true},
+    // A piece among the tree's: copied out, and gone from the tree all the same.
+    {"medium_text", " " + std::string(200, 'Q') + " ", true},
+    // Kept inside its node: copied, the tree unchanged.
+    {"short_text", " QUJD ", false},
+    {"text_in_pieces", "QU<![CDATA[JD]]>" + bigBase64, false},
+    {"empty", "", false},
+};
+
+void PrintTo(const ConsumingCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ConsumingRead : public ::testing::TestWithParam<ConsumingCase>
+{};
+
+TEST_P(ConsumingRead, GivesTheCopyingReadersModel)
+{
+    const ConsumingCase &c = GetParam();
+    const std::string embedded =
+        "<ram:AdditionalReferencedDocument><ram:IssuerAssignedID>EMB</ram:IssuerAssignedID>"
+        "<ram:TypeCode>916</ram:TypeCode><ram:Name>Timesheet</ram:Name>"
+        "<ram:AttachmentBinaryObject mimeCode=\"application/pdf\" filename=\"t.pdf\">" +
+        c.object + "</ram:AttachmentBinaryObject></ram:AdditionalReferencedDocument>";
+    const std::string external =
+        "<ram:AdditionalReferencedDocument><ram:IssuerAssignedID>EXT</ram:IssuerAssignedID>"
+        "<ram:URIID> https://example.com/t </ram:URIID></ram:AdditionalReferencedDocument>";
+    const std::string text = cii(issued("380"), line("1"), embedded + external, "", euro);
+    auto parsed = parser::XmlDocument::parse(text);
+    ASSERT_TRUE(std::holds_alternative<parser::XmlDocument>(parsed));
+    parser::XmlDocument &tree = std::get<parser::XmlDocument>(parsed);
+    const UBLDocumentInfo copied = parser::cii::readDocumentInfo(tree);
+    const UBLDocumentInfo moved = parser::cii::read(std::move(tree));
+
+    ASSERT_EQ(moved.attachments.size(), 2u);
+    ASSERT_EQ(copied.attachments.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const UBLAttachment &m = moved.attachments[i];
+        const UBLAttachment &k = copied.attachments[i];
+        EXPECT_EQ(m.documentID, k.documentID);
+        EXPECT_EQ(m.filename, k.filename);
+        EXPECT_EQ(m.mimeType, k.mimeType);
+        EXPECT_EQ(m.embeddedData, k.embeddedData);
+        EXPECT_EQ(m.estimatedSize(), k.estimatedSize());
+        EXPECT_EQ(m.documentTypeCode, k.documentTypeCode);
+        EXPECT_EQ(m.documentDescription, k.documentDescription);
+        EXPECT_EQ(m.externalReference, k.externalReference);
+    }
+    EXPECT_EQ(moved.attachments[1].externalReference, "https://example.com/t");
+    // The rest of the model is the copying reader's too.
+    UBLDocumentInfo movedRest = moved;
+    UBLDocumentInfo copiedRest = copied;
+    movedRest.attachments.clear();
+    copiedRest.attachments.clear();
+    EXPECT_EQ(movedRest, copiedRest);
+
+    // The tree is used up: an object whose text was taken reads empty now. (read binds the
+    // document by reference; it is not moved from.)
+    const std::optional<parser::XmlNode> object =
+        tree.node().first("//*[local-name()='AttachmentBinaryObject']");
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->textContent().empty(), c.leavesTheTree || c.object.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(CiiReader, ConsumingRead, ::testing::ValuesIn(consumingCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The memory trees are parsed into: pieces and blocks of their own, handing a block over,
 // and libxml2's allocations going to the arena of the scope open on their thread.
+#include "parser/libxmlsetup.h"
 #include "parser/treearena.h"
 #include "parser/xmldocument.h"
 #include "xmlview/xmltreeparser.h"
@@ -191,8 +192,9 @@ TEST(TreeArena, LibxmlAllocatesFromTheScopeOfItsThread)
 TEST(TreeArena, NoErrorOutlivesItsTree)
 {
     for (int i = 0; i < 3; ++i) {
-        auto parsed = XmlDocument::parseChecked("<Invoice><ID>cut short" + std::to_string(i));
-        EXPECT_TRUE(parsed.damage);
+        const std::string text = "<Invoice><ID>cut short" + std::to_string(i);
+        EXPECT_TRUE(XmlDocument::parseChecked(text).damage);
+        EXPECT_TRUE(XmlDocument::parseCheckedInPlace(text).damage);
     }
     EXPECT_EQ(xmlGetLastError(), nullptr);
 }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "parser/ublparser.h"
+#include "parser/velloradocument.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <variant>
 
 using namespace vellora::model;
 using vellora::parser::UBLParser;
@@ -177,6 +179,16 @@ TEST_P(ParseFailures, GiveTheInvalidOutcome)
     } else {
         EXPECT_EQ(message, c.messagePrefix);
     }
+
+    // A document reads its text through the same parser: the same case, told in the
+    // document's own words, and not counted as an opening.
+    const auto read = vellora::parser::VelloraDocument::fromBytes(c.text);
+    ASSERT_TRUE(std::holds_alternative<vellora::parser::VelloraDocument>(read));
+    const auto &document = std::get<vellora::parser::VelloraDocument>(read);
+    ASSERT_NE(document.validationResult()->failure(), nullptr);
+    EXPECT_EQ(document.validationResult()->failure()->kind, c.kind);
+    EXPECT_EQ(*document.validationResult()->message(), "Not a valid UBL document");
+    EXPECT_FALSE(document.reachedParser());
 }
 
 INSTANTIATE_TEST_SUITE_P(UBLParser, ParseFailures, testing::ValuesIn(failureCases),

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "parser/filebytes.h"
 #include "parser/velloradocument.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,16 @@ TEST_P(Outcome, IsStoredAndCountedOnlyForUbl)
     }
     EXPECT_EQ(document.reachedParser(), c.counted);
     EXPECT_EQ(document.text(), c.text);
+
+    // The document reads its text through its parser: the parser's model, or the parser's
+    // failure in the document's own words.
+    const vellora::model::UBLValidationResult parsed = UBLParser().parse(c.text);
+    ASSERT_EQ(parsed.isValid(), c.valid);
+    if (c.valid) {
+        EXPECT_EQ(*document.ublInfo(), *parsed.documentInfo());
+    } else {
+        EXPECT_EQ(document.validationResult()->failure()->kind, parsed.failure()->kind);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(VelloraDocument, Outcome, testing::ValuesIn(outcomeCases),
@@ -326,9 +337,9 @@ TEST_F(FileReading, FileAboveTheSizeLimitIsRefusedBeforeReading)
     // A sparse file: as large as the limit allows, and one byte more, without using the disk.
     const auto atLimit = write("at-limit.xml", "");
     std::filesystem::resize_file(atLimit, VelloraDocument::maxFileSize);
-    std::variant<std::string, DocumentReadError> bytes = readFileBytes(atLimit);
-    ASSERT_TRUE(std::holds_alternative<std::string>(bytes));
-    EXPECT_EQ(std::get<std::string>(bytes).size(), VelloraDocument::maxFileSize);
+    std::variant<FileBytes, DocumentReadError> bytes = readFileBytes(atLimit);
+    ASSERT_TRUE(std::holds_alternative<FileBytes>(bytes));
+    EXPECT_EQ(std::get<FileBytes>(bytes).bytes.size(), VelloraDocument::maxFileSize);
     bytes = {};
 
     const auto above = write("above-limit.xml", "");

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The element index against libxml2's own XPath evaluation, the query form, and nodes that
 // outlive a move of their document.
-#include "invoicegenerator.h"
 #include "parser/primitives.h"
 #include "parser/xmldocument.h"
+#include "support/invoicegenerator.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
@@ -269,8 +269,8 @@ std::string nestedChain()
 const DifferentialCase differentialCases[] = {
     {"traps", trapFixture},
     {"nested_chain", nestedChain()},
-    {"generated_three_lines_with_attachment", vellora::bench::generateInvoice(3, 3000)},
-    {"generated_cii_three_lines_with_attachment", vellora::bench::generateCiiInvoice(3, 3000)},
+    {"generated_three_lines_with_attachment", vellora::testing::generateInvoice(3, 3000)},
+    {"generated_cii_three_lines_with_attachment", vellora::testing::generateCiiInvoice(3, 3000)},
     {"parser_fixture_lines", readFile(VELLORA_TEST_DATA_DIR "/parser/lines.xml")},
     {"parser_fixture_references", readFile(VELLORA_TEST_DATA_DIR "/parser/references.xml")},
 };
@@ -344,13 +344,13 @@ void expectSameTrees(const std::string &text, const CheckedParse &one, const Che
     EXPECT_EQ(compared, a.elementCount()) << "every element was compared";
 }
 
-// A text held in a std::string is read where it stands; any other is handed to libxml2 in
+// parseCheckedInPlace reads the text where it stands; parseChecked hands it to libxml2 in
 // pieces. Both roads must give the same tree and the same damage, whole or broken.
 void expectSameReading(const std::string &text, const std::string &name)
 {
     SCOPED_TRACE(name);
-    const CheckedParse inPieces = XmlDocument::parseChecked(std::string_view(text));
-    const CheckedParse inPlace = XmlDocument::parseChecked(text);
+    const CheckedParse inPieces = XmlDocument::parseChecked(text);
+    const CheckedParse inPlace = XmlDocument::parseCheckedInPlace(text);
     EXPECT_EQ(inPieces.damage, inPlace.damage);
     expectSameTrees(text, inPieces, inPlace);
 }
@@ -361,7 +361,7 @@ TEST(XmlDocument, ReadsInPlaceAsItReadsInPieces)
         expectSameReading(c.text, c.name);
     }
     // More than one piece of 64 KiB, whole and cut short at several places.
-    const std::string large = vellora::bench::generateInvoice(300, 200000);
+    const std::string large = vellora::testing::generateInvoice(300, 200000);
     expectSameReading(large, "large");
     for (const std::size_t cut : {std::size_t{1}, large.size() / 3, large.size() / 2,
                                   large.size() - 200, large.size() - 1}) {
@@ -387,7 +387,7 @@ TEST(XmlDocument, ReadsInPlaceAsItReadsInPieces)
 // second road to the same tree, however broken the text is.
 TEST(XmlDocument, NumbersElementsAsTheyAreMadeAsAWalkWould)
 {
-    const std::string large = vellora::bench::generateInvoice(40, 2000);
+    const std::string large = vellora::testing::generateInvoice(40, 2000);
     const std::string body = large.substr(large.find("<Invoice"));
     std::vector<std::pair<std::string, std::string>> texts = {
         {"whole", body},
@@ -412,9 +412,9 @@ TEST(XmlDocument, NumbersElementsAsTheyAreMadeAsAWalkWould)
     }
     for (const auto &[name, text] : texts) {
         SCOPED_TRACE(name);
-        const CheckedParse asMade = XmlDocument::parseChecked(text);
+        const CheckedParse asMade = XmlDocument::parseCheckedInPlace(text);
         const std::string walkedText = "<!-- <!ENTITY --> " + text;
-        const CheckedParse walked = XmlDocument::parseChecked(walkedText);
+        const CheckedParse walked = XmlDocument::parseCheckedInPlace(walkedText);
         EXPECT_EQ(asMade.damage.has_value(), walked.damage.has_value());
         expectSameTrees(text, asMade, walked);
     }

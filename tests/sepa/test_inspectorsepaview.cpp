@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The SEPA tab on screen: the code it shows scans to the exact payload.
-#include "app/style/localization.h"
-#include "app/style/theme.h"
-#include "inspector/views/inspectorblocks.h"
 #include "inspector/views/inspectorpanel.h"
 #include "parser/ublparser.h"
 #include "sepa/views/inspectorsepaview.h"
 #include "sepatestdata.h"
+#include "ui/inspectorblocks.h"
+#include "ui/localization.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,13 +18,13 @@
 #include <ZXing/ReadBarcode.h>
 
 using vellora::inspector::InspectorTab;
-using vellora::inspector::views::InfoRow;
 using vellora::inspector::views::InspectorPanel;
 using vellora::model::UBLDocumentInfo;
 using vellora::sepa::SEPAPaymentInfo;
 using vellora::sepa::SEPAQRCodeService;
 using vellora::sepa::views::InspectorSEPAView;
 using vellora::sepa::views::QRCodeView;
+using vellora::ui::InfoRow;
 
 namespace {
 
@@ -78,8 +78,7 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        vellora::app::style::installTranslations(*QCoreApplication::instance(),
-                                                 QLocale(QLocale::English));
+        vellora::ui::installTranslations(*QCoreApplication::instance(), QLocale(QLocale::English));
     }
 
     // The panel's SEPA tab for a real invoice, grabbed from the screen and scanned.
@@ -110,7 +109,7 @@ private slots:
 
         InspectorPanel panel(*info);
         if (dark) {
-            panel.setPalette(vellora::app::style::theme::darkPalette());
+            panel.setPalette(vellora::ui::theme::darkPalette());
         }
         panel.resize(300, 700);
         panel.show();
@@ -188,7 +187,7 @@ private slots:
         QVERIFY(view.codeView());
         auto *instruction = view.findChild<QLabel *>(QStringLiteral("scanInstruction"));
         QVERIFY(instruction);
-        QCOMPARE(instruction->text(), vellora::app::style::localized("sepa.scan_instruction"));
+        QCOMPARE(instruction->text(), vellora::ui::localized("sepa.scan_instruction"));
     }
 
     // A payload too long for any QR code: no code and no instruction, the rows all the same.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The "sepa" object of vellora-dump, read from files the way the viewer reads them.
 #include "cli/dumpjson.h"
+#include "parser/filebytes.h"
 #include "parser/velloradocument.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +27,9 @@ Json dumpOfBytes(std::string bytes)
 
 std::string fixtureText()
 {
-    auto bytes = vellora::parser::readFileBytes(VELLORA_TEST_DATA_DIR "/sepa-invoice.xml");
-    EXPECT_TRUE(std::holds_alternative<std::string>(bytes));
-    return std::get<std::string>(bytes);
+    auto read = vellora::parser::readFileBytes(VELLORA_TEST_DATA_DIR "/sepa-invoice.xml");
+    EXPECT_TRUE(std::holds_alternative<vellora::parser::FileBytes>(read));
+    return std::get<vellora::parser::FileBytes>(read).bytes;
 }
 
 using Replacements = std::vector<std::pair<std::string, std::string>>;

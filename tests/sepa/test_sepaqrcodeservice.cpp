@@ -23,13 +23,14 @@ namespace {
 using vellora::model::Decimal;
 using vellora::model::UBLDocumentInfo;
 using vellora::model::UBLDocumentType;
-using vellora::model::UBLLegalEntity;
 using vellora::model::UBLFinancialInstitutionBranch;
+using vellora::model::UBLLegalEntity;
 using vellora::model::UBLLegalMonetaryTotal;
 using vellora::model::UBLParty;
 using vellora::model::UBLPayeeFinancialAccount;
 using vellora::model::UBLPaymentMeans;
 using vellora::sepa::NoPaymentInfoReason;
+using vellora::sepa::SEPAInfoLabel;
 using vellora::sepa::SEPAInfoRow;
 using vellora::sepa::SEPAPaymentInfo;
 using vellora::sepa::SEPAQRCodeService;
@@ -779,36 +780,36 @@ const InfoRowsCase infoRowsCases[] = {
     {"all_five_rows",
      asBase,
      "INV-7",
-     {{"sepa.beneficiary", "Muster GmbH"},
-      {"sepa.iban", "DE89370400440532013000"},
-      {"sepa.bic", "COBADEFFXXX"},
-      {"sepa.amount", "1234.50 EUR"},
-      {"sepa.payment_reference", "INV-7"}}},
+     {{SEPAInfoLabel::beneficiary, "Muster GmbH"},
+      {SEPAInfoLabel::iban, "DE89370400440532013000"},
+      {SEPAInfoLabel::bic, "COBADEFFXXX"},
+      {SEPAInfoLabel::amount, "1234.50 EUR"},
+      {SEPAInfoLabel::paymentReference, "INV-7"}}},
     {"without_bic_four_rows",
      [](SEPAPaymentInfo &i) { i.bic.reset(); },
      "INV-7",
-     {{"sepa.beneficiary", "Muster GmbH"},
-      {"sepa.iban", "DE89370400440532013000"},
-      {"sepa.amount", "1234.50 EUR"},
-      {"sepa.payment_reference", "INV-7"}}},
+     {{SEPAInfoLabel::beneficiary, "Muster GmbH"},
+      {SEPAInfoLabel::iban, "DE89370400440532013000"},
+      {SEPAInfoLabel::amount, "1234.50 EUR"},
+      {SEPAInfoLabel::paymentReference, "INV-7"}}},
     {"bic_as_extracted",
      [](SEPAPaymentInfo &i) { i.bic = "abcd de ff"; },
      std::nullopt,
-     {{"sepa.beneficiary", "Muster GmbH"},
-      {"sepa.iban", "DE89370400440532013000"},
-      {"sepa.bic", "abcd de ff"},
-      {"sepa.amount", "1234.50 EUR"}}},
+     {{SEPAInfoLabel::beneficiary, "Muster GmbH"},
+      {SEPAInfoLabel::iban, "DE89370400440532013000"},
+      {SEPAInfoLabel::bic, "abcd de ff"},
+      {SEPAInfoLabel::amount, "1234.50 EUR"}}},
     {"amount_once_with_two_decimals",
      [](SEPAPaymentInfo &i) {
          i.amount = "EUR99.50";
          i.remittanceText = "Order 4711 Invoice: INV-7";
      },
      "Order 4711",
-     {{"sepa.beneficiary", "Muster GmbH"},
-      {"sepa.iban", "DE89370400440532013000"},
-      {"sepa.bic", "COBADEFFXXX"},
-      {"sepa.amount", "99.50 EUR"},
-      {"sepa.payment_reference", "Order 4711"}}},
+     {{SEPAInfoLabel::beneficiary, "Muster GmbH"},
+      {SEPAInfoLabel::iban, "DE89370400440532013000"},
+      {SEPAInfoLabel::bic, "COBADEFFXXX"},
+      {SEPAInfoLabel::amount, "99.50 EUR"},
+      {SEPAInfoLabel::paymentReference, "Order 4711"}}},
 };
 
 class SEPAInfoRows : public testing::TestWithParam<InfoRowsCase>

@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <memory>
 
@@ -34,6 +36,17 @@ std::string linesForPieces(int pieces)
 void scrollToEnd(QPlainTextEdit *text)
 {
     text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
+}
+
+// True once the tasks the view has scheduled so far have had their turn. The view's tasks are
+// a step on the next turn of the event loop and then one after `pauseMs`; the same two steps
+// started after them end after them, so when they end, whatever the view was to do is done.
+bool passViewTasks(int pauseMs)
+{
+    bool past = false;
+    QTimer::singleShot(0,
+                       [&past, pauseMs] { QTimer::singleShot(pauseMs, [&past] { past = true; }); });
+    return QTest::qWaitFor([&past] { return past; });
 }
 
 } // namespace
@@ -106,7 +119,7 @@ private slots:
         auto view = shownView(std::string());
         QCOMPARE(view->display(), RawDisplay::noContent);
         QVERIFY(!view->isLoadingText());
-        QTest::qWait(100);
+        QVERIFY(passViewTasks(AsyncHighlightedXMLView::loadingPauseMs));
         QVERIFY(!view->isTextCached());
         QCOMPARE(view->display(), RawDisplay::noContent);
     }
@@ -168,7 +181,7 @@ private slots:
         while (view->displayedChunks() < 23) {
             const std::size_t before = view->displayedChunks();
             // Not before the last piece shown comes into view.
-            QTest::qWait(150);
+            QVERIFY(passViewTasks(AsyncHighlightedXMLView::growthDelayMs));
             QCOMPARE(view->displayedChunks(), before);
             scrollToEnd(view->textView());
             QTRY_VERIFY_WITH_TIMEOUT(view->displayedChunks() > before, 2000);
@@ -187,7 +200,7 @@ private slots:
         view->hide();
         view->show();
         QVERIFY(!view->isLoadingText());
-        QTest::qWait(100);
+        QVERIFY(passViewTasks(AsyncHighlightedXMLView::loadingPauseMs));
         QCOMPARE(prepared.count(), 0);
         QCOMPARE(view->displayedChunks(), std::size_t(12));
     }
@@ -208,7 +221,7 @@ private slots:
         auto view = shownView(std::string(60'000, 'x'));
         QVERIFY(view->isLoadingText());
         view->setXmlContent("<new/>");
-        QTest::qWait(200);
+        QVERIFY(passViewTasks(AsyncHighlightedXMLView::loadingPauseMs));
         QVERIFY(!view->isTextCached()); // the 60,000 pieces never arrive for the new text
         QCOMPARE(view->display(), RawDisplay::unprepared);
         QCOMPARE(view->textView()->toPlainText(), QStringLiteral("<new/>"));
@@ -244,7 +257,10 @@ private slots:
 
         // And to the tree again: the tree is kept, not parsed again.
         view->treeAction()->trigger();
-        QTest::qWait(50);
+        // A parse would run on the pool and report back on the UI thread.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(loaded.count(), 1);
         QCOMPARE(view->treeView()->content(), XMLTreeView::Content::tree);
     }

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -219,8 +220,11 @@ private slots:
         view.show();
         view.setXmlContent(textOf("<small/>"));
         QVERIFY(finished.wait(10000));
-        // Let the large parse finish too; its result must not replace the small tree.
-        QTest::qWait(1500);
+        // Let the large parse finish too, and its result reach the UI thread: it must not
+        // replace the small tree.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(finished.count(), 1);
         QCOMPARE(view.nodeCountText(), QStringLiteral("1 nodes"));
         QCOMPARE(view.model()->index(0).data().toString(), QStringLiteral("<small />"));

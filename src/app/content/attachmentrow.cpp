@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/content/attachmentrow.h"
 
-#include "app/style/localization.h"
 #include "model/text.h"
+#include "ui/localization.h"
 
 #include <unicode/locid.h>
 #include <unicode/measunit.h>
@@ -83,7 +83,8 @@ PreviewStyleAttachmentRow PreviewStyleAttachmentRow::of(const model::UBLAttachme
         row.detail << QString::fromStdString(mimeTypeLabel(*attachment.mimeType));
     }
     if (const std::optional<std::int64_t> size = attachment.estimatedSize()) {
-        row.detail << style::localized(QT_TRANSLATE_NOOP("Localizable", "•")) << byteCountText(*size, locale);
+        row.detail << ui::localized(QT_TRANSLATE_NOOP("Localizable", "•"))
+                   << byteCountText(*size, locale);
     }
     return row;
 }

@@ -2,20 +2,32 @@
 #include "app/content/contentstate.h"
 
 #include "app/preview/attachmentdata.h"
-#include "app/style/localization.h"
 #include "model/ubldocumentinfo.h"
 #include "parser/velloradocument.h"
+#include "ui/localization.h"
+
+#include <QRegularExpression>
 
 namespace vellora::app::content {
 
 namespace {
 
-// The outcomes of reading a PDF's embedded file that the notice bar shows as its title,
-// marked here so that the text tables carry them.
-[[maybe_unused]] constexpr const char *embeddedFileOutcomes[] = {
-    QT_TRANSLATE_NOOP("Localizable", "Unsupported format: ZUGFeRD 1.0"),
-    QT_TRANSLATE_NOOP("Localizable", "Not a valid UBL document"),
-};
+// The outcome of reading a PDF's embedded file, as the notice bar titles it.
+QString outcomeText(model::UBLValidationResult::Invalid::Kind kind)
+{
+    using Kind = model::UBLValidationResult::Invalid::Kind;
+    switch (kind) {
+    case Kind::notXml:
+    case Kind::noInvoiceOrCreditNote:
+        return ui::localized(QT_TRANSLATE_NOOP("Localizable", "Not a valid UBL document"));
+    case Kind::unsupportedFormat:
+        return ui::localized(QT_TRANSLATE_NOOP("Localizable", "Unsupported format: ZUGFeRD 1.0"));
+    case Kind::noEmbeddedInvoice:
+        return ui::localized(
+            QT_TRANSLATE_NOOP("Localizable", "No e-invoice XML embedded in this PDF"));
+    }
+    return {};
+}
 
 } // namespace
 
@@ -28,10 +40,10 @@ ContentLayout contentLayout(const parser::VelloraDocument &document)
 PreviewStyleAttachmentRow documentFileRow(const QString &fileName, std::int64_t size,
                                           const QLocale &locale)
 {
-    return {fileName.isEmpty() ? style::localized(QT_TRANSLATE_NOOP("Localizable", "Untitled"))
+    return {fileName.isEmpty() ? ui::localized(QT_TRANSLATE_NOOP("Localizable", "Untitled"))
                                : fileName,
             {QString::fromStdString(mimeTypeLabel("application/pdf")),
-             style::localized(QT_TRANSLATE_NOOP("Localizable", "•")), byteCountText(size, locale)}};
+             ui::localized(QT_TRANSLATE_NOOP("Localizable", "•")), byteCountText(size, locale)}};
 }
 
 std::vector<SidebarEntry> sidebarEntries(const parser::VelloraDocument &document,
@@ -87,8 +99,10 @@ DetailPlaceholder detailPlaceholder(PlaceholderVariant variant)
     case PlaceholderVariant::noAttachments:
         break;
     }
-    return {QStringLiteral("paperclip"), style::localized(QT_TRANSLATE_NOOP("Localizable", "attachments.no_attachments_title")),
-            style::localized(QT_TRANSLATE_NOOP("Localizable", "attachments.no_attachments_description"))};
+    return {
+        QStringLiteral("paperclip"),
+        ui::localized(QT_TRANSLATE_NOOP("Localizable", "attachments.no_attachments_title")),
+        ui::localized(QT_TRANSLATE_NOOP("Localizable", "attachments.no_attachments_description"))};
 }
 
 QString shortened(const QString &text, qsizetype longest)
@@ -110,11 +124,20 @@ std::optional<DamageNotice> damageNotice(const parser::VelloraDocument &document
         return std::nullopt;
     }
     // The error quotes names from the file, which a hostile file makes as long as it likes.
-    const QString reason = shortened(QString::fromStdString(*document.damage()), 300);
+    QString reason = shortened(QString::fromStdString(*document.damage()), 300);
+    // The damage reads "line L, column C: the XML layer's wording", or "Document is empty":
+    // where it is, and an empty text, in the user's language.
+    static const QRegularExpression position(QStringLiteral("^line (\\d+), column (\\d+): "));
+    if (reason == QLatin1String("Document is empty")) {
+        reason = ui::localized(QT_TRANSLATE_NOOP("Localizable", "Document is empty"));
+    } else if (const QRegularExpressionMatch match = position.match(reason); match.hasMatch()) {
+        reason = ui::localized(QT_TRANSLATE_NOOP("Localizable", "line %1, column %2: %3"))
+                     .arg(match.captured(1), match.captured(2), reason.mid(match.capturedLength()));
+    }
     return DamageNotice{
-        style::localized(QT_TRANSLATE_NOOP(
+        ui::localized(QT_TRANSLATE_NOOP(
             "Localizable", "This file is damaged. Only the part that could be read is shown.")),
-        style::localized(QT_TRANSLATE_NOOP("Localizable", "First error: %1")).arg(reason)};
+        ui::localized(QT_TRANSLATE_NOOP("Localizable", "First error: %1")).arg(reason)};
 }
 
 bool isInspectorAvailable(const parser::VelloraDocument &document)
@@ -135,18 +158,17 @@ std::optional<ContainerNotice> containerNotice(const parser::VelloraDocument &do
     }
     if (!container->embeddedName) {
         return ContainerNotice{
-            style::localized(
+            ui::localized(
                 QT_TRANSLATE_NOOP("Localizable", "No e-invoice XML embedded in this PDF")),
-            style::localized(QT_TRANSLATE_NOOP(
+            ui::localized(QT_TRANSLATE_NOOP(
                 "Localizable", "The PDF is shown as printed; it holds no invoice data."))};
     }
-    // The outcome of the embedded file, as any XML file's: "Unsupported format: ZUGFeRD 1.0",
-    // "Not a valid UBL document".
-    const std::string *message =
-        document.validationResult() ? document.validationResult()->message() : nullptr;
+    // The outcome of the embedded file, as any XML file's.
+    const model::UBLValidationResult::Invalid *failure =
+        document.validationResult() ? document.validationResult()->failure() : nullptr;
     return ContainerNotice{
-        message ? style::localized(message->c_str()) : QString(),
-        style::localized(QT_TRANSLATE_NOOP("Localizable", "Embedded invoice XML: %1"))
+        failure ? outcomeText(failure->kind) : QString(),
+        ui::localized(QT_TRANSLATE_NOOP("Localizable", "Embedded invoice XML: %1"))
             .arg(shortened(
                 preview::cleanedFileName(QString::fromStdString(*container->embeddedName)), 120))};
 }

@@ -3,14 +3,14 @@
 
 #include "app/content/attachmentrow.h"
 #include "app/content/inspectorcolumn.h"
-#include "app/style/localization.h"
-#include "parser/velloradocument.h"
 #include "app/content/previewstylesidebar.h"
 #include "app/preview/attachmentpreviewview.h"
-#include "app/style/symbols.h"
-#include "app/style/symbolview.h"
-#include "app/style/theme.h"
 #include "inspector/views/inspectorpanel.h"
+#include "parser/velloradocument.h"
+#include "ui/localization.h"
+#include "ui/symbols.h"
+#include "ui/symbolview.h"
+#include "ui/theme.h"
 #include "xmlview/views/asynchighlightedxmlview.h"
 #include "xmlview/views/xmlsourceswitch.h"
 
@@ -41,13 +41,13 @@ public:
         layout->setSpacing(16);
         layout->addStretch(1);
 
-        auto *icon = new style::SymbolView(placeholder.symbol, 64, this);
+        auto *icon = new ui::SymbolView(placeholder.symbol, 64, this);
         icon->setObjectName(QStringLiteral("placeholderSymbol"));
         layout->addWidget(icon, 0, Qt::AlignHCenter);
 
         auto *title = new QLabel(placeholder.title, this);
         title->setObjectName(QStringLiteral("placeholderTitle"));
-        QFont titleFont = style::theme::title2();
+        QFont titleFont = ui::theme::title2();
         titleFont.setWeight(QFont::Medium);
         title->setFont(titleFont);
         title->setAlignment(Qt::AlignCenter);
@@ -56,7 +56,7 @@ public:
 
         auto *message = new QLabel(placeholder.message, this);
         message->setObjectName(QStringLiteral("placeholderMessage"));
-        message->setFont(style::theme::body());
+        message->setFont(ui::theme::body());
         message->setForegroundRole(QPalette::PlaceholderText);
         message->setAlignment(Qt::AlignCenter);
         message->setWordWrap(true);
@@ -90,7 +90,7 @@ private:
         void paintEvent(QPaintEvent *) override
         {
             QPainter painter(this);
-            painter.fillRect(rect(), style::theme::separator(palette()));
+            painter.fillRect(rect(), ui::theme::separator(palette()));
         }
     };
 };
@@ -108,8 +108,8 @@ public:
         setObjectName(name + QStringLiteral("Bar"));
         setAutoFillBackground(true);
         QPalette colours = palette();
-        QColor tint = style::theme::named(style::theme::Named::orange, colours);
-        tint.setAlphaF(style::theme::isDark(colours) ? 0.30 : 0.18);
+        QColor tint = ui::theme::named(ui::theme::Named::orange, colours);
+        tint.setAlphaF(ui::theme::isDark(colours) ? 0.30 : 0.18);
         QColor background = colours.color(QPalette::Window);
         // The tint laid over the window colour, so the bar stays opaque.
         background = QColor::fromRgbF(
@@ -122,11 +122,11 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 8, 12, 8);
         row->setSpacing(10);
-        auto *icon = new style::SymbolView(QStringLiteral("exclamationmark.triangle"), 24, this);
+        auto *icon = new ui::SymbolView(QStringLiteral("exclamationmark.triangle"), 24, this);
         // The warning triangle in the warning colour.
         QPalette iconColours = icon->palette();
         iconColours.setColor(QPalette::BrightText,
-                             style::theme::named(style::theme::Named::orange, iconColours));
+                             ui::theme::named(ui::theme::Named::orange, iconColours));
         icon->setPalette(iconColours);
         icon->setColorRole(QPalette::BrightText);
         row->addWidget(icon, 0, Qt::AlignTop);
@@ -135,12 +135,12 @@ public:
         texts->setSpacing(2);
         auto *title = new QLabel(titleText, this);
         title->setObjectName(name + QStringLiteral("Title"));
-        title->setFont(style::theme::headline());
+        title->setFont(ui::theme::headline());
         title->setWordWrap(true);
         texts->addWidget(title);
         auto *reason = new QLabel(detailText, this);
         reason->setObjectName(detailName);
-        reason->setFont(style::theme::caption());
+        reason->setFont(ui::theme::caption());
         reason->setTextFormat(Qt::PlainText);
         reason->setWordWrap(true);
         reason->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -197,7 +197,8 @@ ContentView::~ContentView()
 
 void ContentView::buildSourceLayout()
 {
-    auto *invalid = new QLabel(style::localized(QT_TRANSLATE_NOOP("Localizable", "Invalid UBL Document")), m_toolBar);
+    auto *invalid = new QLabel(
+        ui::localized(QT_TRANSLATE_NOOP("Localizable", "Invalid UBL Document")), m_toolBar);
     invalid->setObjectName(QStringLiteral("invalidDocumentLabel"));
     invalid->setForegroundRole(QPalette::PlaceholderText);
     invalid->setContentsMargins(8, 0, 8, 0);
@@ -222,19 +223,24 @@ void ContentView::buildSplitLayout()
     const InitialSelection initial = initialSelection(entries);
 
     // Toolbar: the split view's own control first, then Download and Information.
-    m_toggleSidebar = m_toolBar->addAction(style::symbolIcon(QStringLiteral("sidebar.left")),
-                                           style::localized(QT_TRANSLATE_NOOP("Localizable", "Toggle Sidebar")));
+    m_toggleSidebar =
+        m_toolBar->addAction(ui::symbolIcon(QStringLiteral("sidebar.left")),
+                             ui::localized(QT_TRANSLATE_NOOP("Localizable", "Toggle Sidebar")));
     m_toggleSidebar->setObjectName(QStringLiteral("toggleSidebarAction"));
     m_toggleSidebar->setToolTip(m_toggleSidebar->text());
     auto *spacer = new QWidget(m_toolBar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_toolBar->addWidget(spacer);
-    const QString download = style::localized(QT_TRANSLATE_NOOP("Localizable", "attachments.download"));
-    m_download = m_toolBar->addAction(style::symbolIcon(QStringLiteral("arrow.down.circle")), download);
+    const QString download =
+        ui::localized(QT_TRANSLATE_NOOP("Localizable", "attachments.download"));
+    m_download =
+        m_toolBar->addAction(ui::symbolIcon(QStringLiteral("arrow.down.circle")), download);
     m_download->setObjectName(QStringLiteral("downloadAction"));
     m_download->setToolTip(download);
-    const QString information = style::localized(QT_TRANSLATE_NOOP("Localizable", "navigation.information"));
-    m_information = m_toolBar->addAction(style::symbolIcon(QStringLiteral("info.circle")), information);
+    const QString information =
+        ui::localized(QT_TRANSLATE_NOOP("Localizable", "navigation.information"));
+    m_information =
+        m_toolBar->addAction(ui::symbolIcon(QStringLiteral("info.circle")), information);
     m_information->setObjectName(QStringLiteral("informationAction"));
     m_information->setToolTip(information);
     for (QAction *action : {m_toggleSidebar, m_download, m_information}) {
@@ -288,7 +294,8 @@ void ContentView::buildSplitLayout()
     m_xmlSource = new xmlview::views::AsyncHighlightedXMLView(m_document.text(), this);
     m_xmlSource->setObjectName(QStringLiteral("xmlSourceView"));
     m_xmlSource->hide();
-    m_xmlSourceAction = new QAction(style::localized(QT_TRANSLATE_NOOP("Localizable", "XML Source")), this);
+    m_xmlSourceAction =
+        new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "XML Source")), this);
     m_xmlSourceAction->setObjectName(QStringLiteral("xmlSourceAction"));
     m_xmlSourceAction->setCheckable(true);
     m_xmlSourceAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/content/previewstylesidebar.h"
 
-#include "app/style/localization.h"
-#include "app/style/symbolview.h"
-#include "app/style/theme.h"
+#include "ui/localization.h"
+#include "ui/symbolview.h"
+#include "ui/theme.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -26,7 +26,7 @@ constexpr qreal highlightRadius = 6;
 
 QFont nameFont()
 {
-    QFont font = style::theme::subheadline();
+    QFont font = ui::theme::subheadline();
     font.setWeight(QFont::Medium);
     return font;
 }
@@ -138,7 +138,7 @@ void AttachmentRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
                                              content.width()));
 
     // The detail line: its texts side by side, each elided to what is left.
-    const QFont caption = style::theme::caption();
+    const QFont caption = ui::theme::caption();
     const QFontMetrics captionMetrics(caption);
     painter->setFont(caption);
     painter->setPen(secondary);
@@ -162,7 +162,7 @@ void AttachmentRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
 QSize AttachmentRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     const int height = 2 * highlightMarginY + 2 * rowInset + QFontMetrics(nameFont()).height() +
-                       lineSpacing + QFontMetrics(style::theme::caption()).height();
+                       lineSpacing + QFontMetrics(ui::theme::caption()).height();
     return {option.rect.width(), height};
 }
 
@@ -175,7 +175,7 @@ PreviewStyleSidebar::PreviewStyleSidebar(std::vector<SidebarEntry> entries, QWid
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("sidebar"));
-    setAccessibleName(style::localized(QT_TRANSLATE_NOOP("Localizable", "app.name")));
+    setAccessibleName(ui::localized(QT_TRANSLATE_NOOP("Localizable", "app.name")));
     setBackgroundRole(QPalette::Window); // the control background
     setAutoFillBackground(true);
 
@@ -189,10 +189,11 @@ PreviewStyleSidebar::PreviewStyleSidebar(std::vector<SidebarEntry> entries, QWid
         note->setObjectName(QStringLiteral("noAttachmentsNote"));
         auto *noteLayout = new QVBoxLayout(note);
         noteLayout->setSpacing(12);
-        auto *icon = new style::SymbolView(QStringLiteral("paperclip"), 32, note);
-        auto *text = new QLabel(style::localized(QT_TRANSLATE_NOOP("Localizable", "attachments.no_attachments")), note);
+        auto *icon = new ui::SymbolView(QStringLiteral("paperclip"), 32, note);
+        auto *text = new QLabel(
+            ui::localized(QT_TRANSLATE_NOOP("Localizable", "attachments.no_attachments")), note);
         text->setObjectName(QStringLiteral("noAttachmentsText"));
-        text->setFont(style::theme::subheadline());
+        text->setFont(ui::theme::subheadline());
         text->setForegroundRole(QPalette::PlaceholderText);
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);

@@ -16,7 +16,9 @@ namespace vellora::app::content {
 // One entry the sidebar can select: an attachment of the document, the opened file itself (a
 // Factur-X or ZUGFeRD PDF, which carries the invoice), or its XML source. No row of the
 // sidebar produces the XML source item; with it selected the detail area behaves as with no
-// selection.
+// selection. It stays a selection value all the same, with its fixed identity "rawXML" and
+// hash: the selection is set from outside the sidebar too (ContentView's public setter), and
+// the XML source is shown by its own action, not by a row.
 class SidebarItem
 {
 public:

@@ -67,4 +67,9 @@ CrashReporterStart startCrashReporter(const QString &serviceAddress, const QStri
     return CrashReporterStart::started;
 }
 
+const QThread *crashReportSendingThread()
+{
+    return s_sendingThread;
+}
+
 } // namespace vellora::app::crash

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QThread;
+
 namespace vellora::app::crash {
 
 // Starts the crash reporter: from now on a crash (a fatal signal or std::terminate) leaves a
@@ -21,5 +23,9 @@ enum class CrashReporterStart
 
 // As above, with the folder that holds the reports.
 CrashReporterStart startCrashReporter(const QString &serviceAddress, const QString &reportsFolder);
+
+// The thread that sends the earlier runs' reports, started by the first start that found its
+// folder; nullptr before. It finishes once every report was tried.
+const QThread *crashReportSendingThread();
 
 } // namespace vellora::app::crash

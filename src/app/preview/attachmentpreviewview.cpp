@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "attachmentpreviewview.h"
 
-#include "app/style/localization.h"
-#include "app/style/symbols.h"
 #include "externalopen.h"
 #include "imagepreviewview.h"
 #include "noteview.h"
 #include "pdfpreviewview.h"
+#include "ui/localization.h"
+#include "ui/symbols.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -25,8 +25,8 @@
 
 namespace vellora::app::preview {
 
-using style::localized;
-using style::symbolIcon;
+using ui::localized;
+using ui::symbolIcon;
 
 namespace {
 
@@ -69,10 +69,6 @@ protected:
 private:
     std::function<void()> m_firstPainted;
 };
-
-// The longest the decoding waits for the loading indicator to be drawn; a view that is
-// never painted (a minimised window) still gets its content.
-constexpr int paintWaitMs = 250;
 
 } // namespace
 

@@ -21,6 +21,10 @@ class AttachmentPreviewView final : public QWidget
     Q_DISABLE_COPY_MOVE(AttachmentPreviewView)
 
 public:
+    // The longest the decoding waits for the loading indicator to be drawn; a view that is
+    // never painted (a minimised window) still gets its content.
+    static constexpr int paintWaitMs = 250;
+
     // Starts in the loading state; the attachment is decoded each time the view is shown.
     explicit AttachmentPreviewView(model::UBLAttachment attachment, QWidget *parent = nullptr);
     // A PDF file, shown exactly as an embedded PDF attachment is, from its bytes as they are.

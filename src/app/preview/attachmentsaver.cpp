@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "attachmentsaver.h"
 
-#include "app/style/localization.h"
 #include "attachmentdata.h"
 #include "model/ublattachment.h"
 #include "previewstate.h"
+#include "ui/localization.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -20,7 +20,7 @@
 
 namespace vellora::app::preview {
 
-using style::localized;
+using ui::localized;
 
 namespace {
 

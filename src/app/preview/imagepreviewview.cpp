@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "imagepreviewview.h"
 
-#include "app/style/localization.h"
 #include "noteview.h"
+#include "ui/localization.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -14,7 +14,7 @@
 
 namespace vellora::app::preview {
 
-using style::localized;
+using ui::localized;
 
 std::optional<QImage> decodeImage(const QByteArray &data, int allocationLimitMB)
 {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "noteview.h"
 
-#include "app/style/symbols.h"
-#include "app/style/symbolview.h"
-#include "app/style/theme.h"
+#include "ui/symbols.h"
+#include "ui/symbolview.h"
+#include "ui/theme.h"
 
 #include <QLabel>
 #include <QStyle>
@@ -11,9 +11,9 @@
 
 namespace vellora::app::preview {
 
-using style::symbolIcon;
-using style::SymbolView;
-namespace theme = style::theme;
+using ui::symbolIcon;
+using ui::SymbolView;
+namespace theme = ui::theme;
 
 NoteView::NoteView(const QString &symbol, const QString &title, const QString &message,
                    QWidget *parent, SymbolColors colors)

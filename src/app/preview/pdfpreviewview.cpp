@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "pdfpreviewview.h"
 
-#include "app/style/localization.h"
-#include "app/style/symbols.h"
 #include "noteview.h"
+#include "ui/localization.h"
+#include "ui/symbols.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -19,8 +19,8 @@
 
 namespace vellora::app::preview {
 
-using style::localized;
-using style::symbolIcon;
+using ui::localized;
+using ui::symbolIcon;
 
 namespace {
 

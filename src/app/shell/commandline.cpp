@@ -2,7 +2,7 @@
 #include "app/shell/commandline.h"
 
 #include "app/shell/velloraapp.h"
-#include "app/style/localization.h"
+#include "ui/localization.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -20,7 +20,7 @@ namespace {
 void declareOptions(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(
-        style::localized(QT_TRANSLATE_NOOP("Localizable", "commandline.description")));
+        ui::localized(QT_TRANSLATE_NOOP("Localizable", "commandline.description")));
     // Not addHelpOption() itself: its --help-all lists the toolkit's options, which a core
     // application does not know. Its help option's description, in Qt's own table, is kept.
     QCommandLineParser qtParser;
@@ -28,9 +28,9 @@ void declareOptions(QCommandLineParser &parser)
                                         qtParser.addHelpOption().description()));
     parser.addVersionOption();
     parser.addPositionalArgument(
-        style::localized(QT_TRANSLATE_NOOP("Localizable", "commandline.files")),
-        style::localized(QT_TRANSLATE_NOOP("Localizable", "commandline.files_description")),
-        style::localized(QT_TRANSLATE_NOOP("Localizable", "commandline.files_syntax")));
+        ui::localized(QT_TRANSLATE_NOOP("Localizable", "commandline.files")),
+        ui::localized(QT_TRANSLATE_NOOP("Localizable", "commandline.files_description")),
+        ui::localized(QT_TRANSLATE_NOOP("Localizable", "commandline.files_syntax")));
 }
 
 // Qt's help names the program as the application object was called, with its folder; a
@@ -88,14 +88,14 @@ std::optional<int> answerInTerminal(int argc, char **argv)
     // not yet cleared of the toolkit's options, so only help and version are answered here.
     QCoreApplication application(argc, argv);
     VelloraApp::declareIdentity();
-    style::installTranslations(application, QLocale::system());
+    ui::installTranslations(application, QLocale::system());
     QTranslator qtTexts;
     if (qtTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         application.installTranslator(&qtTexts);
     }
     const CommandLineRequest request = readCommandLine(application.arguments());
-    style::removeTranslations(application);
+    ui::removeTranslations(application);
     if (request.action != CommandLineRequest::Action::help &&
         request.action != CommandLineRequest::Action::version) {
         return std::nullopt;

@@ -4,7 +4,7 @@
 #include "app/content/contentstate.h"
 #include "app/preview/attachmentsaver.h"
 #include "app/shell/documentwindow.h"
-#include "app/style/localization.h"
+#include "ui/localization.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,8 +77,8 @@ QString runExportDialog(QWidget *parent, const QString &proposedPath)
 void runMessageBox(QWidget *parent, const DocumentMessage &message)
 {
     QMessageBox box(QMessageBox::Warning,
-                    style::localized(QT_TRANSLATE_NOOP("Localizable", "app.name")), message.text, QMessageBox::Ok,
-                    parent);
+                    ui::localized(QT_TRANSLATE_NOOP("Localizable", "app.name")), message.text,
+                    QMessageBox::Ok, parent);
     box.setInformativeText(message.reason);
     box.exec();
 }
@@ -86,20 +86,51 @@ void runMessageBox(QWidget *parent, const DocumentMessage &message)
 void runAboutPanel(QWidget *parent)
 {
     QMessageBox::about(
-        parent, style::localized(QT_TRANSLATE_NOOP("Localizable", "app.about")),
+        parent, ui::localized(QT_TRANSLATE_NOOP("Localizable", "app.about")),
         QStringLiteral("<h3>%1</h3><p>%2</p><p>%3</p>")
-            .arg(style::localized(QT_TRANSLATE_NOOP("Localizable", "app.name")).toHtmlEscaped(),
-                 style::localized(QT_TRANSLATE_NOOP("Localizable", "Version %1"))
+            .arg(ui::localized(QT_TRANSLATE_NOOP("Localizable", "app.name")).toHtmlEscaped(),
+                 ui::localized(QT_TRANSLATE_NOOP("Localizable", "Version %1"))
                      .arg(QStringLiteral(VELLORA_VERSION))
                      .toHtmlEscaped(),
-                 style::localized(QT_TRANSLATE_NOOP(
-                                      "Localizable",
-                                      "A viewer for UBL invoices and credit notes, built with "
-                                      "Qt, libxml2, ICU and libqrencode; icons from KDE Breeze."))
+                 ui::localized(
+                     QT_TRANSLATE_NOOP("Localizable",
+                                       "A viewer for UBL invoices and credit notes, built with "
+                                       "Qt, libxml2, ICU and libqrencode; icons from KDE Breeze."))
                      .toHtmlEscaped()));
 }
 
 } // namespace
+
+QString readErrorReason(const parser::DocumentReadError &error)
+{
+    using Kind = parser::DocumentReadError::Kind;
+    switch (error.kind) {
+    case Kind::notFound:
+        return ui::localized(QT_TRANSLATE_NOOP("Localizable", "no such file"));
+    case Kind::notRegularFile:
+        return error.isFolder
+                   ? ui::localized(QT_TRANSLATE_NOOP("Localizable", "is a folder"))
+                   : ui::localized(QT_TRANSLATE_NOOP("Localizable", "not a regular file"));
+    case Kind::unreadable:
+        // The system's own words for its error.
+        return error.systemError != 0
+                   ? QString::fromStdString(error.reason)
+                   : ui::localized(QT_TRANSLATE_NOOP("Localizable", "cannot be read"));
+    case Kind::notUtf8:
+        if (error.encoding) {
+            return ui::localized(QT_TRANSLATE_NOOP("Localizable", "not UTF-8: %1 detected"))
+                .arg(QString::fromStdString(*error.encoding));
+        }
+        return ui::localized(
+                   QT_TRANSLATE_NOOP("Localizable", "not UTF-8: invalid byte sequence at byte %1"))
+            .arg(error.invalidByteAt.value_or(0));
+    case Kind::tooLarge:
+        return ui::localized(QT_TRANSLATE_NOOP("Localizable",
+                                               "too large: files of more than %1 MiB are not read"))
+            .arg(parser::VelloraDocument::maxFileSize >> 20);
+    }
+    return QString::fromStdString(error.reason);
+}
 
 DocumentMessage openFailureMessage(const QString &fileName, const parser::DocumentReadError &error)
 {
@@ -128,22 +159,21 @@ DocumentMessage openFailureMessage(const QString &fileName, const parser::Docume
                                  "The file “%1” couldn’t be opened because it is too large.");
         break;
     }
-    return {style::localized(text).arg(fileName), QString::fromStdString(error.reason)};
+    return {ui::localized(text).arg(fileName), readErrorReason(error)};
 }
 
 DocumentMessage saveFailureMessage(const QString &fileName, const QString &reason)
 {
-    return {style::localized(QT_TRANSLATE_NOOP("Localizable",
-                                               "The document “%1” couldn’t be saved."))
+    return {ui::localized(QT_TRANSLATE_NOOP("Localizable", "The document “%1” couldn’t be saved."))
                 .arg(fileName),
             reason};
 }
 
 QStringList documentFileFilters()
 {
-    return {style::localized(QT_TRANSLATE_NOOP("Localizable", "E-invoices (*.xml *.ubl *.pdf)")),
-            style::localized(QT_TRANSLATE_NOOP("Localizable", "Text files (*.txt)")),
-            style::localized(QT_TRANSLATE_NOOP("Localizable", "All files (*)"))};
+    return {ui::localized(QT_TRANSLATE_NOOP("Localizable", "E-invoices (*.xml *.ubl *.pdf)")),
+            ui::localized(QT_TRANSLATE_NOOP("Localizable", "Text files (*.txt)")),
+            ui::localized(QT_TRANSLATE_NOOP("Localizable", "All files (*)"))};
 }
 
 std::optional<QString> writeDocumentFile(const QString &path, const std::string &bytes)
@@ -165,9 +195,9 @@ std::optional<QString> writeDocumentFile(const QString &path, const std::string 
 }
 
 DocumentController::DocumentController(std::function<void()> recordOpening,
-                                       PreferenceStore preferences, QObject *parent)
-    : QObject(parent), m_recordOpening(std::move(recordOpening)), m_preferences(std::move(preferences)),
-      m_dialogs(standardDialogs())
+                                       settings::PreferenceStore preferences, QObject *parent)
+    : QObject(parent), m_recordOpening(std::move(recordOpening)),
+      m_preferences(std::move(preferences)), m_dialogs(standardDialogs())
 {}
 
 DocumentController::~DocumentController()

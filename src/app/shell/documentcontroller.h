@@ -2,8 +2,8 @@
 // The document framework: opening, creating, saving and closing document windows.
 #pragma once
 
+#include "app/settings/preferences.h"
 #include "parser/velloradocument.h"
-#include "app/shell/preferences.h"
 
 #include <QList>
 #include <QObject>
@@ -29,6 +29,9 @@ struct DocumentMessage
     bool operator==(const DocumentMessage &) const = default;
 };
 
+// The line under the message that says why, in the user's language ("not UTF-8: UTF-16
+// detected"); an error the system worded stays in its words.
+QString readErrorReason(const parser::DocumentReadError &error);
 // "The file “NAME” couldn’t be opened because it isn’t in the correct format." and the
 // reason the read gave.
 DocumentMessage openFailureMessage(const QString &fileName, const parser::DocumentReadError &error);
@@ -70,7 +73,7 @@ public:
     static constexpr int maximumRecentFiles = 10;
 
     explicit DocumentController(std::function<void()> recordOpening,
-                                PreferenceStore preferences = &userPreferences,
+                                settings::PreferenceStore preferences = &settings::userPreferences,
                                 QObject *parent = nullptr);
     ~DocumentController() override;
 
@@ -124,7 +127,7 @@ private:
     DocumentWindow *windowShowing(const QString &path) const;
 
     std::function<void()> m_recordOpening;
-    PreferenceStore m_preferences;
+    settings::PreferenceStore m_preferences;
     Dialogs m_dialogs;
     QList<QPointer<DocumentWindow>> m_windows;
 };

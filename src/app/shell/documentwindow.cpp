@@ -4,7 +4,7 @@
 #include "app/content/contentstate.h"
 #include "app/content/contentview.h"
 #include "app/shell/documentcontroller.h"
-#include "app/style/localization.h"
+#include "ui/localization.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,7 +54,7 @@ void DocumentWindow::setFilePath(const QString &path)
 
 QString DocumentWindow::titleFor(const QString &filePath)
 {
-    return filePath.isEmpty() ? style::localized(QT_TRANSLATE_NOOP("Localizable", "Untitled"))
+    return filePath.isEmpty() ? ui::localized(QT_TRANSLATE_NOOP("Localizable", "Untitled"))
                               : QFileInfo(filePath).fileName();
 }
 
@@ -62,13 +62,13 @@ void DocumentWindow::buildMenus()
 {
     auto addAction = [this](QMenu *menu, const char *name, const char *text,
                             const QKeySequence &shortcut = {}) {
-        QAction *action = menu->addAction(style::localized(text));
+        QAction *action = menu->addAction(ui::localized(text));
         action->setObjectName(QLatin1String(name));
         action->setShortcut(shortcut);
         return action;
     };
 
-    QMenu *file = menuBar()->addMenu(style::localized(QT_TRANSLATE_NOOP("Localizable", "&File")));
+    QMenu *file = menuBar()->addMenu(ui::localized(QT_TRANSLATE_NOOP("Localizable", "&File")));
     file->setObjectName(QStringLiteral("fileMenu"));
     connect(addAction(file, "newAction",
                       QT_TRANSLATE_NOOP("Localizable", "&New"), QKeySequence(Qt::CTRL | Qt::Key_N)),
@@ -76,7 +76,7 @@ void DocumentWindow::buildMenus()
     connect(addAction(file, "openAction",
                       QT_TRANSLATE_NOOP("Localizable", "&Open…"), QKeySequence(Qt::CTRL | Qt::Key_O)),
             &QAction::triggered, this, [this] { m_controller.showOpenDialog(this); });
-    QMenu *recent = file->addMenu(style::localized(QT_TRANSLATE_NOOP("Localizable", "Open &Recent")));
+    QMenu *recent = file->addMenu(ui::localized(QT_TRANSLATE_NOOP("Localizable", "Open &Recent")));
     recent->setObjectName(QStringLiteral("recentMenu"));
     connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentMenu(recent); });
     fillRecentMenu(recent);
@@ -102,7 +102,7 @@ void DocumentWindow::buildMenus()
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, &m_controller, &DocumentController::quit);
 
-    QMenu *edit = menuBar()->addMenu(style::localized(QT_TRANSLATE_NOOP("Localizable", "&Edit")));
+    QMenu *edit = menuBar()->addMenu(ui::localized(QT_TRANSLATE_NOOP("Localizable", "&Edit")));
     edit->setObjectName(QStringLiteral("editMenu"));
     connect(addAction(edit, "copyAction",
                       QT_TRANSLATE_NOOP("Localizable", "&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C)),
@@ -112,14 +112,14 @@ void DocumentWindow::buildMenus()
             &QAction::triggered, this, &DocumentWindow::selectAllFocusedText);
 
     // View: the source's Raw / Tree modes and Find, and XML Source for a valid invoice.
-    QMenu *view = menuBar()->addMenu(style::localized(QT_TRANSLATE_NOOP("Localizable", "&View")));
+    QMenu *view = menuBar()->addMenu(ui::localized(QT_TRANSLATE_NOOP("Localizable", "&View")));
     view->setObjectName(QStringLiteral("viewMenu"));
     view->addActions(m_contentView->viewMenuActions());
 
     // Help holds one item: About, titled by its key.
-    QMenu *help = menuBar()->addMenu(style::localized(QT_TRANSLATE_NOOP("Localizable", "&Help")));
+    QMenu *help = menuBar()->addMenu(ui::localized(QT_TRANSLATE_NOOP("Localizable", "&Help")));
     help->setObjectName(QStringLiteral("helpMenu"));
-    QAction *about = help->addAction(style::localized(QT_TRANSLATE_NOOP("Localizable", "app.about")));
+    QAction *about = help->addAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "app.about")));
     about->setObjectName(QStringLiteral("aboutAction"));
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this, [this] { m_controller.showAbout(this); });
@@ -135,7 +135,7 @@ void DocumentWindow::fillRecentMenu(QMenu *menu)
                 [this, path] { m_controller.openFile(path, this); });
     }
     menu->addSeparator();
-    QAction *clear = menu->addAction(style::localized(QT_TRANSLATE_NOOP("Localizable", "Clear Menu")));
+    QAction *clear = menu->addAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "Clear Menu")));
     clear->setObjectName(QStringLiteral("clearRecentAction"));
     clear->setEnabled(!files.isEmpty());
     connect(clear, &QAction::triggered, &m_controller, &DocumentController::clearRecentFiles);

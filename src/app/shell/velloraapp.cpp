@@ -4,9 +4,9 @@
 #include "app/crash/crashreporter.h"
 #include "app/shell/commandline.h"
 #include "app/shell/documentcontroller.h"
-#include "app/style/localization.h"
-#include "app/style/symbols.h"
 #include "app/stats/userstatsmanager.h"
+#include "ui/localization.h"
+#include "ui/symbols.h"
 
 #include <QIcon>
 #include <QLibraryInfo>
@@ -24,12 +24,12 @@ VelloraApp::VelloraApp(int &argc, char **argv, StartReporter startReporter)
     (startReporter ? startReporter : static_cast<StartReporter>(&crash::startCrashReporter))(
         QStringLiteral(VELLORA_CRASH_REPORT_URL));
 
-    style::installTranslations(*this, QLocale::system());
+    ui::installTranslations(*this, QLocale::system());
     if (m_qtTranslator.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         installTranslator(&m_qtTranslator);
     }
-    style::setUpIconTheme(palette());
+    ui::setUpIconTheme(palette());
     // The installed icon, for the About panel and the window decorations; running from the
     // build folder, where nothing is installed, Qt's default stands in.
     setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.vellora.Vellora")));
@@ -42,7 +42,7 @@ VelloraApp::~VelloraApp()
 {
     // Windows refer to the controller: close them first.
     m_documents.reset();
-    style::removeTranslations(*this);
+    ui::removeTranslations(*this);
 }
 
 void VelloraApp::declareIdentity()
@@ -71,7 +71,7 @@ bool VelloraApp::event(QEvent *event)
 {
     if (event->type() == QEvent::ApplicationPaletteChange) {
         // Breeze or Breeze Dark, whichever suits the new window colour.
-        style::setUpIconTheme(palette());
+        ui::setUpIconTheme(palette());
     }
     return QApplication::event(event);
 }

@@ -12,7 +12,7 @@ UserStatsManager &UserStatsManager::shared()
     return manager;
 }
 
-UserStatsManager::UserStatsManager(shell::PreferenceStore store, Clock now)
+UserStatsManager::UserStatsManager(settings::PreferenceStore store, Clock now)
     : m_store(std::move(store)), m_now(std::move(now))
 {}
 

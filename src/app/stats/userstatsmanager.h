@@ -2,7 +2,7 @@
 // How many documents the user opened, and when the first and the latest were opened.
 #pragma once
 
-#include "app/shell/preferences.h"
+#include "app/settings/preferences.h"
 
 #include <QDateTime>
 
@@ -28,7 +28,7 @@ public:
     static UserStatsManager &shared();
 
     // A manager over another store (and clock), for tests.
-    explicit UserStatsManager(shell::PreferenceStore store = &shell::userPreferences,
+    explicit UserStatsManager(settings::PreferenceStore store = &settings::userPreferences,
                               Clock now = &QDateTime::currentDateTimeUtc);
 
     // Counts one opening: the total goes up by one (an absent or unreadable total counts as
@@ -44,7 +44,7 @@ public:
 private:
     static std::optional<QDateTime> firstDate(const QSettings &settings);
 
-    shell::PreferenceStore m_store;
+    settings::PreferenceStore m_store;
     Clock m_now;
     mutable std::mutex m_mutex;
 };

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "inspectordocumentview.h"
 
-#include "app/style/localization.h"
 #include "formatlocale.h"
 #include "inspector/tabrows.h"
-#include "inspectorblocks.h"
+#include "inspectortexts.h"
+#include "ui/inspectorblocks.h"
+#include "ui/localization.h"
 
 #include <QVBoxLayout>
 
 namespace vellora::inspector::views {
+
+using ui::InfoRow;
+using ui::InspectorContentStyle;
 
 InspectorDocumentView::InspectorDocumentView(const model::UBLDocumentInfo &ublInfo, QWidget *parent)
     : QWidget(parent)
@@ -17,8 +21,8 @@ InspectorDocumentView::InspectorDocumentView(const model::UBLDocumentInfo &ublIn
     layout->setSpacing(8);
     InspectorContentStyle::apply(*layout);
     for (const InfoRowData &row : documentRows(ublInfo, formatLocale())) {
-        layout->addWidget(new InfoRow(inspectorText(row.label),
-                                      QString::fromStdString(row.value), this));
+        layout->addWidget(
+            new InfoRow(rowLabelText(row.label), QString::fromStdString(row.value), this));
     }
 }
 

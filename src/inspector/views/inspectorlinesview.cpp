@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "inspectorlinesview.h"
 
-#include "app/style/localization.h"
-#include "app/style/theme.h"
 #include "formatlocale.h"
-#include "inspectorblocks.h"
+#include "inspectortexts.h"
+#include "ui/inspectorblocks.h"
+#include "ui/localization.h"
+#include "ui/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -13,7 +14,10 @@
 
 namespace vellora::inspector::views {
 
-namespace theme = app::style::theme;
+using ui::captionText;
+using ui::InspectorEmptyStateView;
+
+namespace theme = ui::theme;
 
 namespace {
 
@@ -86,7 +90,7 @@ QVariant DocumentLinesModel::data(const QModelIndex &index, int role) const
         return isCaption;
     }
     if (isCaption) {
-        return role == Qt::DisplayRole ? QVariant(inspectorText(*m_content.caption))
+        return role == Qt::DisplayRole ? QVariant(linesCaptionText(*m_content.caption))
                                        : QVariant();
     }
     const auto line = static_cast<std::size_t>(index.row() - 1);
@@ -226,9 +230,9 @@ InspectorLinesView::InspectorLinesView(const model::UBLDocumentInfo &ublInfo, QW
     layout->setContentsMargins(0, 0, 0, 0);
     LinesContent content = linesContent(ublInfo);
     if (!content.caption) {
-        layout->addWidget(new InspectorEmptyStateView(
-            QString::fromUtf8(noLinesIcon.data(), noLinesIcon.size()),
-            inspectorText(noLinesTitle), std::nullopt, std::nullopt, this));
+        const EmptyStateTexts empty = noLinesTexts();
+        layout->addWidget(new InspectorEmptyStateView(empty.symbol, empty.title, empty.message,
+                                                      std::nullopt, this));
         layout->addStretch(1);
         return;
     }

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "inspectorpanel.h"
 
-#include "app/style/localization.h"
-#include "app/style/symbols.h"
-#include "app/style/theme.h"
-#include "inspectorblocks.h"
 #include "inspectordocumentview.h"
 #include "inspectorlinesview.h"
 #include "inspectorpartyview.h"
+#include "inspectortexts.h"
 #include "inspectortotalsview.h"
 #include "sepa/views/inspectorsepaview.h"
+#include "ui/inspectorblocks.h"
+#include "ui/localization.h"
+#include "ui/symbols.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -19,42 +20,12 @@
 
 namespace vellora::inspector::views {
 
-namespace theme = app::style::theme;
+using ui::Divider;
+using ui::InspectorEmptyStateView;
+
+namespace theme = ui::theme;
 
 namespace {
-
-// The keys the core's tab and row functions choose (the core cannot use Qt's macro), marked
-// here so that lupdate keeps them in the text tables. The inspector's fixed phrases ("Totals",
-// "Tax Amount", …) are shown as written and are not in the tables.
-[[maybe_unused]] constexpr const char *chosenInTheCore[] = {
-    QT_TRANSLATE_NOOP("Localizable", "document.document"),
-    QT_TRANSLATE_NOOP("Localizable", "party.supplier"),
-    QT_TRANSLATE_NOOP("Localizable", "party.customer"),
-    QT_TRANSLATE_NOOP("Localizable", "document.document_type"),
-    QT_TRANSLATE_NOOP("Localizable", "document.id"),
-    QT_TRANSLATE_NOOP("Localizable", "document.issue_date"),
-    QT_TRANSLATE_NOOP("Localizable", "document.currency"),
-    QT_TRANSLATE_NOOP("Localizable", "document.ubl_version"),
-    QT_TRANSLATE_NOOP("Localizable", "party.name"),
-    QT_TRANSLATE_NOOP("Localizable", "party.registration_name"),
-    QT_TRANSLATE_NOOP("Localizable", "party.company_id"),
-    QT_TRANSLATE_NOOP("Localizable", "party.vat_id"),
-    QT_TRANSLATE_NOOP("Localizable", "party.phone"),
-    QT_TRANSLATE_NOOP("Localizable", "party.email"),
-    QT_TRANSLATE_NOOP("Localizable", "financial.line_extension_amount"),
-    QT_TRANSLATE_NOOP("Localizable", "financial.tax_exclusive_amount"),
-    QT_TRANSLATE_NOOP("Localizable", "financial.tax_inclusive_amount"),
-    QT_TRANSLATE_NOOP("Localizable", "financial.allowance_total_amount"),
-    QT_TRANSLATE_NOOP("Localizable", "financial.charge_total_amount"),
-    QT_TRANSLATE_NOOP("Localizable", "financial.prepaid_amount"),
-    QT_TRANSLATE_NOOP("Localizable", "financial.rounding_amount"),
-    QT_TRANSLATE_NOOP("Localizable", "financial.payable_amount"),
-    QT_TRANSLATE_NOOP("Localizable", "sepa.beneficiary"),
-    QT_TRANSLATE_NOOP("Localizable", "sepa.iban"),
-    QT_TRANSLATE_NOOP("Localizable", "sepa.bic"),
-    QT_TRANSLATE_NOOP("Localizable", "sepa.amount"),
-    QT_TRANSLATE_NOOP("Localizable", "sepa.payment_reference"),
-};
 
 QString fromView(std::string_view text)
 {
@@ -67,7 +38,7 @@ InspectorTabButton::InspectorTabButton(InspectorTab tab, QWidget *parent)
     : QAbstractButton(parent), m_tab(tab)
 {
     setObjectName(fromView(rawValue(tab)));
-    setText(inspectorText(tabTitle(tab)));
+    setText(tabTitleText(tab));
     setToolTip(text());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -115,8 +86,8 @@ void InspectorTabButton::paintEvent(QPaintEvent *)
     const int contentHeight = iconSide + 4 + metrics.height();
     const int top = (height() - contentHeight) / 2;
 
-    QPixmap icon = app::style::symbolIcon(fromView(tabIcon(m_tab)))
-                       .pixmap(QSize(iconSide, iconSide), devicePixelRatioF());
+    QPixmap icon =
+        ui::symbolIcon(tabSymbol(m_tab)).pixmap(QSize(iconSide, iconSide), devicePixelRatioF());
     {
         QPainter tint(&icon);
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
@@ -246,11 +217,7 @@ QWidget *InspectorPanel::createContent(InspectorTab tab)
             *content.paymentInfo, sepa::SEPAQRCodeService::paymentReference(m_ublInfo));
         break;
     case TabContent::Kind::emptyState: {
-        const EmptyState &empty = *content.emptyState;
-        std::optional<QString> message;
-        if (empty.message) {
-            message = inspectorText(*empty.message);
-        }
+        const EmptyStateTexts empty = emptyStateTexts(*content.emptyState);
         std::optional<QString> detail;
         if (content.noPaymentInfoReason) {
             detail = sepa::views::noPaymentInfoReasonText(*content.noPaymentInfoReason);
@@ -258,9 +225,8 @@ QWidget *InspectorPanel::createContent(InspectorTab tab)
         auto *holder = new QWidget;
         auto *holderLayout = new QVBoxLayout(holder);
         holderLayout->setContentsMargins(0, 0, 0, 0);
-        holderLayout->addWidget(new InspectorEmptyStateView(
-            QString::fromStdString(empty.icon), inspectorText(empty.title), message,
-            detail, holder));
+        holderLayout->addWidget(
+            new InspectorEmptyStateView(empty.symbol, empty.title, empty.message, detail, holder));
         holderLayout->addStretch(1);
         view = holder;
         break;

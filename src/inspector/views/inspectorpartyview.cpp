@@ -1,23 +1,29 @@
 // SPDX-License-Identifier: MIT
 #include "inspectorpartyview.h"
 
-#include "app/style/localization.h"
-#include "app/style/theme.h"
 #include "inspector/tabrows.h"
-#include "inspectorblocks.h"
+#include "inspectortexts.h"
+#include "ui/inspectorblocks.h"
+#include "ui/localization.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace vellora::inspector::views {
 
+using ui::Divider;
+using ui::InfoRow;
+using ui::InspectorContentStyle;
+using ui::InspectorSectionHeader;
+
 namespace {
 
 void addRows(QBoxLayout &layout, QWidget *parent, const std::vector<InfoRowData> &rows)
 {
     for (const InfoRowData &row : rows) {
-        layout.addWidget(new InfoRow(inspectorText(row.label),
-                                     QString::fromStdString(row.value), parent));
+        layout.addWidget(
+            new InfoRow(rowLabelText(row.label), QString::fromStdString(row.value), parent));
     }
 }
 
@@ -25,7 +31,7 @@ void addRows(QBoxLayout &layout, QWidget *parent, const std::vector<InfoRowData>
 QLabel *addressLine(const std::string &text, QWidget *parent)
 {
     auto *label = new QLabel(QString::fromStdString(text), parent);
-    label->setFont(app::style::theme::systemFont(12));
+    label->setFont(ui::theme::systemFont(12));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
@@ -45,7 +51,7 @@ InspectorPartyView::InspectorPartyView(const model::UBLParty &party, QWidget *pa
     if (content.address) {
         layout->addWidget(new Divider(4, this));
         layout->addWidget(new InspectorSectionHeader(
-            app::style::localized(QT_TRANSLATE_NOOP("Localizable", "party.address")), this));
+            ui::localized(QT_TRANSLATE_NOOP("Localizable", "party.address")), this));
         auto *block = new QWidget(this);
         block->setObjectName(QStringLiteral("addressBlock"));
         auto *lines = new QVBoxLayout(block);
@@ -71,7 +77,7 @@ InspectorPartyView::InspectorPartyView(const model::UBLParty &party, QWidget *pa
     if (content.contact) {
         layout->addWidget(new Divider(4, this));
         layout->addWidget(new InspectorSectionHeader(
-            app::style::localized(QT_TRANSLATE_NOOP("Localizable", "party.contact")), this));
+            ui::localized(QT_TRANSLATE_NOOP("Localizable", "party.contact")), this));
         addRows(*layout, this, *content.contact);
     }
 }

@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "inspectortotalsview.h"
 
-#include "app/style/localization.h"
-#include "app/style/theme.h"
 #include "formatlocale.h"
 #include "inspector/tabrows.h"
-#include "inspectorblocks.h"
+#include "inspectortexts.h"
+#include "ui/inspectorblocks.h"
+#include "ui/localization.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace vellora::inspector::views {
+
+using ui::Divider;
+using ui::InfoRow;
+using ui::InspectorContentStyle;
+using ui::styleAsCaption;
 
 InspectorTotalsView::InspectorTotalsView(const model::UBLLegalMonetaryTotal &monetaryTotal,
                                          const std::optional<model::UBLTaxTotal> &taxTotal,
@@ -22,18 +28,17 @@ InspectorTotalsView::InspectorTotalsView(const model::UBLLegalMonetaryTotal &mon
     layout->setSpacing(8);
     InspectorContentStyle::apply(*layout);
     for (const InfoRowData &row : content.rows) {
-        layout->addWidget(new InfoRow(inspectorText(row.label),
-                                      QString::fromStdString(row.value), this));
+        layout->addWidget(
+            new InfoRow(rowLabelText(row.label), QString::fromStdString(row.value), this));
     }
     layout->addWidget(new Divider(0, this));
     if (content.payableAmount) {
         auto *row = new QHBoxLayout;
-        auto *label =
-            new QLabel(inspectorText(payableAmountLabel), this);
+        auto *label = new QLabel(payableAmountLabelText(), this);
         styleAsCaption(*label);
         m_payable = new QLabel(QString::fromStdString(*content.payableAmount), this);
         m_payable->setObjectName(QStringLiteral("payableAmount"));
-        m_payable->setFont(app::style::theme::systemFont(12, QFont::Bold));
+        m_payable->setFont(ui::theme::systemFont(12, QFont::Bold));
         m_payable->setTextFormat(Qt::PlainText);
         m_payable->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                            Qt::TextSelectableByKeyboard);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "inspectorsepaview.h"
 
-#include "app/style/localization.h"
-#include "app/style/theme.h"
-#include "inspector/views/inspectorblocks.h"
 #include "sepa/sepainforows.h"
 #include "sepa/views/qrimage.h"
+#include "ui/inspectorblocks.h"
+#include "ui/localization.h"
+#include "ui/theme.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -14,8 +14,8 @@
 
 namespace vellora::sepa::views {
 
-using inspector::views::Divider;
-using inspector::views::InfoRow;
+using ui::Divider;
+using ui::InfoRow;
 
 QRCodeView::QRCodeView(QString payload, QWidget *parent)
     : QWidget(parent), m_payload(std::move(payload))
@@ -70,9 +70,9 @@ InspectorSEPAView::InspectorSEPAView(const SEPAPaymentInfo &sepaInfo,
         m_code = new QRCodeView(payload, this);
         group->addWidget(m_code, 0, Qt::AlignHCenter);
         auto *instruction = new QLabel(
-            app::style::localized(QT_TRANSLATE_NOOP("Localizable", "sepa.scan_instruction")), this);
+            ui::localized(QT_TRANSLATE_NOOP("Localizable", "sepa.scan_instruction")), this);
         instruction->setObjectName(QStringLiteral("scanInstruction"));
-        instruction->setFont(app::style::theme::systemFont(11));
+        instruction->setFont(ui::theme::systemFont(11));
         instruction->setForegroundRole(QPalette::PlaceholderText);
         instruction->setTextFormat(Qt::PlainText);
         instruction->setAlignment(Qt::AlignHCenter);
@@ -87,34 +87,52 @@ InspectorSEPAView::InspectorSEPAView(const SEPAPaymentInfo &sepaInfo,
     rows->setSpacing(8);
     rows->setContentsMargins(8, 0, 8, 0);
     for (const SEPAInfoRow &row : sepaInfoRows(sepaInfo, paymentReference)) {
-        rows->addWidget(new InfoRow(app::style::localized(row.labelKey.c_str()),
-                                    QString::fromStdString(row.value), this));
+        rows->addWidget(
+            new InfoRow(sepaInfoLabelText(row.label), QString::fromStdString(row.value), this));
     }
     layout->addLayout(rows);
+}
+
+QString sepaInfoLabelText(SEPAInfoLabel label)
+{
+    const char *key = nullptr;
+    switch (label) {
+    case SEPAInfoLabel::beneficiary:
+        key = QT_TRANSLATE_NOOP("Localizable", "sepa.beneficiary");
+        break;
+    case SEPAInfoLabel::iban:
+        key = QT_TRANSLATE_NOOP("Localizable", "sepa.iban");
+        break;
+    case SEPAInfoLabel::bic:
+        key = QT_TRANSLATE_NOOP("Localizable", "sepa.bic");
+        break;
+    case SEPAInfoLabel::amount:
+        key = QT_TRANSLATE_NOOP("Localizable", "sepa.amount");
+        break;
+    case SEPAInfoLabel::paymentReference:
+        key = QT_TRANSLATE_NOOP("Localizable", "sepa.payment_reference");
+        break;
+    }
+    return key ? ui::localized(key) : QString();
 }
 
 QString noPaymentInfoReasonText(NoPaymentInfoReason reason)
 {
     switch (reason) {
     case NoPaymentInfoReason::creditNote:
-        return app::style::localized(QT_TRANSLATE_NOOP("Localizable", "sepa.reason.credit_note"));
+        return ui::localized(QT_TRANSLATE_NOOP("Localizable", "sepa.reason.credit_note"));
     case NoPaymentInfoReason::notInEuro:
-        return app::style::localized(QT_TRANSLATE_NOOP("Localizable", "sepa.reason.not_in_euro"));
+        return ui::localized(QT_TRANSLATE_NOOP("Localizable", "sepa.reason.not_in_euro"));
     case NoPaymentInfoReason::noPaymentMeans:
-        return app::style::localized(
-            QT_TRANSLATE_NOOP("Localizable", "sepa.reason.no_payment_means"));
+        return ui::localized(QT_TRANSLATE_NOOP("Localizable", "sepa.reason.no_payment_means"));
     case NoPaymentInfoReason::noPaymentAccount:
-        return app::style::localized(
-            QT_TRANSLATE_NOOP("Localizable", "sepa.reason.no_payment_account"));
+        return ui::localized(QT_TRANSLATE_NOOP("Localizable", "sepa.reason.no_payment_account"));
     case NoPaymentInfoReason::noSupplierName:
-        return app::style::localized(
-            QT_TRANSLATE_NOOP("Localizable", "sepa.reason.no_supplier_name"));
+        return ui::localized(QT_TRANSLATE_NOOP("Localizable", "sepa.reason.no_supplier_name"));
     case NoPaymentInfoReason::noPayableAmount:
-        return app::style::localized(
-            QT_TRANSLATE_NOOP("Localizable", "sepa.reason.no_payable_amount"));
+        return ui::localized(QT_TRANSLATE_NOOP("Localizable", "sepa.reason.no_payable_amount"));
     case NoPaymentInfoReason::amountOutOfRange:
-        return app::style::localized(
-            QT_TRANSLATE_NOOP("Localizable", "sepa.reason.amount_out_of_range"));
+        return ui::localized(QT_TRANSLATE_NOOP("Localizable", "sepa.reason.amount_out_of_range"));
     }
     return {};
 }

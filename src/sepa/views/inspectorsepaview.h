@@ -2,6 +2,7 @@
 // The SEPA tab: the EPC QR code of the payment, the scan instruction and the payment data.
 #pragma once
 
+#include "sepa/sepainforows.h"
 #include "sepa/sepapaymentinfo.h"
 #include "sepa/sepaqrcodeservice.h"
 
@@ -57,6 +58,9 @@ public:
 private:
     QRCodeView *m_code = nullptr;
 };
+
+// The label of a payment row, in the user's language.
+QString sepaInfoLabelText(SEPAInfoLabel label);
 
 // The line the SEPA empty state adds to say why there is no code, in the user's language.
 QString noPaymentInfoReasonText(NoPaymentInfoReason reason);

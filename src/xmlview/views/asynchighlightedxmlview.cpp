@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "asynchighlightedxmlview.h"
 
-#include "app/style/localization.h"
-#include "app/style/theme.h"
 #include "spinner.h"
+#include "ui/localization.h"
+#include "ui/theme.h"
 #include "xmltreeview.h"
 #include "xmlview/textchunks.h"
 
@@ -58,19 +58,18 @@ AsyncHighlightedXMLView::AsyncHighlightedXMLView(std::string xmlContent, QWidget
         auto *column = new QVBoxLayout(m_noContentPage);
         column->addStretch(1);
         auto *title = new QLabel(
-            app::style::localized(QT_TRANSLATE_NOOP("Localizable", "❌ No XML content available")),
+            ui::localized(QT_TRANSLATE_NOOP("Localizable", "❌ No XML content available")),
             m_noContentPage);
         title->setObjectName(QStringLiteral("noContentTitle"));
-        title->setFont(app::style::theme::title2());
+        title->setFont(ui::theme::title2());
         QPalette red = title->palette();
-        red.setColor(QPalette::WindowText,
-                     app::style::theme::named(app::style::theme::Named::red, red));
+        red.setColor(QPalette::WindowText, ui::theme::named(ui::theme::Named::red, red));
         title->setPalette(red);
         title->setAlignment(Qt::AlignHCenter);
         column->addWidget(title);
-        column->addWidget(label(app::style::localized(QT_TRANSLATE_NOOP(
-                                    "Localizable", "Check if the file loaded correctly")),
-                                app::style::theme::caption(), m_noContentPage));
+        column->addWidget(label(
+            ui::localized(QT_TRANSLATE_NOOP("Localizable", "Check if the file loaded correctly")),
+            ui::theme::caption(), m_noContentPage));
         column->addStretch(1);
     }
     m_stack->addWidget(m_noContentPage);
@@ -82,9 +81,9 @@ AsyncHighlightedXMLView::AsyncHighlightedXMLView(std::string xmlContent, QWidget
         column->setSpacing(12);
         column->addStretch(1);
         column->addWidget(new Spinner(32, m_loadingPage), 0, Qt::AlignHCenter);
-        auto *text = label(
-            app::style::localized(QT_TRANSLATE_NOOP("Localizable", "Loading text content...")),
-            app::style::theme::body(), m_loadingPage);
+        auto *text =
+            label(ui::localized(QT_TRANSLATE_NOOP("Localizable", "Loading text content...")),
+                  ui::theme::body(), m_loadingPage);
         text->setObjectName(QStringLiteral("loadingText"));
         column->addWidget(text);
         column->addStretch(1);
@@ -106,30 +105,28 @@ AsyncHighlightedXMLView::AsyncHighlightedXMLView(std::string xmlContent, QWidget
         bar->setContentsMargins(8, 4, 8, 4);
         m_findField = new QLineEdit(m_findBar);
         m_findField->setObjectName(QStringLiteral("findField"));
-        m_findField->setPlaceholderText(
-            app::style::localized(QT_TRANSLATE_NOOP("Localizable", "Find")));
+        m_findField->setPlaceholderText(ui::localized(QT_TRANSLATE_NOOP("Localizable", "Find")));
         m_findField->setClearButtonEnabled(true);
         m_findField->installEventFilter(this);
         bar->addWidget(m_findField, 1);
-        m_findStatus = label(QString(), app::style::theme::caption(), m_findBar);
+        m_findStatus = label(QString(), ui::theme::caption(), m_findBar);
         m_findStatus->setObjectName(QStringLiteral("findStatus"));
         m_findStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         bar->addWidget(m_findStatus);
         auto *previous = new QToolButton(m_findBar);
         previous->setArrowType(Qt::UpArrow);
-        previous->setToolTip(
-            app::style::localized(QT_TRANSLATE_NOOP("Localizable", "Previous Match")));
+        previous->setToolTip(ui::localized(QT_TRANSLATE_NOOP("Localizable", "Previous Match")));
         previous->setAutoRaise(true);
         connect(previous, &QToolButton::clicked, this, &AsyncHighlightedXMLView::findPrevious);
         bar->addWidget(previous);
         auto *next = new QToolButton(m_findBar);
         next->setArrowType(Qt::DownArrow);
-        next->setToolTip(app::style::localized(QT_TRANSLATE_NOOP("Localizable", "Next Match")));
+        next->setToolTip(ui::localized(QT_TRANSLATE_NOOP("Localizable", "Next Match")));
         next->setAutoRaise(true);
         connect(next, &QToolButton::clicked, this, &AsyncHighlightedXMLView::findNext);
         bar->addWidget(next);
         auto *done = new QToolButton(m_findBar);
-        done->setText(app::style::localized(QT_TRANSLATE_NOOP("Localizable", "Done")));
+        done->setText(ui::localized(QT_TRANSLATE_NOOP("Localizable", "Done")));
         done->setAutoRaise(true);
         connect(done, &QToolButton::clicked, this, &AsyncHighlightedXMLView::closeFind);
         bar->addWidget(done);
@@ -143,7 +140,7 @@ AsyncHighlightedXMLView::AsyncHighlightedXMLView(std::string xmlContent, QWidget
         m_textView->setReadOnly(true);
         m_textView->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                             Qt::TextSelectableByKeyboard);
-        m_textView->setFont(app::style::theme::monospaced());
+        m_textView->setFont(ui::theme::monospaced());
         m_textView->setFrameShape(QFrame::NoFrame);
         m_textView->setUndoRedoEnabled(false);
         m_textView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -156,9 +153,9 @@ AsyncHighlightedXMLView::AsyncHighlightedXMLView(std::string xmlContent, QWidget
         auto *footer = new QVBoxLayout(m_footer);
         footer->setSpacing(8);
         footer->addWidget(new Spinner(16, m_footer), 0, Qt::AlignHCenter);
-        footer->addWidget(label(
-            app::style::localized(QT_TRANSLATE_NOOP("Localizable", "Loading more content...")),
-            app::style::theme::caption(), m_footer));
+        footer->addWidget(
+            label(ui::localized(QT_TRANSLATE_NOOP("Localizable", "Loading more content...")),
+                  ui::theme::caption(), m_footer));
         m_footer->hide();
         column->addWidget(m_footer);
     }
@@ -172,22 +169,20 @@ AsyncHighlightedXMLView::AsyncHighlightedXMLView(std::string xmlContent, QWidget
     // The Raw / Tree switch, also for a menu; window-wide shortcuts.
     m_modeGroup = new QActionGroup(this);
     m_modeGroup->setExclusive(true);
-    m_rawAction =
-        new QAction(app::style::localized(QT_TRANSLATE_NOOP("Localizable", "Raw")), m_modeGroup);
+    m_rawAction = new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "Raw")), m_modeGroup);
     m_rawAction->setObjectName(QStringLiteral("rawModeAction"));
     m_rawAction->setCheckable(true);
     m_rawAction->setChecked(true);
     m_rawAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
     m_treeAction =
-        new QAction(app::style::localized(QT_TRANSLATE_NOOP("Localizable", "Tree")), m_modeGroup);
+        new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "Tree")), m_modeGroup);
     m_treeAction->setObjectName(QStringLiteral("treeModeAction"));
     m_treeAction->setCheckable(true);
     m_treeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
     connect(m_rawAction, &QAction::triggered, this, [this] { setViewMode(XMLViewMode::raw); });
     connect(m_treeAction, &QAction::triggered, this, [this] { setViewMode(XMLViewMode::tree); });
 
-    m_findAction =
-        new QAction(app::style::localized(QT_TRANSLATE_NOOP("Localizable", "Find…")), this);
+    m_findAction = new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "Find…")), this);
     m_findAction->setObjectName(QStringLiteral("findAction"));
     m_findAction->setShortcut(QKeySequence::Find);
     // Window-wide like Raw and Tree: one source view per window, and the action is disabled
@@ -438,9 +433,9 @@ void AsyncHighlightedXMLView::updateMatches()
         }
     }
     if (m_matches.empty()) {
-        m_findStatus->setText(query.isEmpty() ? QString()
-                                              : app::style::localized(QT_TRANSLATE_NOOP(
-                                                    "Localizable", "No matches")));
+        m_findStatus->setText(query.isEmpty()
+                                  ? QString()
+                                  : ui::localized(QT_TRANSLATE_NOOP("Localizable", "No matches")));
         return;
     }
     // The first match at or after the cursor.
@@ -482,7 +477,7 @@ void AsyncHighlightedXMLView::selectMatch(qsizetype match)
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     m_textView->setTextCursor(cursor);
     m_textView->ensureCursorVisible();
-    m_findStatus->setText(app::style::localized(QT_TRANSLATE_NOOP("Localizable", "%1 of %2"))
+    m_findStatus->setText(ui::localized(QT_TRANSLATE_NOOP("Localizable", "%1 of %2"))
                               .arg(match + 1)
                               .arg(matchCount()));
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "spinner.h"
 
-#include "app/style/theme.h"
+#include "ui/theme.h"
 
 #include <QPainter>
 #include <QPen>
@@ -41,7 +41,7 @@ void Spinner::paintArc(QPainter &painter, const QRectF &rect, int phase, const Q
 void Spinner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintArc(painter, QRectF(rect()), m_phase, app::style::theme::secondaryText(palette()));
+    paintArc(painter, QRectF(rect()), m_phase, ui::theme::secondaryText(palette()));
 }
 
 void Spinner::showEvent(QShowEvent *event)

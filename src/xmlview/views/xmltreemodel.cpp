@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "xmltreemodel.h"
 
-#include "app/style/theme.h"
 #include "spinner.h"
+#include "ui/theme.h"
 #include "xmlview/noderendering.h"
 
 #include <QApplication>
@@ -20,7 +20,7 @@ QString qText(const std::string &text)
 
 QFont segmentFont(SegmentFont font)
 {
-    QFont result = app::style::theme::monospaced();
+    QFont result = ui::theme::monospaced();
     switch (font) {
     case SegmentFont::body:
         break;
@@ -28,7 +28,7 @@ QFont segmentFont(SegmentFont font)
         result.setWeight(QFont::Medium);
         break;
     case SegmentFont::captionItalic:
-        result.setPointSizeF(app::style::theme::caption().pointSizeF());
+        result.setPointSizeF(ui::theme::caption().pointSizeF());
         result.setItalic(true);
         break;
     }
@@ -37,24 +37,24 @@ QFont segmentFont(SegmentFont font)
 
 QColor segmentColor(SegmentColor color, const QPalette &palette)
 {
-    using app::style::theme::Named;
+    using ui::theme::Named;
     switch (color) {
     case SegmentColor::blue:
-        return app::style::theme::named(Named::blue, palette);
+        return ui::theme::named(Named::blue, palette);
     case SegmentColor::purple:
-        return app::style::theme::named(Named::purple, palette);
+        return ui::theme::named(Named::purple, palette);
     case SegmentColor::brown:
-        return app::style::theme::named(Named::brown, palette);
+        return ui::theme::named(Named::brown, palette);
     case SegmentColor::red:
-        return app::style::theme::named(Named::red, palette);
+        return ui::theme::named(Named::red, palette);
     case SegmentColor::green:
-        return app::style::theme::named(Named::green, palette);
+        return ui::theme::named(Named::green, palette);
     case SegmentColor::orange:
-        return app::style::theme::named(Named::orange, palette);
+        return ui::theme::named(Named::orange, palette);
     case SegmentColor::primary:
         return palette.color(QPalette::Text);
     case SegmentColor::secondary:
-        return app::style::theme::secondaryText(palette);
+        return ui::theme::secondaryText(palette);
     }
     return palette.color(QPalette::Text);
 }
@@ -247,7 +247,7 @@ void XMLNodeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
 
     const int depth = index.data(XMLTreeModel::DepthRole).toInt();
     const QRect control = controlRect(option.rect, depth);
-    const QColor secondary = app::style::theme::secondaryText(option.palette);
+    const QColor secondary = ui::theme::secondaryText(option.palette);
     if (index.data(XMLTreeModel::HasContentRole).toBool()) {
         if (index.data(XMLTreeModel::ExpandingRole).toBool()) {
             const QRectF frame(control.x(), control.center().y() - 6, 12, 12);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "xmltreeview.h"
 
-#include "app/style/localization.h"
-#include "app/style/theme.h"
 #include "spinner.h"
+#include "ui/localization.h"
+#include "ui/theme.h"
 #include "xmltreemodel.h"
 #include "xmlview/xmltreeparser.h"
 
@@ -53,7 +53,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor orange = app::style::theme::named(app::style::theme::Named::orange, palette());
+        const QColor orange = ui::theme::named(ui::theme::Named::orange, palette());
         QPainterPath triangle;
         triangle.moveTo(16, 3);
         triangle.lineTo(30, 28);
@@ -160,15 +160,15 @@ XMLTreeView::XMLTreeView(std::shared_ptr<const std::string> xmlContent, QWidget 
     header->setBackgroundRole(QPalette::Window);
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(12, 8, 12, 8);
-    auto *title = new QLabel(
-        app::style::localized(QT_TRANSLATE_NOOP("Localizable", "XML Tree View")), header);
+    auto *title =
+        new QLabel(ui::localized(QT_TRANSLATE_NOOP("Localizable", "XML Tree View")), header);
     title->setObjectName(QStringLiteral("treeTitle"));
-    title->setFont(app::style::theme::headline());
+    title->setFont(ui::theme::headline());
     headerLayout->addWidget(title);
     headerLayout->addStretch(1);
     m_headerSpinner = new Spinner(16, header);
     headerLayout->addWidget(m_headerSpinner);
-    m_countLabel = secondaryLabel(QString(), app::style::theme::caption(), header);
+    m_countLabel = secondaryLabel(QString(), ui::theme::caption(), header);
     m_countLabel->setObjectName(QStringLiteral("nodeCount"));
     headerLayout->addWidget(m_countLabel);
     layout->addWidget(header);
@@ -182,19 +182,19 @@ XMLTreeView::XMLTreeView(std::shared_ptr<const std::string> xmlContent, QWidget 
     m_loadingPage = centredColumn(
         m_stack,
         {new Spinner(32, m_stack),
-         secondaryLabel(app::style::localized(QT_TRANSLATE_NOOP("Localizable", "Parsing XML...")),
-                        app::style::theme::body(), m_stack)},
+         secondaryLabel(ui::localized(QT_TRANSLATE_NOOP("Localizable", "Parsing XML...")),
+                        ui::theme::body(), m_stack)},
         12);
     m_stack->addWidget(m_loadingPage);
 
     auto *warning = new WarningSign(m_stack);
     warning->setObjectName(QStringLiteral("errorSymbol"));
-    auto *errorTitle = new QLabel(
-        app::style::localized(QT_TRANSLATE_NOOP("Localizable", "XML Parsing Error")), m_stack);
-    QFont titleFont = app::style::theme::title2();
+    auto *errorTitle =
+        new QLabel(ui::localized(QT_TRANSLATE_NOOP("Localizable", "XML Parsing Error")), m_stack);
+    QFont titleFont = ui::theme::title2();
     titleFont.setWeight(QFont::Medium);
     errorTitle->setFont(titleFont);
-    m_errorLabel = secondaryLabel(QString(), app::style::theme::body(), m_stack);
+    m_errorLabel = secondaryLabel(QString(), ui::theme::body(), m_stack);
     m_errorLabel->setObjectName(QStringLiteral("errorMessage"));
     m_errorLabel->setWordWrap(true);
     m_errorLabel->setAlignment(Qt::AlignHCenter);
@@ -266,7 +266,7 @@ QString XMLTreeView::nodeCountText() const
     if (m_isLoading || !m_model->rows()) {
         return {};
     }
-    return app::style::localized(QT_TRANSLATE_NOOP("Localizable", "%1 nodes"))
+    return ui::localized(QT_TRANSLATE_NOOP("Localizable", "%1 nodes"))
         .arg(m_model->rows()->nodeCount());
 }
 
@@ -291,8 +291,7 @@ void XMLTreeView::loadXML()
             outcome->rows =
                 std::make_unique<XMLTreeRows>(std::make_shared<const XMLNode>(std::move(*node)));
         } else {
-            outcome->error =
-                QString::fromStdString(errorDescription(std::get<XMLParseError>(result)));
+            outcome->error = errorText(std::get<XMLParseError>(result));
         }
         // The application object outlives every window; the view may not, so it is looked
         // up again on the UI thread.
@@ -312,6 +311,18 @@ void XMLTreeView::loadXML()
             },
             Qt::QueuedConnection);
     });
+}
+
+QString errorText(const XMLParseError &error)
+{
+    // The reader's own wording stays; where it stands is said in the user's language.
+    if (const auto *reader = std::get_if<XMLReaderError>(&error)) {
+        return ui::localized(QT_TRANSLATE_NOOP("Localizable", "Line %1, column %2: %3"))
+            .arg(reader->line)
+            .arg(reader->column)
+            .arg(QString::fromStdString(reader->message));
+    }
+    return QString::fromStdString(errorDescription(error));
 }
 
 void XMLTreeView::finishLoad(Outcome outcome)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "xmlview/treerows.h"
+#include "xmlview/xmltreeparser.h"
 
 #include <QTreeView>
 #include <QWidget>
@@ -118,5 +119,9 @@ private:
     int m_spinnerPhase = 0;
     int m_pendingExpansions = 0;
 };
+
+// What the error view says of a failed parse: the reader's own wording after its line and
+// column in the user's language, or the description of the parser's own error.
+QString errorText(const XMLParseError &error);
 
 } // namespace vellora::xmlview::views

@@ -6,8 +6,8 @@
 #include "app/preview/imagepreviewview.h"
 #include "app/preview/noteview.h"
 #include "app/preview/pdfpreviewview.h"
-#include "app/style/localization.h"
-#include "pdffixture.h"
+#include "support/paintedfixtures.h"
+#include "ui/localization.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -20,11 +20,12 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <memory>
 
-using namespace vellora::app::style;
+using namespace vellora::ui;
 using namespace vellora::app::preview;
 using vellora::model::UBLAttachment;
 using vellora::testing::makePdf;
@@ -186,7 +187,10 @@ private slots:
             attachmentOf("application/pdf", base64Of(makePdf(1))));
         view->show();
         view.reset(); // the scheduled decoding must not touch the freed view
-        QTest::qWait(50);
+        // Past the moment the decoding was due: a pause as long, started after it, has ended.
+        bool past = false;
+        QTimer::singleShot(AttachmentPreviewView::paintWaitMs, [&past] { past = true; });
+        QVERIFY(QTest::qWaitFor([&past] { return past; }));
     }
 
     void notes_data()
@@ -376,7 +380,9 @@ private slots:
         pdf->fitWidthAction()->trigger();
         QCOMPARE(pdfView->zoomMode(), QPdfView::ZoomMode::FitToWidth);
         // From the fitted width, zooming out starts at the fitted factor, not at 100 %.
-        QTest::qWait(50); // the scroll bars settle for the new width
+        // The scroll bars settle for the new width: the layout requests are posted events.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         const qreal fitAgain =
             fitToWidthFactor(pdf->document()->pagePointSize(0), pdfView->viewport()->width(),
                              pdfView->documentMargins(), pdfView->logicalDpiX());

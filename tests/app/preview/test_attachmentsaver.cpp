@@ -3,9 +3,9 @@
 #include "app/preview/attachmentsaver.h"
 #include "app/preview/externalopen.h"
 #include "app/preview/previewstate.h"
-#include "app/style/localization.h"
 #include "model/ublattachment.h"
-#include "pdffixture.h"
+#include "support/paintedfixtures.h"
+#include "ui/localization.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +22,7 @@
 #include <string>
 #include <unistd.h>
 
-using namespace vellora::app::style;
+using namespace vellora::ui;
 using namespace vellora::app::preview;
 using vellora::model::UBLAttachment;
 

@@ -34,10 +34,10 @@ struct Finding
 {
     std::string rule; // "BR-CO-15"; notEvaluatedRule when the rule could not be evaluated
     Severity severity = Severity::error;
-    // What the rule asks, in English. For a rule that could not be evaluated: which rule
-    // and why.
+    // What is wrong, in English: our text of the rule (ruleText), or the artefacts' own for
+    // a rule without one. For a rule that could not be evaluated: which rule and why.
     std::string message;
-    std::vector<std::string> businessTerms; // "BT-112", "BG-23", in the message's order
+    std::vector<std::string> businessTerms; // "BT-112", "BG-23": the terms the rule concerns
     std::optional<long> line;                // the line of the element that breaks it
 
     bool operator==(const Finding &) const = default;
@@ -49,12 +49,27 @@ struct Finding
 // pattern only the first rule whose context matches an element applies to it.
 std::vector<Finding> check(const _xmlNode &root, RuleSet set);
 
+// What this project tells a reader about a rule (data/rules/messages.tsv): the business
+// terms it concerns, and the fault in English and in German.
+struct RuleText
+{
+    std::vector<std::string> businessTerms;
+    std::string english;
+    std::string german;
+
+    bool operator==(const RuleText &) const = default;
+};
+
+// The text of the rule `rule` ("BR-CO-15"); nullopt for an ID without one.
+std::optional<RuleText> ruleText(std::string_view rule);
+
 // The number of assertions of `set`, and of those whose test or context the engine could
 // not read (0 unless the embedded rules use XPath the engine lacks).
 struct RuleSetInfo
 {
     std::size_t assertions = 0;
     std::size_t unreadable = 0;
+    std::vector<std::string> ruleIds; // every assertion's rule ID, once, in the rules' order
     std::vector<std::string> problems; // one line per unreadable expression
 };
 RuleSetInfo describe(RuleSet set);

@@ -156,7 +156,8 @@ struct Schematron::Schema
     RuleSetInfo info;
 };
 
-std::unique_ptr<Schematron> Schematron::read(std::string_view text)
+std::unique_ptr<Schematron> Schematron::read(std::string_view text,
+                                             const std::map<std::string, RuleText, std::less<>> *texts)
 {
     auto schematron = std::unique_ptr<Schematron>(new Schematron());
     schematron->m_schema = std::make_unique<Schema>();
@@ -210,10 +211,24 @@ std::unique_ptr<Schematron> Schematron::read(std::string_view text)
                                              : Severity::error;
                     assertion.test = compile(attributeOf(item, "test"), namespaces, info,
                                              "assert " + assertion.id);
-                    const std::string official = textOf(item);
-                    assertion.message = messageOf(official, assertion.id);
-                    assertion.businessTerms = businessTermsOf(official);
+                    const RuleText *own = nullptr;
+                    if (texts) {
+                        const auto found = texts->find(assertion.id);
+                        own = found != texts->end() ? &found->second : nullptr;
+                    }
+                    if (own) {
+                        assertion.message = own->english;
+                        assertion.businessTerms = own->businessTerms;
+                    } else {
+                        const std::string official = textOf(item);
+                        assertion.message = messageOf(official, assertion.id);
+                        assertion.businessTerms = businessTermsOf(official);
+                    }
                     ++info.assertions;
+                    if (std::find(info.ruleIds.begin(), info.ruleIds.end(), assertion.id) ==
+                        info.ruleIds.end()) {
+                        info.ruleIds.push_back(assertion.id);
+                    }
                     if (!assertion.test || !rule.pattern) {
                         ++info.unreadable;
                     }

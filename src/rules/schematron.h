@@ -6,7 +6,9 @@
 
 #include <libxml/tree.h>
 
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,7 +20,10 @@ public:
     // Reads the rules of a Schematron file (patterns of rules of asserts, with their
     // namespace prefixes and variables). Expressions the engine cannot read are counted
     // in info(); their assertions are reported as not evaluated wherever they apply.
-    static std::unique_ptr<Schematron> read(std::string_view text);
+    // A finding's message and terms come from `texts` (by rule ID) where it has the rule,
+    // else from the assertion's own text.
+    static std::unique_ptr<Schematron> read(std::string_view text,
+                                            const std::map<std::string, RuleText, std::less<>> *texts = nullptr);
     ~Schematron();
 
     // Every assertion that fails on the tree below `root`, `root` taken as the document's

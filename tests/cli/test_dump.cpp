@@ -307,7 +307,7 @@ TEST_F(DumpFiles, FindingsListTheBrokenRulesAndExitThreeOnErrors)
     }
     ASSERT_NE(sellerName, nullptr);
     EXPECT_EQ((*sellerName)["severity"], "error");
-    EXPECT_EQ((*sellerName)["message"], "An Invoice shall contain the Seller name (BT-27).");
+    EXPECT_EQ((*sellerName)["message"], "The seller name (BT-27) is missing.");
     EXPECT_EQ((*sellerName)["businessTerms"], Json::array({"BT-27"}));
     EXPECT_TRUE((*sellerName)["line"].is_number_integer());
 

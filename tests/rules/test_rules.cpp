@@ -242,4 +242,39 @@ TEST(Rules, ciiInvoiceIsHeldToTheCiiRules)
     }));
 }
 
+// Every rule of both syntaxes has our text: English and German, and the terms it concerns.
+TEST(Rules, everyOfficialRuleHasOurText)
+{
+    for (const rules::RuleSet set : {rules::RuleSet::ubl, rules::RuleSet::cii}) {
+        const rules::RuleSetInfo info = rules::describe(set);
+        EXPECT_GT(info.ruleIds.size(), 500u);
+        for (const std::string &id : info.ruleIds) {
+            const std::optional<rules::RuleText> text = rules::ruleText(id);
+            ASSERT_TRUE(text.has_value()) << id;
+            EXPECT_FALSE(text->english.empty()) << id;
+            EXPECT_FALSE(text->german.empty()) << id;
+            for (const std::string &term : text->businessTerms) {
+                EXPECT_TRUE(term.starts_with("BT-") || term.starts_with("BG-")) << id << " " << term;
+            }
+        }
+    }
+    EXPECT_FALSE(rules::ruleText("BR-0").has_value());
+}
+
+// A finding tells our text of the rule, not the artefacts' wording.
+TEST(Rules, findingsCarryOurTexts)
+{
+    const std::optional<rules::RuleText> sellerName = rules::ruleText("BR-06");
+    ASSERT_TRUE(sellerName.has_value());
+    EXPECT_EQ(sellerName->businessTerms, std::vector<std::string>{"BT-27"});
+    const std::vector<Finding> findings = findingsOf(invoice);
+    const auto found = std::find_if(findings.begin(), findings.end(),
+                                    [](const Finding &f) { return f.rule == "BR-06"; });
+    ASSERT_NE(found, findings.end());
+    EXPECT_EQ(found->message, sellerName->english);
+    EXPECT_EQ(found->businessTerms, sellerName->businessTerms);
+    EXPECT_EQ(found->severity, Severity::error);
+    EXPECT_EQ(found->line, 1);
+}
+
 } // namespace

@@ -303,10 +303,12 @@ Item castTo(const Item &item, std::string_view type)
             return Item::ofNumber(Number::integer(item.truth ? 1 : 0), target);
         }
         if (item.type == ItemType::integer || item.type == ItemType::decimal) {
-            return Item::ofNumber(target == ItemType::integer ? item.number.floor().sign() < 0
-                                                                    ? item.number.ceiling()
-                                                                    : item.number.floor()
-                                                              : item.number,
+            if (target == ItemType::decimal) {
+                return Item::ofNumber(item.number, target);
+            }
+            // To an integer: the fraction is cut off, towards zero.
+            return Item::ofNumber(item.number.sign() < 0 ? item.number.ceiling()
+                                                         : item.number.floor(),
                                   target);
         }
         if (item.type == ItemType::dbl) {
@@ -823,7 +825,6 @@ void axisNodes(Evaluator &evaluator, const Expr &step, const Item &context, Sequ
         break;
     case Axis::preceding: {
         // Every element before this one that is not one of its ancestors.
-        std::vector<bool> ancestor;
         std::uint32_t at = node;
         std::vector<std::uint32_t> chain;
         while (at != Tree::document) {

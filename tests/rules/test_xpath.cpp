@@ -162,6 +162,8 @@ const Case cases[] = {
     {"decimalOfEmptyIsEmpty", "xs:decimal(cbc:Missing)", ""},
     {"decimalOfSeveralIsAnError", "xs:decimal(cac:Line/cbc:Net)", "error XPTY0004"},
     {"decimalTrimsAndKeepsValue", "xs:decimal(cbc:Amount)", "decimal 12.5"},
+    {"integerCutsTowardsZero", "xs:integer(xs:decimal('-2.5'))", "integer -2"},
+    {"integerOfAFractionTextIsAnError", "xs:integer('2.5')", "error FORG0001"},
     // round() takes halves towards positive infinity.
     {"roundHalfUp", "round(2.5)", "decimal 3"},
     {"roundNegativeHalfUp", "round(-2.5)", "decimal -2"},

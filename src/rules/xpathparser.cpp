@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <charconv>
+#include <limits>
 #include <mutex>
 #include <unordered_map>
 #include <set>
@@ -826,7 +828,19 @@ private:
         if (token.type == Token::Type::number) {
             ExprPtr literal = make(Expr::Kind::literal);
             if (token.text.find_first_of("eE") != std::string::npos) {
-                literal->value = Item::ofDouble(std::stod(token.text));
+                double value = 0;
+                const char *end = token.text.data() + token.text.size();
+                const auto [stop, error] = std::from_chars(token.text.data(), end, value);
+                if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range)) {
+                    throw "bad number " + token.text;
+                }
+                if (error == std::errc::result_out_of_range) {
+                    // Beyond the doubles: infinity, or zero for a tiny one, as a cast gives.
+                    const bool tiny = token.text.find("e-") != std::string::npos ||
+                                      token.text.find("E-") != std::string::npos;
+                    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+                }
+                literal->value = Item::ofDouble(value);
             } else if (token.text.find('.') != std::string::npos) {
                 const std::optional<Number> number = Number::parseDecimal(token.text);
                 if (!number) {

@@ -232,6 +232,8 @@ const Case cases[] = {
      "every $c in cac:Line[1]/cbc:Code satisfies count(cac:Line[cbc:Code = $c]) = 2", "true"},
     {"forReturns", "for $n in (1, 2) return $n * 2", "integer 2, integer 4"},
     {"ifThenElse", "if (cbc:Missing) then 1 else 2", "integer 2"},
+    {"doubleLiteral", "1.5E1", "double 15"},
+    {"doubleLiteralBeyondRange", "1E3000", "double inf"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, XPathValue, testing::ValuesIn(cases),
@@ -252,6 +254,7 @@ TEST(XPathParse, refusesNestingBeyondWhatRulesNeed)
 TEST(XPathParse, refusesWhatItCannotRead)
 {
     for (const char *text : {"cbc:Amount[", "unknown-function(1)", "foo:Bar", "1 +", "'open",
+                             "1.2.3", "1.5E", "1E3.0", "123456789012345678901234567890123456789",
                              "cbc:Amount cast as xs:anyURI", "following::cbc:ID"}) {
         const std::variant<XPath, std::string> parsed = XPath::parse(text, namespaces);
         EXPECT_TRUE(std::holds_alternative<std::string>(parsed)) << text;

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (const auto &findings = document->findings()) {
         const long lines = 1 + std::count(document->text().begin(), document->text().end(), '\n');
         for (const vellora::rules::Finding &finding : *findings) {
-            if (finding.rule.empty() || (finding.line && (*finding.line < 1 || *finding.line > lines))) {
+            if (finding.rule.empty() ||
+                (finding.line && (*finding.line < 1 || *finding.line > lines))) {
                 __builtin_trap();
             }
         }

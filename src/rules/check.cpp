@@ -57,18 +57,26 @@ const std::map<std::string, RuleText, std::less<>> &texts()
 const Schematron &rulesOf(RuleSet set)
 {
     if (set == RuleSet::ubl) {
-        static const Schematron *const ubl = Schematron::read(detail::embeddedRules("ubl"), &texts()).release();
+        static const Schematron *const ubl =
+            Schematron::read(detail::embeddedRules("ubl"), &texts()).release();
         return *ubl;
     }
-    static const Schematron *const cii = Schematron::read(detail::embeddedRules("cii"), &texts()).release();
+    static const Schematron *const cii =
+        Schematron::read(detail::embeddedRules("cii"), &texts()).release();
     return *cii;
 }
 
 } // namespace
 
-std::vector<Finding> check(const _xmlNode &root, RuleSet set) { return rulesOf(set).check(root); }
+std::vector<Finding> check(const _xmlNode &root, RuleSet set)
+{
+    return rulesOf(set).check(root);
+}
 
-RuleSetInfo describe(RuleSet set) { return rulesOf(set).info(); }
+RuleSetInfo describe(RuleSet set)
+{
+    return rulesOf(set).info();
+}
 
 std::optional<RuleText> ruleText(std::string_view rule)
 {

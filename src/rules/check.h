@@ -38,7 +38,7 @@ struct Finding
     // a rule without one. For a rule that could not be evaluated: which rule and why.
     std::string message;
     std::vector<std::string> businessTerms; // "BT-112", "BG-23": the terms the rule concerns
-    std::optional<long> line;                // the line of the element that breaks it
+    std::optional<long> line;               // the line of the element that breaks it
 
     bool operator==(const Finding &) const = default;
 };
@@ -69,7 +69,7 @@ struct RuleSetInfo
 {
     std::size_t assertions = 0;
     std::size_t unreadable = 0;
-    std::vector<std::string> ruleIds; // every assertion's rule ID, once, in the rules' order
+    std::vector<std::string> ruleIds;  // every assertion's rule ID, once, in the rules' order
     std::vector<std::string> problems; // one line per unreadable expression
 };
 RuleSetInfo describe(RuleSet set);

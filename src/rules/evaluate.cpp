@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace vellora::rules {
@@ -31,7 +31,10 @@ using Context = Evaluator::Context;
     throw EvaluationError{std::move(code), std::move(message)};
 }
 
-bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::string_view trim(std::string_view text)
 {
@@ -307,15 +310,14 @@ Item castTo(const Item &item, std::string_view type)
                 return Item::ofNumber(item.number, target);
             }
             // To an integer: the fraction is cut off, towards zero.
-            return Item::ofNumber(item.number.sign() < 0 ? item.number.ceiling()
-                                                         : item.number.floor(),
-                                  target);
+            return Item::ofNumber(
+                item.number.sign() < 0 ? item.number.ceiling() : item.number.floor(), target);
         }
         if (item.type == ItemType::dbl) {
             std::optional<Number> number = Number::fromDouble(item.real);
             if (!number) {
-                fail("FOCA0002", "cannot cast " + doubleToString(item.real) + " to " +
-                                     std::string(type));
+                fail("FOCA0002",
+                     "cannot cast " + doubleToString(item.real) + " to " + std::string(type));
             }
             if (target == ItemType::integer) {
                 number = number->sign() < 0 ? number->ceiling() : number->floor();
@@ -373,8 +375,8 @@ Item castTo(const Item &item, std::string_view type)
             return item;
         }
     }
-    fail("XPTY0004", std::string("cannot cast ") + typeName(item.type) + " to " +
-                         std::string(type));
+    fail("XPTY0004",
+         std::string("cannot cast ") + typeName(item.type) + " to " + std::string(type));
 }
 
 // -1, 0, 1; or 2 when unordered (NaN).
@@ -438,8 +440,8 @@ bool compareAtomic(Op op, const Item &a, const Item &b)
     if (a.type == ItemType::date && b.type == ItemType::date) {
         return holds(op, a.minutes < b.minutes ? -1 : (a.minutes > b.minutes ? 1 : 0));
     }
-    fail("XPTY0004", std::string("cannot compare ") + typeName(a.type) + " with " +
-                         typeName(b.type));
+    fail("XPTY0004",
+         std::string("cannot compare ") + typeName(a.type) + " with " + typeName(b.type));
 }
 
 // A general comparison of one pair: an untyped value takes the other's type (a double when
@@ -500,8 +502,8 @@ Item arithmetic(Op op, Item a, Item b)
         b = castTo(b, "xs:double");
     }
     if (!a.isNumeric() || !b.isNumeric()) {
-        fail("XPTY0004", std::string("arithmetic on ") + typeName(a.type) + " and " +
-                             typeName(b.type));
+        fail("XPTY0004",
+             std::string("arithmetic on ") + typeName(a.type) + " and " + typeName(b.type));
     }
     if (a.type == ItemType::dbl || b.type == ItemType::dbl) {
         const double x = toDouble(a);
@@ -519,8 +521,8 @@ Item arithmetic(Op op, Item a, Item b)
             return Item::ofDouble(std::fmod(x, y));
         case Op::idivide:
             if (y == 0 || std::isnan(x) || std::isnan(y) || std::isinf(x)) {
-                fail("FOAR0002", "integer division of " + doubleToString(x) + " by " +
-                                     doubleToString(y));
+                fail("FOAR0002",
+                     "integer division of " + doubleToString(x) + " by " + doubleToString(y));
             }
             return Item::ofNumber(*Number::fromDouble(std::trunc(x / y)), ItemType::integer);
         default:
@@ -566,8 +568,8 @@ Item arithmetic(Op op, Item a, Item b)
         break;
     }
     if (!result) {
-        fail("FOAR0002", "the result of " + a.number.toString() + " and " +
-                             b.number.toString() + " is beyond the exact range");
+        fail("FOAR0002", "the result of " + a.number.toString() + " and " + b.number.toString() +
+                             " is beyond the exact range");
     }
     return Item::ofNumber(*result, type);
 }
@@ -917,8 +919,7 @@ std::vector<const Expr *> childAlternatives(const Expr &expr)
 
 } // namespace
 
-Sequence Evaluator::evaluate(const XPath &xpath, std::uint32_t element,
-                            const Variables &bound)
+Sequence Evaluator::evaluate(const XPath &xpath, std::uint32_t element, const Variables &bound)
 {
     const Item item = Item::ofNode(element);
     std::vector<std::pair<const std::string *, const Sequence *>> variables;
@@ -937,8 +938,8 @@ bool Evaluator::test(const XPath &xpath, std::uint32_t element)
 namespace {
 
 // Applies predicates children[from..] of `owner` to `items`.
-Sequence applyPredicates(Evaluator &evaluator, const Expr &owner, std::size_t from,
-                         Sequence items, const Context &outer)
+Sequence applyPredicates(Evaluator &evaluator, const Expr &owner, std::size_t from, Sequence items,
+                         const Context &outer)
 {
     for (std::size_t p = from; p < owner.children.size(); ++p) {
         const Expr &predicate = *owner.children[p];
@@ -1035,7 +1036,9 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
                    tree[context.item->element].end - context.item->element > 256;
             from = context.item ? context.item->element : 0;
         }
-        auto keyOf = [&](std::size_t k) { return (std::uint64_t{expr.prefixKeys[k]} << 32) | from; };
+        auto keyOf = [&](std::size_t k) {
+            return (std::uint64_t{expr.prefixKeys[k]} << 32) | from;
+        };
         bool known = false;
         // The longest prefix whose value is known for this document.
         for (std::size_t k = memo ? expr.prefixKeys.size() : 0; k-- > 0;) {
@@ -1056,9 +1059,10 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         if (known) {
             // The steps after the known prefix follow below.
         } else if (start.kind == Expr::Kind::root && expr.children.size() > 2 &&
-            expr.children[1]->axis == Axis::descendantOrSelf && expr.children[1]->anyNode &&
-            expr.children[1]->children.empty() && expr.children[2]->kind == Expr::Kind::step &&
-            expr.children[2]->axis == Axis::child && !expr.children[2]->anyNode) {
+                   expr.children[1]->axis == Axis::descendantOrSelf && expr.children[1]->anyNode &&
+                   expr.children[1]->children.empty() &&
+                   expr.children[2]->kind == Expr::Kind::step &&
+                   expr.children[2]->axis == Axis::child && !expr.children[2]->anyNode) {
             // "//name" from the document node: the elements of that name, listed once.
             const Expr &step = *expr.children[2];
             for (const std::uint32_t element : elementsNamed(step)) {
@@ -1187,8 +1191,9 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
                              [](bool p) { return p; }) &&
                 std::all_of(current.begin(), current.end(),
                             [](const Item &item) { return item.isNode() && !item.attribute; }) &&
-                std::is_sorted(current.begin(), current.end(),
-                               [](const Item &a, const Item &b) { return a.element < b.element; })) {
+                std::is_sorted(current.begin(), current.end(), [](const Item &a, const Item &b) {
+                    return a.element < b.element;
+                })) {
                 const std::vector<std::uint32_t> &named = elementsNamed(step);
                 if (named.size() < current.size() * 8) {
                     Sequence result;
@@ -1247,8 +1252,9 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
                            *value)};
     }
     case Expr::Kind::ifThenElse:
-        return effectiveBoolean(eval(*expr.children[0], context)) ? eval(*expr.children[1], context)
-                                                                  : eval(*expr.children[2], context);
+        return effectiveBoolean(eval(*expr.children[0], context))
+                   ? eval(*expr.children[1], context)
+                   : eval(*expr.children[2], context);
     case Expr::Kind::quantified:
     case Expr::Kind::forReturn: {
         // One binding after the other, each over the range given the earlier ones.
@@ -1457,8 +1463,9 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             if (fn == Function::avg) {
                 return {};
             }
-            return args.size() > 1 ? args[1]
-                                   : Sequence{Item::ofNumber(Number::integer(0), ItemType::integer)};
+            return args.size() > 1
+                       ? args[1]
+                       : Sequence{Item::ofNumber(Number::integer(0), ItemType::integer)};
         }
         Item total = values.front();
         if (total.type == ItemType::untyped) {
@@ -1471,9 +1478,10 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             total = arithmetic(Op::add, total, values[i]);
         }
         if (fn == Function::avg) {
-            total = arithmetic(Op::divide, total,
-                               Item::ofNumber(Number::integer(static_cast<long long>(values.size())),
-                                              ItemType::integer));
+            total =
+                arithmetic(Op::divide, total,
+                           Item::ofNumber(Number::integer(static_cast<long long>(values.size())),
+                                          ItemType::integer));
         }
         return {total};
     }
@@ -1553,8 +1561,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             if (!item) {
                 fail("XPTY0004", "an empty position for substring()");
             }
-            const Item value = item->type == ItemType::untyped ? castTo(*item, "xs:double")
-                                                               : *item;
+            const Item value = item->type == ItemType::untyped ? castTo(*item, "xs:double") : *item;
             if (!value.isNumeric()) {
                 fail("XPTY0004", "a position for substring() that is not a number");
             }
@@ -1562,8 +1569,8 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             return std::isnan(d) ? d : std::floor(d + 0.5);
         };
         const double start = number(1);
-        const double end = args.size() > 2 ? start + number(2)
-                                           : std::numeric_limits<double>::infinity();
+        const double end =
+            args.size() > 2 ? start + number(2) : std::numeric_limits<double>::infinity();
         std::string out;
         double position = 0;
         for (std::size_t i = 0; i < text.size();) {
@@ -1611,7 +1618,8 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         }
         return boolean(std::regex_search(text, *regex));
     }
-    if (fn == Function::abs || fn == Function::round || fn == Function::floor || fn == Function::ceiling) {
+    if (fn == Function::abs || fn == Function::round || fn == Function::floor ||
+        fn == Function::ceiling) {
         std::optional<Item> item = Access::single(tree, args[0], name);
         if (!item) {
             return {};
@@ -1643,10 +1651,10 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             return {Item::ofDouble(std::floor(d + 0.5))};
         }
         const Number &n = item->number;
-        const Number result = fn == Function::abs     ? n.abs()
-                              : fn == Function::floor ? n.floor()
+        const Number result = fn == Function::abs       ? n.abs()
+                              : fn == Function::floor   ? n.floor()
                               : fn == Function::ceiling ? n.ceiling()
-                                                  : n.round();
+                                                        : n.round();
         return {Item::ofNumber(result, item->type)};
     }
     if (fn == Function::name || fn == Function::localName || fn == Function::namespaceUri) {

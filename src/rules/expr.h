@@ -23,11 +23,29 @@ enum class Axis : std::uint8_t
 enum class Op : std::uint8_t
 {
     // general comparisons
-    eq, ne, lt, le, gt, ge,
+    eq,
+    ne,
+    lt,
+    le,
+    gt,
+    ge,
     // value comparisons
-    veq, vne, vlt, vle, vgt, vge,
-    add, subtract, multiply, divide, idivide, modulo,
-    andOp, orOp, unionOp, to,
+    veq,
+    vne,
+    vlt,
+    vle,
+    vgt,
+    vge,
+    add,
+    subtract,
+    multiply,
+    divide,
+    idivide,
+    modulo,
+    andOp,
+    orOp,
+    unionOp,
+    to,
 };
 
 enum class Function : std::uint8_t
@@ -85,12 +103,12 @@ struct Expr
         literal,
         variable,
         contextItem,
-        root,     // "/" on its own: the document node
-        path,     // children[0] the start (or root), then the steps
-        step,     // an axis step: axis, name test, children = predicates
-        filter,   // children[0] the primary, then the predicates
-        call,     // name, children = arguments
-        binary,   // op, children[0] op children[1]
+        root,   // "/" on its own: the document node
+        path,   // children[0] the start (or root), then the steps
+        step,   // an axis step: axis, name test, children = predicates
+        filter, // children[0] the primary, then the predicates
+        call,   // name, children = arguments
+        binary, // op, children[0] op children[1]
         negate,
         ifThenElse,
         quantified, // some/every: variables, children = the ranges, then the test

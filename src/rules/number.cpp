@@ -30,7 +30,10 @@ constexpr std::array<Coefficient, maxDigits + 1> powersOfTen = [] {
 
 constexpr Coefficient limit = powersOfTen[maxDigits]; // coefficients stay below 10^38
 
-bool fits(Coefficient value) { return value < limit && value > -limit; }
+bool fits(Coefficient value)
+{
+    return value < limit && value > -limit;
+}
 
 // value × 10^digits, or nullopt when it does not fit.
 std::optional<Coefficient> scaleUp(Coefficient value, int digits)
@@ -46,7 +49,10 @@ std::optional<Coefficient> scaleUp(Coefficient value, int digits)
     return result;
 }
 
-bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::string_view trimmed(std::string_view text)
 {
@@ -108,7 +114,10 @@ std::optional<Number> Number::parse(std::string_view text, bool allowFraction)
     return value;
 }
 
-std::optional<Number> Number::parseDecimal(std::string_view text) { return parse(text, true); }
+std::optional<Number> Number::parseDecimal(std::string_view text)
+{
+    return parse(text, true);
+}
 
 std::optional<Number> Number::parseInteger(std::string_view text)
 {
@@ -125,8 +134,8 @@ std::optional<Number> Number::fromDouble(double value)
     if (error != std::errc()) {
         return std::nullopt;
     }
-    const std::optional<model::Decimal> exact =
-        model::Decimal::fromString(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    const std::optional<model::Decimal> exact = model::Decimal::fromString(
+        std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
     if (!exact) {
         return std::nullopt;
     }
@@ -206,7 +215,10 @@ std::optional<Number> Number::divide(const Number &a, const Number &b)
     return Number(quotient, scale).normalized();
 }
 
-bool Number::isInteger() const { return normalized().m_scale == 0; }
+bool Number::isInteger() const
+{
+    return normalized().m_scale == 0;
+}
 
 Number Number::floor() const
 {
@@ -221,7 +233,10 @@ Number Number::floor() const
     return Number(whole, 0);
 }
 
-Number Number::ceiling() const { return negate().floor().negate(); }
+Number Number::ceiling() const
+{
+    return negate().floor().negate();
+}
 
 Number Number::round() const
 {

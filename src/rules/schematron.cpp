@@ -54,7 +54,6 @@ struct Pattern
     std::vector<std::uint32_t> anyName;
 };
 
-
 std::string textOf(const xmlNode *node)
 {
     xmlChar *content = xmlNodeGetContent(node);
@@ -117,8 +116,8 @@ std::vector<std::string> businessTermsOf(std::string_view text)
 {
     std::vector<std::string> terms;
     for (std::size_t at = 0; (at = text.find('B', at)) != std::string_view::npos; ++at) {
-        if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) ||
-                       text[at - 1] == '-')) {
+        if (at > 0 &&
+            (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '-')) {
             continue;
         }
         if (at + 3 >= text.size() || (text[at + 1] != 'T' && text[at + 1] != 'G') ||
@@ -156,15 +155,14 @@ struct Schematron::Schema
     RuleSetInfo info;
 };
 
-std::unique_ptr<Schematron> Schematron::read(std::string_view text,
-                                             const std::map<std::string, RuleText, std::less<>> *texts)
+std::unique_ptr<Schematron>
+Schematron::read(std::string_view text, const std::map<std::string, RuleText, std::less<>> *texts)
 {
     auto schematron = std::unique_ptr<Schematron>(new Schematron());
     schematron->m_schema = std::make_unique<Schema>();
     Schema *schema = schematron->m_schema.get();
-    xmlDoc *document = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr,
-                                     "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR |
-                                                  XML_PARSE_NOWARNING);
+    xmlDoc *document = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
+                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!document) {
         schema->info.problems.push_back("the embedded rules are not well-formed");
         return schematron;
@@ -201,14 +199,13 @@ std::unique_ptr<Schematron> Schematron::read(std::string_view text,
                 if (isSchematron(item, "let")) {
                     Let &let = rule.lets.emplace_back();
                     let.name = attributeOf(item, "name");
-                    let.value = compile(attributeOf(item, "value"), namespaces, info,
-                                        "let " + let.name);
+                    let.value =
+                        compile(attributeOf(item, "value"), namespaces, info, "let " + let.name);
                 } else if (isSchematron(item, "assert")) {
                     Assertion &assertion = rule.assertions.emplace_back();
                     assertion.id = attributeOf(item, "id");
-                    assertion.severity = attributeOf(item, "flag") == "warning"
-                                             ? Severity::warning
-                                             : Severity::error;
+                    assertion.severity = attributeOf(item, "flag") == "warning" ? Severity::warning
+                                                                                : Severity::error;
                     assertion.test = compile(attributeOf(item, "test"), namespaces, info,
                                              "assert " + assertion.id);
                     const RuleText *own = nullptr;
@@ -259,7 +256,6 @@ std::unique_ptr<Schematron> Schematron::read(std::string_view text,
     return schematron;
 }
 
-
 namespace {
 
 Finding notEvaluated(const Assertion &assertion, const std::string &why, long line)
@@ -273,7 +269,10 @@ Finding notEvaluated(const Assertion &assertion, const std::string &why, long li
 
 Schematron::~Schematron() = default;
 
-const RuleSetInfo &Schematron::info() const { return m_schema->info; }
+const RuleSetInfo &Schematron::info() const
+{
+    return m_schema->info;
+}
 
 std::vector<Finding> Schematron::check(const xmlNode &root) const
 {
@@ -311,8 +310,8 @@ std::vector<Finding> Schematron::check(const xmlNode &root) const
                     }
                     try {
                         if (!let.value) {
-                            throw EvaluationError{"XPST0003", "its variable $" + let.name +
-                                                                  " cannot be read"};
+                            throw EvaluationError{"XPST0003",
+                                                  "its variable $" + let.name + " cannot be read"};
                         }
                         lets.emplace_back(let.name, evaluator.evaluate(*let.value, element, lets));
                     } catch (const EvaluationError &error) {
@@ -336,10 +335,10 @@ std::vector<Finding> Schematron::check(const xmlNode &root) const
                     try {
                         if (!effectiveBoolean(evaluator.evaluate(*assertion.test, element, lets))) {
                             const long at = line();
-                            findings.push_back(Finding{assertion.id, assertion.severity,
-                                                       assertion.message, assertion.businessTerms,
-                                                       at > 0 ? std::optional<long>(at)
-                                                              : std::nullopt});
+                            findings.push_back(
+                                Finding{assertion.id, assertion.severity, assertion.message,
+                                        assertion.businessTerms,
+                                        at > 0 ? std::optional<long>(at) : std::nullopt});
                         }
                     } catch (const EvaluationError &error) {
                         findings.push_back(notEvaluated(assertion, error.message, line()));

@@ -22,8 +22,9 @@ public:
     // in info(); their assertions are reported as not evaluated wherever they apply.
     // A finding's message and terms come from `texts` (by rule ID) where it has the rule,
     // else from the assertion's own text.
-    static std::unique_ptr<Schematron> read(std::string_view text,
-                                            const std::map<std::string, RuleText, std::less<>> *texts = nullptr);
+    static std::unique_ptr<Schematron>
+    read(std::string_view text,
+         const std::map<std::string, RuleText, std::less<>> *texts = nullptr);
     ~Schematron();
 
     // Every assertion that fails on the tree below `root`, `root` taken as the document's

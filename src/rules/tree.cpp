@@ -42,8 +42,8 @@ void Tree::identify(Element &element)
         const xmlNs *ns;
     };
     const Key key{node->name, node->ns};
-    const void *hashed = reinterpret_cast<const char *>(key.name) +
-                         reinterpret_cast<std::uintptr_t>(key.ns) * 31;
+    const void *hashed =
+        reinterpret_cast<const char *>(key.name) + reinterpret_cast<std::uintptr_t>(key.ns) * 31;
     if (const auto found = m_byPointers.find(hashed); found != m_byPointers.end()) {
         const Element &seen = m_elements[found->second];
         if (seen.node->name == key.name && seen.node->ns == key.ns) {
@@ -57,15 +57,18 @@ void Tree::identify(Element &element)
     std::string expanded(uri);
     expanded += '\n';
     expanded += view(node->name);
-    element.name = m_names.emplace(expanded, static_cast<std::uint32_t>(m_names.size()))
-                       .first->second;
-    element.ns = m_namespaces.emplace(std::string(uri), static_cast<std::uint32_t>(m_namespaces.size()))
-                     .first->second;
-    std::string qualified(node->ns && node->ns->prefix ? view(node->ns->prefix) : std::string_view());
+    element.name =
+        m_names.emplace(expanded, static_cast<std::uint32_t>(m_names.size())).first->second;
+    element.ns =
+        m_namespaces.emplace(std::string(uri), static_cast<std::uint32_t>(m_namespaces.size()))
+            .first->second;
+    std::string qualified(node->ns && node->ns->prefix ? view(node->ns->prefix)
+                                                       : std::string_view());
     qualified += '\n';
     qualified += expanded;
-    element.qname = m_qnames.emplace(std::move(qualified), static_cast<std::uint32_t>(m_qnames.size()))
-                        .first->second;
+    element.qname =
+        m_qnames.emplace(std::move(qualified), static_cast<std::uint32_t>(m_qnames.size()))
+            .first->second;
     m_byPointers[hashed] = static_cast<std::uint32_t>(&element - m_elements.data());
 }
 
@@ -82,8 +85,7 @@ std::optional<std::uint32_t> Tree::nameId(std::string_view namespaceUri,
 std::optional<std::uint32_t> Tree::namespaceId(std::string_view namespaceUri) const
 {
     const auto found = m_namespaces.find(std::string(namespaceUri));
-    return found != m_namespaces.end() ? std::optional<std::uint32_t>(found->second)
-                                       : std::nullopt;
+    return found != m_namespaces.end() ? std::optional<std::uint32_t>(found->second) : std::nullopt;
 }
 
 Tree::Tree(const xmlNode *root)
@@ -151,8 +153,7 @@ std::string Tree::stringValue(std::uint32_t index) const
     }
     // The common case, one text child, without building the text piece by piece.
     if (node->children && !node->children->next &&
-        (node->children->type == XML_TEXT_NODE ||
-         node->children->type == XML_CDATA_SECTION_NODE)) {
+        (node->children->type == XML_TEXT_NODE || node->children->type == XML_CDATA_SECTION_NODE)) {
         return std::string(view(node->children->content));
     }
     std::string text;

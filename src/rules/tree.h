@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vellora::rules {
@@ -63,7 +63,7 @@ private:
     std::unordered_map<const void *, std::uint32_t> m_byPointers;
     std::unordered_map<std::string, std::uint32_t> m_names;      // uri + '\n' + local name
     std::unordered_map<std::string, std::uint32_t> m_namespaces; // uri
-    std::unordered_map<std::string, std::uint32_t> m_qnames; // prefix + '\n' + expanded name
+    std::unordered_map<std::string, std::uint32_t> m_qnames;     // prefix + '\n' + expanded name
 };
 
 // The text of an attribute's value.

@@ -48,13 +48,13 @@ struct Item
 {
     ItemType type = ItemType::string;
     bool truth = false;
-    std::uint32_t element = 0;              // node: the element (or the attribute's owner)
-    const xmlAttr *attribute = nullptr;     // node: the attribute, or nullptr
-    std::uint32_t attributeOrdinal = 0;     // node: 1-based place among the attributes
-    double real = 0;                        // dbl
-    std::int64_t minutes = 0;               // date: minutes since 1970-01-01T00:00Z
-    Number number;                          // integer, decimal
-    std::string text;                       // untyped, string
+    std::uint32_t element = 0;          // node: the element (or the attribute's owner)
+    const xmlAttr *attribute = nullptr; // node: the attribute, or nullptr
+    std::uint32_t attributeOrdinal = 0; // node: 1-based place among the attributes
+    double real = 0;                    // dbl
+    std::int64_t minutes = 0;           // date: minutes since 1970-01-01T00:00Z
+    Number number;                      // integer, decimal
+    std::string text;                   // untyped, string
 
     bool isNode() const { return type == ItemType::node; }
     bool isNumeric() const
@@ -62,10 +62,7 @@ struct Item
         return type == ItemType::integer || type == ItemType::decimal || type == ItemType::dbl;
     }
     // Document order of nodes: the element, then its attributes.
-    std::uint64_t order() const
-    {
-        return (std::uint64_t{element} << 32) | attributeOrdinal;
-    }
+    std::uint64_t order() const { return (std::uint64_t{element} << 32) | attributeOrdinal; }
 
     static Item ofNode(std::uint32_t element);
     static Item ofString(std::string text, ItemType type = ItemType::string);
@@ -156,7 +153,7 @@ private:
     const Tree &m_tree;
     std::map<const Expr *, std::vector<std::uint32_t>> m_named;
     std::vector<std::vector<std::uint32_t>> m_byName; // by name id, each in document order
-    Sequence m_attributes; // every attribute of the tree, once asked for
+    Sequence m_attributes;                            // every attribute of the tree, once asked for
     // Per name-only condition of a pattern: its truth per qname id (-1: not yet known).
     std::unordered_map<const Expr *, std::vector<std::int8_t>> m_byQName;
     bool m_attributesListed = false;

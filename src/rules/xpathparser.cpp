@@ -10,8 +10,8 @@
 #include <charconv>
 #include <limits>
 #include <mutex>
-#include <unordered_map>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace vellora::rules {
@@ -23,7 +23,7 @@ struct Token
     enum class Type
     {
         end,
-        name,     // a QName, "prefix:*" or "*"
+        name, // a QName, "prefix:*" or "*"
         number,
         string,
         variable, // "$name"
@@ -69,8 +69,8 @@ public:
 private:
     Token next()
     {
-        while (m_at < m_text.size() && std::string_view(" \t\r\n").find(m_text[m_at]) !=
-                                           std::string_view::npos) {
+        while (m_at < m_text.size() &&
+               std::string_view(" \t\r\n").find(m_text[m_at]) != std::string_view::npos) {
             ++m_at;
         }
         m_tokenStart = m_at;
@@ -98,9 +98,8 @@ private:
             }
             return Token{Token::Type::string, value};
         }
-        if ((c >= '0' && c <= '9') ||
-            (c == '.' && m_at + 1 < m_text.size() && m_text[m_at + 1] >= '0' &&
-             m_text[m_at + 1] <= '9')) {
+        if ((c >= '0' && c <= '9') || (c == '.' && m_at + 1 < m_text.size() &&
+                                       m_text[m_at + 1] >= '0' && m_text[m_at + 1] <= '9')) {
             const std::size_t start = m_at;
             while (m_at < m_text.size() &&
                    ((m_text[m_at] >= '0' && m_text[m_at] <= '9') || m_text[m_at] == '.')) {
@@ -137,8 +136,8 @@ private:
             }
             return Token{Token::Type::name, name};
         }
-        static constexpr std::array<std::string_view, 8> pairs = {"//", "::", "..", "!=",
-                                                                  "<=", ">=", "<<", ">>"};
+        static constexpr std::array<std::string_view, 8> pairs = {
+            "//", "::", "..", "!=", "<=", ">=", "<<", ">>"};
         for (const std::string_view pair : pairs) {
             if (m_text.substr(m_at, 2) == pair) {
                 m_at += 2;
@@ -186,7 +185,10 @@ std::uint32_t internPrefix(std::string_view text)
         .first->second;
 }
 
-ExprPtr make(Expr::Kind kind) { return std::make_unique<Expr>(kind); }
+ExprPtr make(Expr::Kind kind)
+{
+    return std::make_unique<Expr>(kind);
+}
 
 ExprPtr binary(Op op, ExprPtr left, ExprPtr right)
 {
@@ -206,29 +208,55 @@ struct FunctionSignature
 };
 
 constexpr std::array<FunctionSignature, 41> functions = {{
-    {"true", 0, 0},           {"false", 0, 0},           {"not", 1, 1},
-    {"exists", 1, 1},         {"empty", 1, 1},           {"count", 1, 1},
-    {"sum", 1, 2},            {"boolean", 1, 1},         {"string", 0, 1},
-    {"number", 0, 1},         {"normalize-space", 0, 1}, {"upper-case", 1, 1},
-    {"lower-case", 1, 1},     {"contains", 2, 2},        {"starts-with", 2, 2},
-    {"ends-with", 2, 2},      {"string-length", 0, 1},   {"concat", 2, 64},
-    {"substring", 2, 3},      {"substring-after", 2, 2}, {"substring-before", 2, 2},
-    {"matches", 2, 3},        {"abs", 1, 1},             {"round", 1, 1},
-    {"floor", 1, 1},          {"ceiling", 1, 1},         {"name", 0, 1},
-    {"local-name", 0, 1},     {"distinct-values", 1, 1}, {"position", 0, 0},
-    {"last", 0, 0},           {"string-join", 2, 2},     {"translate", 3, 3},
-    {"xs:decimal", 1, 1},     {"xs:date", 1, 1},         {"xs:boolean", 1, 1},
-    {"xs:string", 1, 1},      {"xs:integer", 1, 1},      {"xs:double", 1, 1},
-    {"avg", 1, 1},            {"namespace-uri", 0, 1},
+    {"true", 0, 0},
+    {"false", 0, 0},
+    {"not", 1, 1},
+    {"exists", 1, 1},
+    {"empty", 1, 1},
+    {"count", 1, 1},
+    {"sum", 1, 2},
+    {"boolean", 1, 1},
+    {"string", 0, 1},
+    {"number", 0, 1},
+    {"normalize-space", 0, 1},
+    {"upper-case", 1, 1},
+    {"lower-case", 1, 1},
+    {"contains", 2, 2},
+    {"starts-with", 2, 2},
+    {"ends-with", 2, 2},
+    {"string-length", 0, 1},
+    {"concat", 2, 64},
+    {"substring", 2, 3},
+    {"substring-after", 2, 2},
+    {"substring-before", 2, 2},
+    {"matches", 2, 3},
+    {"abs", 1, 1},
+    {"round", 1, 1},
+    {"floor", 1, 1},
+    {"ceiling", 1, 1},
+    {"name", 0, 1},
+    {"local-name", 0, 1},
+    {"distinct-values", 1, 1},
+    {"position", 0, 0},
+    {"last", 0, 0},
+    {"string-join", 2, 2},
+    {"translate", 3, 3},
+    {"xs:decimal", 1, 1},
+    {"xs:date", 1, 1},
+    {"xs:boolean", 1, 1},
+    {"xs:string", 1, 1},
+    {"xs:integer", 1, 1},
+    {"xs:double", 1, 1},
+    {"avg", 1, 1},
+    {"namespace-uri", 0, 1},
 }};
 
 // Functions whose value is a number: a predicate holding one may select a position.
 bool returnsNumber(const std::string &name)
 {
     static const std::set<std::string, std::less<>> numeric = {
-        "count", "sum",   "number",   "string-length", "abs",        "round",
-        "floor", "ceiling", "position", "last",        "xs:decimal", "xs:integer",
-        "xs:double", "avg"};
+        "count",   "sum",      "number", "string-length", "abs",        "round",     "floor",
+        "ceiling", "position", "last",   "xs:decimal",    "xs:integer", "xs:double", "avg"};
     return numeric.contains(name);
 }
 
@@ -468,12 +496,18 @@ private:
     ExprPtr parseComparison()
     {
         ExprPtr left = parseRange();
-        static const std::array<std::pair<std::string_view, Op>, 6> general = {
-            {{"=", Op::eq}, {"!=", Op::ne}, {"<", Op::lt}, {"<=", Op::le}, {">", Op::gt},
-             {">=", Op::ge}}};
-        static const std::array<std::pair<std::string_view, Op>, 6> value = {
-            {{"eq", Op::veq}, {"ne", Op::vne}, {"lt", Op::vlt}, {"le", Op::vle},
-             {"gt", Op::vgt}, {"ge", Op::vge}}};
+        static const std::array<std::pair<std::string_view, Op>, 6> general = {{{"=", Op::eq},
+                                                                                {"!=", Op::ne},
+                                                                                {"<", Op::lt},
+                                                                                {"<=", Op::le},
+                                                                                {">", Op::gt},
+                                                                                {">=", Op::ge}}};
+        static const std::array<std::pair<std::string_view, Op>, 6> value = {{{"eq", Op::veq},
+                                                                              {"ne", Op::vne},
+                                                                              {"lt", Op::vlt},
+                                                                              {"le", Op::vle},
+                                                                              {"gt", Op::vgt},
+                                                                              {"ge", Op::vge}}};
         for (const auto &[symbol, op] : general) {
             if (isSymbol(symbol)) {
                 ++m_at;
@@ -596,8 +630,7 @@ private:
             token.type == Token::Type::string || token.type == Token::Type::number) {
             return true;
         }
-        return isSymbol("@") || isSymbol(".") || isSymbol("..") || isSymbol("(") ||
-               isSymbol("*");
+        return isSymbol("@") || isSymbol(".") || isSymbol("..") || isSymbol("(") || isSymbol("*");
     }
 
     static ExprPtr descendantOrSelfStep()
@@ -831,7 +864,8 @@ private:
                 double value = 0;
                 const char *end = token.text.data() + token.text.size();
                 const auto [stop, error] = std::from_chars(token.text.data(), end, value);
-                if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range)) {
+                if (stop != end ||
+                    (error != std::errc() && error != std::errc::result_out_of_range)) {
                     throw "bad number " + token.text;
                 }
                 if (error == std::errc::result_out_of_range) {
@@ -909,8 +943,7 @@ private:
             if (name == "contains" && call->children[0]->kind == Expr::Kind::literal) {
                 const Expr &probe = *call->children[1];
                 if (probe.kind == Expr::Kind::call && probe.name == "concat" &&
-                    probe.children.size() == 3 &&
-                    probe.children[0]->kind == Expr::Kind::literal &&
+                    probe.children.size() == 3 && probe.children[0]->kind == Expr::Kind::literal &&
                     probe.children[0]->value.type == ItemType::string &&
                     probe.children[0]->value.text == " " &&
                     probe.children[2]->kind == Expr::Kind::literal &&
@@ -1075,8 +1108,7 @@ XPath::XPath(XPath &&) noexcept = default;
 XPath &XPath::operator=(XPath &&) noexcept = default;
 XPath::~XPath() = default;
 
-std::variant<XPath, std::string> XPath::parse(std::string_view text,
-                                              const Namespaces &namespaces)
+std::variant<XPath, std::string> XPath::parse(std::string_view text, const Namespaces &namespaces)
 {
     try {
         Parser parser(text, namespaces);

@@ -32,8 +32,8 @@ std::vector<Finding> checkWith(const char *schematron, const char *document)
     const std::unique_ptr<rules::Schematron> rules = rules::Schematron::read(schematron);
     EXPECT_EQ(rules->info().unreadable, 0u);
     const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> xml(
-        xmlReadMemory(document, static_cast<int>(std::char_traits<char>::length(document)),
-                      nullptr, "UTF-8", 0),
+        xmlReadMemory(document, static_cast<int>(std::char_traits<char>::length(document)), nullptr,
+                      "UTF-8", 0),
         xmlFreeDoc);
     return rules->check(*xmlDocGetRootElement(xml.get()));
 }
@@ -86,9 +86,8 @@ TEST(Schematron, aRuleThatCannotBeEvaluatedIsReported)
         const char *rule;
         Severity severity;
     };
-    const Expected expected[] = {{"ANY", Severity::warning},
-                                 {"HALF", Severity::error},
-                                 {"NUMBER", Severity::error}};
+    const Expected expected[] = {
+        {"ANY", Severity::warning}, {"HALF", Severity::error}, {"NUMBER", Severity::error}};
     for (std::size_t i = 0; i < 3; ++i) {
         const Finding &finding = findings[i + 2];
         EXPECT_EQ(finding.rule, rules::notEvaluatedRule);
@@ -107,11 +106,14 @@ TEST(Schematron, findingsCarryMessageTermsAndLine)
 {
     const std::vector<Finding> findings = checkWith(smallRules, smallDocument);
     ASSERT_GE(findings.size(), 2u);
-    EXPECT_EQ(findings[0], (Finding{"SPECIAL", Severity::error, "A special line (BT-1) is above 100.",
-                                    {"BT-1"}, 2}));
-    EXPECT_EQ(findings[1], (Finding{"ANY", Severity::warning,
+    EXPECT_EQ(
+        findings[0],
+        (Finding{"SPECIAL", Severity::error, "A special line (BT-1) is above 100.", {"BT-1"}, 2}));
+    EXPECT_EQ(findings[1], (Finding{"ANY",
+                                    Severity::warning,
                                     "Each Invoice line (BG-25) is above 10 (BT-131, BG-25).",
-                                    {"BG-25", "BT-131"}, 3}));
+                                    {"BG-25", "BT-131"},
+                                    3}));
 }
 
 TEST(Schematron, unreadableExpressionsAreCounted)
@@ -139,7 +141,8 @@ TEST(Rules, everyOfficialAssertionIsReadable)
 
 // An invoice that lacks the seller's and the buyer's names, and whose period ends on a day
 // that does not exist.
-constexpr const char *invoice = R"(<Invoice xmlns="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2" xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2" xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2">
+constexpr const char *invoice =
+    R"(<Invoice xmlns="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2" xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2" xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2">
   <cbc:CustomizationID>urn:cen.eu:en16931:2017</cbc:CustomizationID>
   <cbc:ID>INV-1</cbc:ID>
   <cbc:IssueDate>2024-03-01</cbc:IssueDate>
@@ -176,8 +179,8 @@ bool has(const std::vector<Finding> &findings, const std::string &rule)
 TEST(Rules, ublInvoiceBreaksTheRulesItShould)
 {
     const std::vector<Finding> findings = findingsOf(invoice);
-    EXPECT_TRUE(has(findings, "BR-06")); // no seller name
-    EXPECT_TRUE(has(findings, "BR-07")); // no buyer name
+    EXPECT_TRUE(has(findings, "BR-06"));  // no seller name
+    EXPECT_TRUE(has(findings, "BR-07"));  // no buyer name
     EXPECT_FALSE(has(findings, "BR-02")); // the invoice number is there
     // The period's end is no date: the rule comparing it with the start is not evaluated,
     // and says so, naming the rule.
@@ -237,9 +240,8 @@ TEST(Rules, ciiInvoiceIsHeldToTheCiiRules)
 </rsm:CrossIndustryInvoice>)");
     EXPECT_TRUE(has(findings, "BR-01")); // no specification identifier
     EXPECT_FALSE(has(findings, "BR-02"));
-    EXPECT_TRUE(std::none_of(findings.begin(), findings.end(), [](const Finding &f) {
-        return f.rule.starts_with("UBL-");
-    }));
+    EXPECT_TRUE(std::none_of(findings.begin(), findings.end(),
+                             [](const Finding &f) { return f.rule.starts_with("UBL-"); }));
 }
 
 // Every rule of both syntaxes has our text: English and German, and the terms it concerns.
@@ -254,7 +256,8 @@ TEST(Rules, everyOfficialRuleHasOurText)
             EXPECT_FALSE(text->english.empty()) << id;
             EXPECT_FALSE(text->german.empty()) << id;
             for (const std::string &term : text->businessTerms) {
-                EXPECT_TRUE(term.starts_with("BT-") || term.starts_with("BG-")) << id << " " << term;
+                EXPECT_TRUE(term.starts_with("BT-") || term.starts_with("BG-"))
+                    << id << " " << term;
             }
         }
     }

@@ -50,8 +50,8 @@ struct Document
     Tree tree;
 
     explicit Document(const char *text)
-        : xml(xmlReadMemory(text, static_cast<int>(std::char_traits<char>::length(text)),
-                            nullptr, "UTF-8", 0),
+        : xml(xmlReadMemory(text, static_cast<int>(std::char_traits<char>::length(text)), nullptr,
+                            "UTF-8", 0),
               xmlFreeDoc),
           tree(xmlDocGetRootElement(xml.get()))
     {}
@@ -68,9 +68,9 @@ std::string render(const Tree &tree, const Sequence &sequence)
         }
         switch (item.type) {
         case ItemType::node:
-            out += item.attribute ? "@" + std::string(reinterpret_cast<const char *>(
-                                              item.attribute->name))
-                                  : "<" + std::string(tree.localName(item.element)) + ">";
+            out += item.attribute
+                       ? "@" + std::string(reinterpret_cast<const char *>(item.attribute->name))
+                       : "<" + std::string(tree.localName(item.element)) + ">";
             break;
         case ItemType::untyped:
             out += "untyped '" + item.text + "'";
@@ -168,8 +168,7 @@ const Case cases[] = {
     {"roundHalfUp", "round(2.5)", "decimal 3"},
     {"roundNegativeHalfUp", "round(-2.5)", "decimal -2"},
     {"roundDecimalOfText", "round(xs:decimal(cac:Line[2]/cbc:Net))", "decimal -2"},
-    {"roundCentsOfLine", "round(xs:decimal(cac:Line[1]/cbc:Net) * 100) div 100",
-     "decimal 10.01"},
+    {"roundCentsOfLine", "round(xs:decimal(cac:Line[1]/cbc:Net) * 100) div 100", "decimal 10.01"},
     {"roundDouble", "round(cac:Line[2]/cbc:Net)", "double -2"},
     {"roundDoubleHalfUpPositive", "round(cbc:Amount)", "double 13"},
     {"integerDivisionIsDecimal", "10 div 4", "decimal 2.5"},
@@ -222,7 +221,8 @@ const Case cases[] = {
     {"attributesFromTheRoot", "count(//@currencyID)", "integer 1"},
     {"absolutePath", "count(/ubl:Invoice/cac:Line)", "integer 3"},
     {"rootOfAnyName", "count(/*/cac:Line)", "integer 3"},
-    {"valuesFromAPath", "cac:Line/xs:decimal(cbc:Net)", "decimal 10.005, decimal -2.5, decimal 0.1"},
+    {"valuesFromAPath", "cac:Line/xs:decimal(cbc:Net)",
+     "decimal 10.005, decimal -2.5, decimal 0.1"},
     // Quantifiers, for, if.
     {"everyHolds", "every $c in cac:Line/cbc:Code satisfies $c = ('S', 'Z')", "true"},
     {"everyFails", "every $c in cac:Line/cbc:Code satisfies $c = 'S'", "false"},
@@ -243,10 +243,12 @@ TEST(XPathParse, refusesNestingBeyondWhatRulesNeed)
 {
     const std::string deep = std::string(5000, '(') + "1" + std::string(5000, ')');
     EXPECT_TRUE(std::holds_alternative<std::string>(XPath::parse(deep, namespaces)));
-    const std::string predicates = std::string("a") + std::string(5000, '[') + std::string(5000, ']');
+    const std::string predicates =
+        std::string("a") + std::string(5000, '[') + std::string(5000, ']');
     EXPECT_TRUE(std::holds_alternative<std::string>(XPath::parse(predicates, namespaces)));
     // Signs are read in a loop, not by nesting: any number of them is fine.
-    EXPECT_TRUE(std::holds_alternative<XPath>(XPath::parse(std::string(5000, '-') + "1", namespaces)));
+    EXPECT_TRUE(
+        std::holds_alternative<XPath>(XPath::parse(std::string(5000, '-') + "1", namespaces)));
     const std::string shallow = std::string(20, '(') + "1" + std::string(20, ')');
     EXPECT_TRUE(std::holds_alternative<XPath>(XPath::parse(shallow, namespaces)));
 }

@@ -883,6 +883,51 @@ const Sequence &Evaluator::attributes()
     return m_attributes;
 }
 
+std::optional<std::uint32_t> Evaluator::keptFrom(const Expr &path, const Context &context) const
+{
+    if (path.kind != Expr::Kind::path || path.prefixKeys.empty()) {
+        return std::nullopt;
+    }
+    if (path.children.front()->kind == Expr::Kind::root) {
+        return 0;
+    }
+    // A relative path's values are kept only from an element with a large subtree (the
+    // invoice's root, where most of the rules that look far start): from any other, a path
+    // is rarely asked twice.
+    if (context.item && context.item->isNode() && !context.item->attribute &&
+        m_tree[context.item->element].end - context.item->element > 256) {
+        return context.item->element;
+    }
+    return std::nullopt;
+}
+
+const Sequence *Evaluator::kept(const Expr &expr, const Context &context)
+{
+    const Expr *path = &expr;
+    while (path->kind == Expr::Kind::sequence && path->children.size() == 1) {
+        path = path->children.front().get();
+    }
+    const std::optional<std::uint32_t> from = keptFrom(*path, context);
+    if (!from || path->prefixKeys.back() == 0) {
+        return nullptr;
+    }
+    const std::uint64_t key = (std::uint64_t{path->prefixKeys.back()} << 32) | *from;
+    auto found = m_memo.find(key);
+    if (found == m_memo.end()) {
+        (void)eval(*path, context); // keeps the value on the way
+        found = m_memo.find(key);
+    }
+    return found != m_memo.end() ? &found->second : nullptr;
+}
+
+bool Evaluator::truth(const Expr &expr, const Context &context)
+{
+    if (const Sequence *value = kept(expr, context)) {
+        return effectiveBoolean(*value);
+    }
+    return effectiveBoolean(eval(expr, context));
+}
+
 namespace {
 
 // The steps of `expr` when it is a child or attribute step, or a parenthesised union of
@@ -930,9 +975,15 @@ Sequence Evaluator::evaluate(const XPath &xpath, std::uint32_t element, const Va
     return eval(xpath.expression(), context);
 }
 
-bool Evaluator::test(const XPath &xpath, std::uint32_t element)
+bool Evaluator::test(const XPath &xpath, std::uint32_t element, const Variables &bound)
 {
-    return effectiveBoolean(evaluate(xpath, element));
+    const Item item = Item::ofNode(element);
+    std::vector<std::pair<const std::string *, const Sequence *>> variables;
+    for (const auto &[name, value] : bound) {
+        variables.emplace_back(&name, &value);
+    }
+    Context context{&item, 1, 1, &variables};
+    return truth(xpath.expression(), context);
 }
 
 namespace {
@@ -1029,13 +1080,9 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         // A relative path's prefixes are kept only from an element with a large subtree
         // (the invoice's root, where most of the rules that look far start): from any
         // other, a path is rarely asked twice.
-        std::uint32_t from = 0; // the start node a relative path's values are kept for
-        bool memo = !expr.prefixKeys.empty();
-        if (memo && start.kind != Expr::Kind::root) {
-            memo = context.item && context.item->isNode() && !context.item->attribute &&
-                   tree[context.item->element].end - context.item->element > 256;
-            from = context.item ? context.item->element : 0;
-        }
+        const std::optional<std::uint32_t> keptFor = keptFrom(expr, context);
+        const bool memo = keptFor.has_value();
+        const std::uint32_t from = keptFor.value_or(0);
         auto keyOf = [&](std::size_t k) {
             return (std::uint64_t{expr.prefixKeys[k]} << 32) | from;
         };
@@ -1252,9 +1299,8 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
                            *value)};
     }
     case Expr::Kind::ifThenElse:
-        return effectiveBoolean(eval(*expr.children[0], context))
-                   ? eval(*expr.children[1], context)
-                   : eval(*expr.children[2], context);
+        return truth(*expr.children[0], context) ? eval(*expr.children[1], context)
+                                                 : eval(*expr.children[2], context);
     case Expr::Kind::quantified:
     case Expr::Kind::forReturn: {
         // One binding after the other, each over the range given the earlier ones.
@@ -1271,7 +1317,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
                     results.insert(results.end(), part.begin(), part.end());
                     return false;
                 }
-                const bool holds = effectiveBoolean(eval(*expr.children.back(), context));
+                const bool holds = truth(*expr.children.back(), context);
                 if (holds != expr.every) {
                     answer = holds;
                     return true; // decided
@@ -1307,11 +1353,11 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
     case Expr::Kind::binary: {
         switch (expr.op) {
         case Op::andOp:
-            return {Item::ofBoolean(effectiveBoolean(eval(*expr.children[0], context)) &&
-                                    effectiveBoolean(eval(*expr.children[1], context)))};
+            return {Item::ofBoolean(truth(*expr.children[0], context) &&
+                                    truth(*expr.children[1], context))};
         case Op::orOp:
-            return {Item::ofBoolean(effectiveBoolean(eval(*expr.children[0], context)) ||
-                                    effectiveBoolean(eval(*expr.children[1], context)))};
+            return {Item::ofBoolean(truth(*expr.children[0], context) ||
+                                    truth(*expr.children[1], context))};
         case Op::unionOp: {
             Sequence all = eval(*expr.children[0], context);
             Sequence right = eval(*expr.children[1], context);
@@ -1400,6 +1446,27 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
     // Function calls.
     const std::string &name = expr.name;
     const Function fn = expr.function;
+    // Functions that ask only how many items, or whether any: a kept path's value is looked
+    // at where it is kept, not copied.
+    if ((fn == Function::notFunction || fn == Function::booleanFunction || fn == Function::exists ||
+         fn == Function::empty || fn == Function::count) &&
+        expr.children.size() == 1) {
+        if (const Sequence *value = kept(*expr.children.front(), context)) {
+            switch (fn) {
+            case Function::notFunction:
+                return {Item::ofBoolean(!effectiveBoolean(*value))};
+            case Function::booleanFunction:
+                return {Item::ofBoolean(effectiveBoolean(*value))};
+            case Function::exists:
+                return {Item::ofBoolean(!value->empty())};
+            case Function::empty:
+                return {Item::ofBoolean(value->empty())};
+            default:
+                return {Item::ofNumber(Number::integer(static_cast<long long>(value->size())),
+                                       ItemType::integer)};
+            }
+        }
+    }
     if (fn == Function::contains && expr.words) {
         // contains(' A B ', concat(' ', x, ' ')) with x a single word: a look-up, without
         // copying the long list of words.
@@ -1842,7 +1909,7 @@ bool Evaluator::condition(const Expr &predicate, std::uint32_t element)
     std::vector<std::pair<const std::string *, const Sequence *>> variables;
     const Item self = Item::ofNode(element);
     Context context{&self, 1, 1, &variables};
-    const bool holds = effectiveBoolean(eval(predicate, context));
+    const bool holds = truth(predicate, context);
     if (known) {
         *known = holds ? 1 : 0;
     }

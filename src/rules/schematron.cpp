@@ -333,7 +333,7 @@ std::vector<Finding> Schematron::check(const xmlNode &root) const
                         continue;
                     }
                     try {
-                        if (!effectiveBoolean(evaluator.evaluate(*assertion.test, element, lets))) {
+                        if (!evaluator.test(*assertion.test, element, lets)) {
                             const long at = line();
                             findings.push_back(
                                 Finding{assertion.id, assertion.severity, assertion.message,

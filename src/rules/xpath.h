@@ -124,7 +124,7 @@ public:
     // scope. Throws EvaluationError.
     Sequence evaluate(const XPath &xpath, std::uint32_t element, const Variables &variables = {});
     // The effective boolean value of the result.
-    bool test(const XPath &xpath, std::uint32_t element);
+    bool test(const XPath &xpath, std::uint32_t element, const Variables &variables = {});
 
     // Whether `element` matches `pattern`. A dynamic error in a predicate counts as no
     // match, as XSLT processors recover from it.
@@ -146,6 +146,14 @@ private:
     friend struct EvaluatorAccess;
     bool matchSteps(const std::vector<const Expr *> &steps, std::size_t count,
                     std::uint32_t element);
+    // The start node under which the value of `path` is kept for this document (0 for an
+    // absolute path), or nullopt when it is not kept.
+    std::optional<std::uint32_t> keptFrom(const Expr &path, const Context &context) const;
+    // The value of `expr` where it is kept, when it is a path whose value is kept (working
+    // it out first when it is not yet): no copy. nullptr for any other expression.
+    const Sequence *kept(const Expr &expr, const Context &context);
+    // The effective boolean value of `expr`, from the kept value where there is one.
+    bool truth(const Expr &expr, const Context &context);
     // A condition of a pattern's step on `element`, "and" by "and", each part that depends
     // on the name only worked out once per name.
     bool condition(const Expr &predicate, std::uint32_t element);

@@ -285,6 +285,30 @@ TEST(XPathValue, keptPathsBelongToTheirStart)
     EXPECT_EQ(render(document.tree, evaluator.evaluate(std::get<XPath>(parsed), a)), "double 300");
     EXPECT_EQ(render(document.tree, evaluator.evaluate(std::get<XPath>(parsed), b)), "double 800");
     EXPECT_EQ(render(document.tree, evaluator.evaluate(std::get<XPath>(parsed), a)), "double 300");
+    // Counting, testing for and negating a kept value look at it where it is kept.
+    struct Case
+    {
+        const char *expression;
+        std::uint32_t from;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"count(L)", a, "integer 300"},   {"count(L)", b, "integer 400"},
+        {"exists(L/V)", b, "true"},       {"not(L/V)", a, "false"},
+        {"empty(L/W)", a, "true"},        {"boolean(L[V = 2])", a, "false"},
+        {"L[V = 2] or L", b, "true"},     {"count(/R/A/L)", b, "integer 300"},
+        {"count(//L)", a, "integer 700"},
+    };
+    for (const Case &c : cases) {
+        std::variant<XPath, std::string> xpath = XPath::parse(c.expression, {});
+        ASSERT_TRUE(std::holds_alternative<XPath>(xpath)) << c.expression;
+        // Twice: once working the value out, once from where it is kept.
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(render(document.tree, evaluator.evaluate(std::get<XPath>(xpath), c.from)),
+                      c.expected)
+                << c.expression << " round " << round;
+        }
+    }
 }
 
 struct PatternCase

@@ -1375,7 +1375,17 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         case Op::gt:
         case Op::ge: {
             const Sequence left = Access::atomizeAll(tree, eval(*expr.children[0], context));
-            const Sequence right = Access::atomizeAll(tree, eval(*expr.children[1], context));
+            // A literal on the right (= 'VAT', >= 0) is compared where it stands.
+            const Expr &rightExpr = *expr.children[1];
+            if (rightExpr.kind == Expr::Kind::literal) {
+                for (const Item &a : left) {
+                    if (comparePair(expr.op, a, rightExpr.value)) {
+                        return {Item::ofBoolean(true)};
+                    }
+                }
+                return {Item::ofBoolean(false)};
+            }
+            const Sequence right = Access::atomizeAll(tree, eval(rightExpr, context));
             for (const Item &a : left) {
                 for (const Item &b : right) {
                     if (comparePair(expr.op, a, b)) {

@@ -1926,15 +1926,19 @@ bool Evaluator::condition(const Expr &predicate, std::uint32_t element)
     return holds;
 }
 
-bool Evaluator::matches(const MatchPattern &pattern, std::uint32_t element)
+bool Evaluator::matches(const MatchPattern &pattern, std::uint32_t element,
+                        std::optional<EvaluationError> *error)
 {
     for (const auto &steps : pattern.paths) {
         try {
             if (matchSteps(steps, steps.size(), element)) {
                 return true;
             }
-        } catch (const EvaluationError &) {
+        } catch (const EvaluationError &failure) {
             // A dynamic error in a pattern's predicate: this alternative does not match.
+            if (error && !*error) {
+                *error = failure;
+            }
         }
     }
     return false;

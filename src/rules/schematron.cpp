@@ -292,11 +292,20 @@ std::vector<Finding> Schematron::check(const xmlNode &root) const
             const std::vector<std::uint32_t> &candidates = *rules;
             for (const std::uint32_t index : candidates) {
                 const Rule &rule = pattern.rules[index];
-                if (!evaluator.matches(*rule.pattern, element)) {
+                auto line = [&] { return tree.line(element); };
+                // A context whose condition fails with an error does not take the element,
+                // as in the XSLT, where the next rule may; but the rule's assertions could
+                // not be checked on it, and that is said.
+                std::optional<EvaluationError> contextError;
+                if (!evaluator.matches(*rule.pattern, element, &contextError)) {
+                    if (contextError) {
+                        for (const Assertion &assertion : rule.assertions) {
+                            findings.push_back(
+                                notEvaluated(assertion, contextError->message, line()));
+                        }
+                    }
                     continue;
                 }
-                auto line = [&] { return tree.line(element); };
-                // The rule's variables, in order, each seeing the ones before it.
                 // The rule's variables, in order, each seeing the ones before it. As in the
                 // XSLT, a variable that fails matters only to the tests that use it (and to
                 // the variables after it, which may).

@@ -127,8 +127,9 @@ public:
     bool test(const XPath &xpath, std::uint32_t element, const Variables &variables = {});
 
     // Whether `element` matches `pattern`. A dynamic error in a predicate counts as no
-    // match, as XSLT processors recover from it.
-    bool matches(const MatchPattern &pattern, std::uint32_t element);
+    // match, as XSLT processors recover from it; `error`, when given, learns the first.
+    bool matches(const MatchPattern &pattern, std::uint32_t element,
+                 std::optional<EvaluationError> *error = nullptr);
 
     const Tree &tree() const { return m_tree; }
 

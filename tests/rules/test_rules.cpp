@@ -102,6 +102,31 @@ TEST(Schematron, aRuleThatCannotBeEvaluatedIsReported)
     EXPECT_EQ(findings[5].severity, Severity::warning);
 }
 
+// A context whose condition fails with an error takes no element, as in the XSLT (the next
+// rule of the pattern may), and the rule's assertions are reported as not evaluated there.
+TEST(Schematron, aContextThatCannotBeEvaluatedIsReported)
+{
+    const std::vector<Finding> findings = checkWith(
+        R"sch(<schema xmlns="http://purl.oclc.org/dsdl/schematron">
+  <ns prefix="t" uri="urn:test"/>
+  <pattern>
+    <rule context="t:Line[xs:decimal(t:Amount) &gt; 10]">
+      <assert id="BIG" flag="fatal" test="false()">[BIG]-x</assert>
+    </rule>
+    <rule context="t:Line">
+      <assert id="LINE" flag="warning" test="false()">[LINE]-y</assert>
+    </rule>
+  </pattern>
+</schema>)sch",
+        smallDocument);
+    EXPECT_EQ(ruleIds(findings),
+              (std::vector<std::string>{"BIG", "LINE", "VL-NOT-EVALUATED", "LINE"}));
+    ASSERT_EQ(findings.size(), 4u);
+    EXPECT_TRUE(findings[2].message.starts_with("Rule BIG could not be checked"))
+        << findings[2].message;
+    EXPECT_EQ(findings[2].line, 4);
+}
+
 TEST(Schematron, findingsCarryMessageTermsAndLine)
 {
     const std::vector<Finding> findings = checkWith(smallRules, smallDocument);

@@ -263,7 +263,7 @@ TEST(Rules, ciiInvoiceIsHeldToTheCiiRules)
         R"(<rsm:CrossIndustryInvoice xmlns:rsm="urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100" xmlns:ram="urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100">
   <rsm:ExchangedDocument><ram:ID>1</ram:ID><ram:TypeCode>380</ram:TypeCode></rsm:ExchangedDocument>
 </rsm:CrossIndustryInvoice>)");
-    EXPECT_TRUE(has(findings, "BR-01")); // no specification identifier
+    EXPECT_TRUE(has(findings, "BR-01")); // no BT-24
     EXPECT_FALSE(has(findings, "BR-02"));
     EXPECT_TRUE(std::none_of(findings.begin(), findings.end(),
                              [](const Finding &f) { return f.rule.starts_with("UBL-"); }));

@@ -82,8 +82,8 @@ using Namespaces = std::map<std::string, std::string, std::less<>>;
 class XPath
 {
 public:
-    // nullopt and `error` set when the text is not an expression of the supported grammar
-    // or names an unknown prefix or function.
+    // The expression, or why the text is not one: outside the grammar above, an unknown
+    // prefix, function or type, or nesting deeper than any rule needs.
     static std::variant<XPath, std::string> parse(std::string_view text,
                                                   const Namespaces &namespaces);
 

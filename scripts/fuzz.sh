@@ -6,15 +6,16 @@
 #                                                           on the seeds alone, as CI does
 #   scripts/fuzz.sh --list
 # TARGET is one of fuzz_document, fuzz_xmltree, fuzz_textchunks, fuzz_attachment,
-# fuzz_pseudoattributes, fuzz_pdfcontainer. A run is seeded from ../shared/corpus (when
-# there) and tests/data, uses fuzz/xml.dict (fuzz/pdf.dict for PDFs), and writes crash
+# fuzz_pseudoattributes, fuzz_pdfcontainer, fuzz_findings, fuzz_xpath. A run is seeded from
+# ../shared/corpus (when there) and tests/data, uses fuzz/xml.dict (fuzz/pdf.dict for PDFs,
+# fuzz/xpath.dict for the rule engine's expressions), and writes crash
 # inputs to build-fuzz/findings/TARGET/. A single target grows its corpus in
 # build-fuzz/corpus/TARGET and its last line reports the executions; --ci starts from the
 # seeds each time, runs two targets at a time and fails when any of them finds something.
 set -euo pipefail
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 targets=(fuzz_document fuzz_xmltree fuzz_textchunks fuzz_attachment fuzz_pseudoattributes
-         fuzz_pdfcontainer)
+         fuzz_pdfcontainer fuzz_findings fuzz_xpath)
 
 if [ "${1:-}" = "--list" ]; then
     printf '%s\n' "${targets[@]}"
@@ -70,6 +71,8 @@ fuzz() {
     if [ "$name" = fuzz_pdfcontainer ]; then
         max_len=1048576
         dict="$repo_root/fuzz/pdf.dict"
+    elif [ "$name" = fuzz_xpath ]; then
+        dict="$repo_root/fuzz/xpath.dict"
     fi
     (cd "$findings" && "$build_dir/fuzz/$name" -max_total_time="$seconds" -dict="$dict" \
         -max_len="$max_len" -rss_limit_mb=2048 -print_final_stats=1 \

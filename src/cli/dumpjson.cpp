@@ -531,4 +531,34 @@ Json documentJson(const parser::VelloraDocument &document)
     return Json::parse(out.text());
 }
 
+void writeFindings(JsonWriter &out, const parser::VelloraDocument &document)
+{
+    out.key("findings");
+    const auto &findings = document.findings();
+    if (!findings) {
+        out.null();
+        return;
+    }
+    out.beginArray();
+    for (const rules::Finding &finding : *findings) {
+        out.beginObject();
+        out.key("rule");
+        out.string(finding.rule);
+        out.key("severity");
+        out.string(finding.severity == rules::Severity::error ? "error" : "warning");
+        out.key("message");
+        out.string(finding.message);
+        out.key("businessTerms");
+        out.beginArray();
+        for (const std::string &term : finding.businessTerms) {
+            out.string(term);
+        }
+        out.endArray();
+        out.key("line");
+        finding.line ? out.integer(*finding.line) : out.null();
+        out.endObject();
+    }
+    out.endArray();
+}
+
 } // namespace vellora::cli

@@ -18,6 +18,11 @@ using Json = nlohmann::ordered_json;
 // lists arrays.
 void writeDocumentFields(JsonWriter &out, const parser::VelloraDocument &document);
 
+// The field "findings": every EN 16931 rule the document breaks, as document.findings()
+// holds them ({"rule", "severity", "message", "businessTerms", "line"} each), or null when
+// no document was read.
+void writeFindings(JsonWriter &out, const parser::VelloraDocument &document);
+
 // The same as a JSON value: the object holding those seven fields.
 Json documentJson(const parser::VelloraDocument &document);
 

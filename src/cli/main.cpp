@@ -15,9 +15,11 @@ namespace {
 constexpr int exitValid = 0;
 constexpr int exitInvalid = 1;
 constexpr int exitUnreadable = 2;
+constexpr int exitRuleErrors = 3; // with --findings: a readable invoice breaks a rule
 constexpr int exitUsage = 64;
 
-constexpr std::string_view usage = "usage: vellora-dump [--help] [--version] FILE...";
+constexpr std::string_view usage =
+    "usage: vellora-dump [--help] [--version] [--findings] FILE...";
 
 using vellora::parser::DocumentReadError;
 using vellora::parser::VelloraDocument;
@@ -27,7 +29,24 @@ int statusOf(const VelloraDocument::ReadResult &read)
     if (std::holds_alternative<DocumentReadError>(read)) {
         return exitUnreadable;
     }
-    return std::get<VelloraDocument>(read).ublInfo() ? exitValid : exitInvalid;
+    const VelloraDocument &document = std::get<VelloraDocument>(read);
+    if (!document.ublInfo()) {
+        return exitInvalid;
+    }
+    const auto &findings = document.findings();
+    const bool ruleErrors =
+        findings && std::any_of(findings->begin(), findings->end(), [](const auto &finding) {
+            return finding.severity == vellora::rules::Severity::error;
+        });
+    return ruleErrors ? exitRuleErrors : exitValid;
+}
+
+// The exit status of several files: the highest, except that an unreadable file (2) or an
+// invalid one (1) outranks rule errors (3), which apply only when no other status does.
+int combined(int a, int b)
+{
+    auto rank = [](int status) { return status == exitRuleErrors ? 1 : status * 2; };
+    return rank(a) >= rank(b) ? a : b;
 }
 
 // Ends the output with a line break; a failed write (a full disk, a closed pipe) fails the
@@ -47,6 +66,7 @@ int finish(vellora::cli::JsonWriter &out, int status)
 int main(int argc, char **argv)
 {
     std::vector<std::string> files;
+    vellora::parser::ReadOptions options;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -57,11 +77,15 @@ int main(int argc, char **argv)
                       << "Reads each invoice or credit note FILE (UBL or CII XML, or a Factur-X /\n"
                       << "ZUGFeRD PDF with its XML embedded) as the viewer opens it and\n"
                       << "prints its outcome, model and SEPA payment data as JSON.\n"
-                      << "Exit status: 0 valid, 1 invalid, 2 unreadable, 64 wrong usage.\n";
+                      << "--findings adds every EN 16931 rule the invoice breaks.\n"
+                      << "Exit status: 0 valid, 1 invalid, 2 unreadable, 3 (with --findings)\n"
+                      << "an invoice that breaks a rule of severity error, 64 wrong usage.\n";
             return exitValid;
         } else if (!optionsEnded && (argument == "--version" || argument == "-v")) {
             std::cout << "vellora-dump " VELLORA_VERSION "\n";
             return exitValid;
+        } else if (!optionsEnded && argument == "--findings") {
+            options.checkRules = true;
         } else if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
             std::cerr << "vellora-dump: unknown option " << argument << "\n" << usage << "\n";
             return exitUsage;
@@ -81,13 +105,16 @@ int main(int argc, char **argv)
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     vellora::cli::JsonWriter out(stdout);
     if (files.size() == 1) {
-        const VelloraDocument::ReadResult read = VelloraDocument::fromFile(files.front());
+        const VelloraDocument::ReadResult read = VelloraDocument::fromFile(files.front(), options);
         if (const auto *error = std::get_if<DocumentReadError>(&read)) {
             std::cerr << "vellora-dump: " << files.front() << ": " << error->reason << "\n";
             return exitUnreadable;
         }
         out.beginObject();
         vellora::cli::writeDocumentFields(out, std::get<VelloraDocument>(read));
+        if (options.checkRules) {
+            vellora::cli::writeFindings(out, std::get<VelloraDocument>(read));
+        }
         out.endObject();
         return finish(out, statusOf(read));
     }
@@ -95,7 +122,7 @@ int main(int argc, char **argv)
     out.beginArray();
     int status = exitValid;
     for (const std::string &file : files) {
-        const VelloraDocument::ReadResult read = VelloraDocument::fromFile(file);
+        const VelloraDocument::ReadResult read = VelloraDocument::fromFile(file, options);
         out.beginObject();
         out.key("file");
         out.string(file);
@@ -104,9 +131,12 @@ int main(int argc, char **argv)
             out.string(error->reason);
         } else {
             vellora::cli::writeDocumentFields(out, std::get<VelloraDocument>(read));
+            if (options.checkRules) {
+                vellora::cli::writeFindings(out, std::get<VelloraDocument>(read));
+            }
         }
         out.endObject();
-        status = std::max(status, statusOf(read));
+        status = combined(status, statusOf(read));
     }
     out.endArray();
     return finish(out, status);

@@ -3,6 +3,7 @@
 
 #include "cii/ciireader.h"
 #include "pdf/pdfcontainer.h"
+#include "primitives.h"
 
 #include "model/text.h"
 
@@ -10,23 +11,25 @@ namespace vellora::parser {
 
 VelloraDocument::VelloraDocument() : m_text(newDocumentText) {}
 
-VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes)
+VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes,
+                                                       const ReadOptions &options)
 {
-    return fromBytes(std::move(bytes), TextCheck());
+    return fromBytes(std::move(bytes), TextCheck(), options);
 }
 
-VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes, const TextCheck &check)
+VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes, const TextCheck &check,
+                                                       const ReadOptions &options)
 {
     if (bytes.size() > maxFileSize) {
         return fileTooLarge();
     }
     if (pdf::isPdf(bytes)) {
-        return fromPdf(std::move(bytes));
+        return fromPdf(std::move(bytes), options);
     }
-    return fromText(std::move(bytes), check);
+    return fromText(std::move(bytes), check, options);
 }
 
-VelloraDocument::ReadResult VelloraDocument::fromPdf(std::string pdf)
+VelloraDocument::ReadResult VelloraDocument::fromPdf(std::string pdf, const ReadOptions &options)
 {
     std::optional<pdf::EmbeddedInvoice> invoice = pdf::findEmbeddedInvoice(pdf);
     if (!invoice) {
@@ -40,7 +43,7 @@ VelloraDocument::ReadResult VelloraDocument::fromPdf(std::string pdf)
         return document;
     }
     // The embedded XML is held to the rules of an XML file, UTF-8 first.
-    ReadResult read = fromText(std::move(invoice->bytes), TextCheck());
+    ReadResult read = fromText(std::move(invoice->bytes), TextCheck(), options);
     if (auto *document = std::get_if<VelloraDocument>(&read)) {
         document->m_pdfBytes = std::move(pdf);
         document->m_container = DocumentContainer{ContainerFormat::pdf, std::move(invoice->name)};
@@ -48,7 +51,19 @@ VelloraDocument::ReadResult VelloraDocument::fromPdf(std::string pdf)
     return read;
 }
 
-VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const TextCheck &seen)
+namespace {
+
+// The rules of `set` on the invoice element `root`.
+std::vector<rules::Finding> checkRules(const XmlNode &root, rules::RuleSet set)
+{
+    const _xmlNode *element = root.libxmlElement();
+    return element ? rules::check(*element, set) : std::vector<rules::Finding>();
+}
+
+} // namespace
+
+VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const TextCheck &seen,
+                                                      const ReadOptions &options)
 {
     const TextCheck check = seen.complete() ? seen : TextCheck::of(bytes);
     // Only UTF-8 is read, whatever the XML declaration names.
@@ -79,6 +94,13 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
     // The root element tells a CII document; only then are UBL elements looked for.
     const cii::RootKind root = tree ? cii::rootKind(*tree) : cii::RootKind::other;
     if (root == cii::RootKind::crossIndustryInvoice) {
+        // The rules read the tree before the model's reader uses it up.
+        if (options.checkRules) {
+            for (const XmlNode &invoice : tree->node().children("CrossIndustryInvoice")) {
+                document.m_findings = checkRules(invoice, rules::RuleSet::cii);
+                break;
+            }
+        }
         document.m_validationResult =
             model::UBLValidationResult::valid(cii::read(std::move(*tree)));
         document.m_reachedParser = true;
@@ -91,6 +113,19 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
         return document;
     }
 
+    // The rules read the tree before the model's reader uses it up (it moves large texts
+    // out). The invoice is the element the reader reads: the first Invoice, else the first
+    // CreditNote, wherever it stands (an envelope around it is not the rules' business).
+    if (options.checkRules && tree) {
+        std::optional<XmlNode> invoice = firstElement(tree->node(), "//*[local-name()='Invoice']");
+        if (!invoice) {
+            invoice = firstElement(tree->node(), "//*[local-name()='CreditNote']");
+        }
+        if (invoice) {
+            document.m_findings = checkRules(*invoice, rules::RuleSet::ubl);
+        }
+    }
+
     // The parser reads what the XML layer made of the text, as its own parse would; the
     // tree is used up by it instead of parsing the text a second time.
     model::UBLValidationResult outcome = document.m_parser.read(std::move(checked.result));
@@ -101,6 +136,7 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
         (failure->kind == Kind::notXml || failure->kind == Kind::noInvoiceOrCreditNote)) {
         document.m_validationResult =
             model::UBLValidationResult::invalid(failure->kind, std::string(notUblMessage));
+        document.m_findings.reset();
         return document;
     }
     document.m_validationResult = std::move(outcome);
@@ -111,7 +147,8 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
     return document;
 }
 
-VelloraDocument::ReadResult VelloraDocument::fromFile(const std::filesystem::path &path)
+VelloraDocument::ReadResult VelloraDocument::fromFile(const std::filesystem::path &path,
+                                                      const ReadOptions &options)
 {
     // The text is checked piece by piece as it is read, while each piece is at hand.
     std::variant<FileBytes, DocumentReadError> read = readFileBytes(path);
@@ -119,7 +156,7 @@ VelloraDocument::ReadResult VelloraDocument::fromFile(const std::filesystem::pat
         return std::move(*error);
     }
     FileBytes &file = std::get<FileBytes>(read);
-    return fromBytes(std::move(file.bytes), file.check);
+    return fromBytes(std::move(file.bytes), file.check, options);
 }
 
 } // namespace vellora::parser

@@ -8,6 +8,7 @@
 #include "ublparser.h"
 
 #include "model/ubldocumentinfo.h"
+#include "rules/check.h"
 
 #include <filesystem>
 #include <optional>
@@ -40,6 +41,13 @@ struct DocumentContainer
     bool operator==(const DocumentContainer &) const = default;
 };
 
+// What a read does besides reading the model.
+struct ReadOptions
+{
+    // Check the invoice against the EN 16931 rules (see VelloraDocument::findings).
+    bool checkRules = false;
+};
+
 class VelloraDocument
 {
 public:
@@ -67,10 +75,11 @@ public:
     // pdf::findEmbeddedInvoice) is read as above, and the PDF is kept as the file's contents.
     // A PDF without one opens with the outcome "No e-invoice XML embedded in this PDF", an
     // empty text and no model.
-    static ReadResult fromBytes(std::string bytes);
+    static ReadResult fromBytes(std::string bytes, const ReadOptions &options = {});
 
     // Reads the file at `path` (it must be a regular file) and then as fromBytes.
-    static ReadResult fromFile(const std::filesystem::path &path);
+    static ReadResult fromFile(const std::filesystem::path &path,
+                               const ReadOptions &options = {});
 
     // The whole file decoded as UTF-8, unchanged: no trimming, no line-break normalisation.
     // For a PDF, the embedded invoice XML (empty when there is none).
@@ -109,16 +118,24 @@ public:
     // refused format (ZUGFeRD 1.0).
     bool reachedParser() const { return m_reachedParser; }
 
+    // The EN 16931 rules the invoice breaks, from the tree the model was read from: UBL's
+    // rules for an Invoice or CreditNote (also one inside an envelope, checked as if it
+    // stood alone), CII's for a Cross Industry Invoice. nullopt when the read was not asked
+    // to check (ReadOptions::checkRules) or no invoice was read.
+    const std::optional<std::vector<rules::Finding>> &findings() const { return m_findings; }
+
     // What saving writes: the bytes of the file that was read, unchanged (the PDF for a PDF).
     const std::string &fileContents() const { return m_container ? m_pdfBytes : m_text; }
 
 private:
     // fromBytes with what `check` found out while the bytes were read, if it saw them all.
-    static ReadResult fromBytes(std::string bytes, const TextCheck &check);
+    static ReadResult fromBytes(std::string bytes, const TextCheck &check,
+                                const ReadOptions &options);
     // The reading of a text, after the size check: the UTF-8 check, then the XML. `check`,
     // when it has seen all of the text, answers the questions it asks of it.
-    static ReadResult fromText(std::string text, const TextCheck &check);
-    static ReadResult fromPdf(std::string pdf);
+    static ReadResult fromText(std::string text, const TextCheck &check,
+                               const ReadOptions &options);
+    static ReadResult fromPdf(std::string pdf, const ReadOptions &options);
 
     std::string m_text;
     std::optional<DocumentContainer> m_container;
@@ -128,6 +145,7 @@ private:
     UBLParser m_parser;
     bool m_reachedParser = false;
     std::optional<DocumentSyntax> m_syntax;
+    std::optional<std::vector<rules::Finding>> m_findings;
 };
 
 } // namespace vellora::parser

@@ -72,6 +72,11 @@ std::string_view XmlNode::localName() const
     return isDocument() ? std::string_view() : view(m_tree->elements[m_index]->name);
 }
 
+const xmlNode *XmlNode::libxmlElement() const
+{
+    return isDocument() ? nullptr : m_tree->elements[m_index];
+}
+
 std::optional<std::size_t> XmlNode::position() const
 {
     return isDocument() ? std::nullopt : std::optional<std::size_t>(m_index);

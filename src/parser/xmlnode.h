@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+struct _xmlNode;
+
 namespace vellora::parser {
 
 namespace detail {
@@ -79,6 +81,10 @@ public:
         std::optional<std::uint32_t> m_name;
     };
     ChildWalk childWalk(std::string_view name) const;
+
+    // The libxml2 element itself, for the rule check (src/rules), which reads the tree as
+    // libxml2 built it; nullptr for the document node. Read only, while the document lives.
+    const _xmlNode *libxmlElement() const;
 
     friend bool operator==(const XmlNode &a, const XmlNode &b)
     {

@@ -275,6 +275,91 @@ TEST_F(DumpFiles, SeveralFilesGiveAnArrayAndTheHighestStatus)
     EXPECT_EQ(twoValid.status, 0);
 }
 
+// --findings adds the EN 16931 rules the invoice breaks; an error among them makes the exit
+// status 3, so that scripts can tell.
+TEST_F(DumpFiles, FindingsListTheBrokenRulesAndExitThreeOnErrors)
+{
+    const DumpRun run = dump({"--findings", data + "/header-invoice.xml"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "");
+    const Json json = Json::parse(run.out);
+    std::vector<std::string> keys;
+    for (const auto &item : json.items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"validation", "message", "document", "sepa",
+                                              "damage", "syntax", "container", "findings"}));
+    EXPECT_EQ(json["validation"], "valid");
+    const Json &findings = json["findings"];
+    ASSERT_TRUE(findings.is_array());
+    ASSERT_FALSE(findings.empty());
+    const Json *sellerName = nullptr;
+    for (const Json &finding : findings) {
+        std::vector<std::string> fields;
+        for (const auto &item : finding.items()) {
+            fields.push_back(item.key());
+        }
+        EXPECT_EQ(fields, (std::vector<std::string>{"rule", "severity", "message",
+                                                    "businessTerms", "line"}));
+        if (finding["rule"] == "BR-06") {
+            sellerName = &finding;
+        }
+    }
+    ASSERT_NE(sellerName, nullptr);
+    EXPECT_EQ((*sellerName)["severity"], "error");
+    EXPECT_EQ((*sellerName)["message"], "The seller name (BT-27) is missing.");
+    EXPECT_EQ((*sellerName)["businessTerms"], Json::array({"BT-27"}));
+    EXPECT_TRUE((*sellerName)["line"].is_number_integer());
+
+    // Without the option, neither the key nor the status changes.
+    const DumpRun plain = dump({data + "/header-invoice.xml"});
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_FALSE(Json::parse(plain.out).contains("findings"));
+}
+
+TEST_F(DumpFiles, FindingsOfACleanInvoiceAndOfNoInvoice)
+{
+    const DumpRun clean = dump({"--findings", data + "/rules/clean-invoice.xml"});
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(Json::parse(clean.out)["findings"], Json::array());
+
+    const std::string order = write("order.xml", "<Order/>");
+    const DumpRun none = dump({"--findings", order});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_TRUE(Json::parse(none.out)["findings"].is_null());
+}
+
+// With several files, an unreadable (2) or invalid (1) file outranks rule errors (3).
+TEST_F(DumpFiles, FindingsStatusOfSeveralFiles)
+{
+    const std::string clean = data + "/rules/clean-invoice.xml";
+    const std::string errors = data + "/header-invoice.xml";
+    const std::string order = write("order.xml", "<Order/>");
+    const std::string missing = (m_folder / "missing.xml").string();
+    struct Case
+    {
+        std::vector<std::string> files;
+        int status;
+    };
+    const Case cases[] = {
+        {{clean, clean}, 0},
+        {{clean, errors}, 3},
+        {{errors, clean}, 3},
+        {{errors, order}, 1},
+        {{order, errors}, 1},
+        {{errors, missing}, 2},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> arguments{"--findings"};
+        arguments.insert(arguments.end(), c.files.begin(), c.files.end());
+        const DumpRun run = dump(arguments);
+        EXPECT_EQ(run.status, c.status) << c.files[0] << " " << c.files[1];
+        const Json json = Json::parse(run.out);
+        ASSERT_TRUE(json.is_array());
+        EXPECT_TRUE(json[0].contains("findings") || json[0].contains("error"));
+    }
+}
+
 TEST(DumpUsage, WrongUsageExits64AndHelpExitsZero)
 {
     const DumpRun none = dump({});

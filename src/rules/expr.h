@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: MIT
+// The parsed form of an XPath expression (internal to the rule engine).
+#pragma once
+
+#include "xpath.h"
+
+#include <unordered_set>
+
+namespace vellora::rules {
+
+enum class Axis : std::uint8_t
+{
+    child,
+    descendant,
+    descendantOrSelf,
+    parent,
+    ancestor,
+    self,
+    preceding,
+    attribute,
+};
+
+enum class Op : std::uint8_t
+{
+    // general comparisons
+    eq,
+    ne,
+    lt,
+    le,
+    gt,
+    ge,
+    // value comparisons
+    veq,
+    vne,
+    vlt,
+    vle,
+    vgt,
+    vge,
+    add,
+    subtract,
+    multiply,
+    divide,
+    idivide,
+    modulo,
+    andOp,
+    orOp,
+    unionOp,
+    to,
+};
+
+enum class Function : std::uint8_t
+{
+    trueFunction,
+    falseFunction,
+    notFunction,
+    exists,
+    empty,
+    count,
+    sum,
+    booleanFunction,
+    stringFunction,
+    number,
+    normalizeSpace,
+    upperCase,
+    lowerCase,
+    contains,
+    startsWith,
+    endsWith,
+    stringLength,
+    concat,
+    substring,
+    substringAfter,
+    substringBefore,
+    matches,
+    abs,
+    round,
+    floor,
+    ceiling,
+    name,
+    localName,
+    distinctValues,
+    position,
+    last,
+    stringJoin,
+    translate,
+    xsDecimal,
+    xsDate,
+    xsBoolean,
+    xsString,
+    xsInteger,
+    xsDouble,
+    avg,
+    namespaceUri,
+};
+
+// The function a name calls.
+std::optional<Function> functionNamed(std::string_view name);
+
+struct Expr
+{
+    enum class Kind : std::uint8_t
+    {
+        literal,
+        variable,
+        contextItem,
+        root,   // "/" on its own: the document node
+        path,   // children[0] the start (or root), then the steps
+        step,   // an axis step: axis, name test, children = predicates
+        filter, // children[0] the primary, then the predicates
+        call,   // name, children = arguments
+        binary, // op, children[0] op children[1]
+        negate,
+        ifThenElse,
+        quantified, // some/every: variables, children = the ranges, then the test
+        forReturn,  // for: variables, children = the ranges, then the result
+        cast,       // children[0] cast as `name`
+        sequence,   // children, in order ("()" is empty)
+    };
+
+    Kind kind;
+    Op op = Op::eq;
+    Axis axis = Axis::child;
+    bool every = false;
+    // step: the name test. Empty namespace with anyNamespace false: no namespace.
+    bool anyName = false;      // "*" or "prefix:*"
+    bool anyNamespace = false; // "*"
+    bool anyNode = false;      // node()
+    std::string localName;
+    std::string namespaceUri;
+    // step: a number of its own among all steps ever parsed, by which an Evaluator keeps
+    // what the name test means in its tree
+    std::uint32_t stepIndex = 0;
+    // call, cast: the function or type name; variable: its name
+    std::string name;
+    Function function = Function::trueFunction; // call
+    // The value depends on nothing but the context element's name as written (its prefix,
+    // namespace and local name): "ends-with(name(), 'Amount')", "self::ram:TaxTotalAmount".
+    bool nameOnly = false;
+    std::vector<std::string> variables;
+    Item value; // literal
+    std::vector<std::unique_ptr<Expr>> children;
+    // step, filter: whether a predicate may be a position (a number), not only a condition
+    std::vector<bool> positional;
+    // matches(): the compiled pattern, when the pattern is a literal
+    std::shared_ptr<std::regex> regex;
+    // contains(' A B ', concat(' ', x, ' ')): the words of the literal list
+    std::shared_ptr<std::unordered_set<std::string>> words;
+    // path: per child, the number of the text of the path up to it (the same text, the same
+    // number, in every expression read), under which an Evaluator may keep its value; 0
+    // where the value depends on variables
+    std::vector<std::uint32_t> prefixKeys;
+
+    explicit Expr(Kind k);
+};
+
+} // namespace vellora::rules

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// A Schematron rule file, read once and run on any number of element trees.
+#pragma once
+
+#include "check.h"
+
+#include <libxml/tree.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vellora::rules {
+
+class Schematron
+{
+public:
+    // Reads the rules of a Schematron file (patterns of rules of asserts, with their
+    // namespace prefixes and variables). Expressions the engine cannot read are counted
+    // in info(); their assertions are reported as not evaluated wherever they apply.
+    // A finding's message and terms come from `texts` (by rule ID) where it has the rule,
+    // else from the assertion's own text.
+    static std::unique_ptr<Schematron>
+    read(std::string_view text,
+         const std::map<std::string, RuleText, std::less<>> *texts = nullptr);
+    ~Schematron();
+
+    // Every assertion that fails on the tree below `root`, `root` taken as the document's
+    // root element: pattern by pattern, in document order, in the order of each rule's
+    // assertions. An assertion (or a variable) whose evaluation raises an error is a finding
+    // of rule notEvaluatedRule that names it.
+    std::vector<Finding> check(const xmlNode &root) const;
+
+    const RuleSetInfo &info() const;
+
+private:
+    Schematron() = default;
+    struct Schema;
+    std::unique_ptr<Schema> m_schema;
+};
+
+} // namespace vellora::rules

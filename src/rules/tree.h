@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// The element tree the rule engine walks: one record per element of the checked invoice in
+// document order, made in one walk over libxml2's tree and reading libxml2's nodes for
+// names, texts and attributes. Only this room's sources include it (it holds libxml2 types).
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vellora::rules {
+
+class Tree
+{
+public:
+    // Index 0 is the document node; the checked element (`root`) is index 1, as if it were
+    // the document's root element, whatever lies around it (an envelope, say).
+    static constexpr std::uint32_t document = 0;
+
+    explicit Tree(const xmlNode *root);
+
+    struct Element
+    {
+        const xmlNode *node;  // nullptr for the document node
+        std::uint32_t parent; // the document node's own parent is itself
+        std::uint32_t end;    // one past the last descendant
+        std::uint32_t name;   // the id of the expanded name (namespace and local name)
+        std::uint32_t ns;     // the id of the namespace
+        std::uint32_t qname;  // the id of the name as written: prefix, namespace, local name
+    };
+
+    // The id of an expanded name or a namespace in this tree; nullopt when no element has
+    // it. The document node has neither.
+    std::optional<std::uint32_t> nameId(std::string_view namespaceUri,
+                                        std::string_view localName) const;
+    std::optional<std::uint32_t> namespaceId(std::string_view namespaceUri) const;
+    static constexpr std::uint32_t noId = UINT32_MAX;
+    // The number of distinct expanded names: name ids are below it.
+    std::uint32_t nameCount() const { return static_cast<std::uint32_t>(m_names.size()); }
+
+    std::uint32_t size() const { return static_cast<std::uint32_t>(m_elements.size()); }
+    const Element &operator[](std::uint32_t index) const { return m_elements[index]; }
+
+    std::string_view localName(std::uint32_t index) const;
+    std::string_view namespaceUri(std::uint32_t index) const;
+    std::string_view prefix(std::uint32_t index) const;
+    // The element's line in the text; 0 when unknown.
+    long line(std::uint32_t index) const;
+
+    // The string value: every text and CDATA below, in document order.
+    std::string stringValue(std::uint32_t index) const;
+
+private:
+    void identify(Element &element);
+
+    std::vector<Element> m_elements;
+    // By libxml2's name and namespace pointers (names come from the parser's dictionary).
+    std::unordered_map<const void *, std::uint32_t> m_byPointers;
+    std::unordered_map<std::string, std::uint32_t> m_names;      // uri + '\n' + local name
+    std::unordered_map<std::string, std::uint32_t> m_namespaces; // uri
+    std::unordered_map<std::string, std::uint32_t> m_qnames;     // prefix + '\n' + expanded name
+};
+
+// The text of an attribute's value.
+std::string attributeValue(const xmlAttr *attribute);
+
+} // namespace vellora::rules

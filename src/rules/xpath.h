@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: MIT
+// The XPath 2.0 the EN 16931 rules are written in: the grammar they use (paths with
+// predicates and the child, descendant, parent, ancestor, self, preceding and attribute
+// axes; unions; general and value comparisons; arithmetic; and/or; if, for, some and
+// every; cast as) and the functions they call, with XPath 2.0's typing where it changes a
+// result: a node's text compared with a number is read as a double, xs:decimal arithmetic
+// is exact, round() takes halves towards positive infinity, and a cast that fails (a
+// decimal that does not parse) is an error, not a false.
+#pragma once
+
+#include "number.h"
+#include "tree.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+namespace vellora::rules {
+
+// A dynamic error of the evaluation (a failed cast, a sequence where one value is needed,
+// a division by zero). The rule whose test raised it could not be evaluated.
+struct EvaluationError
+{
+    std::string code;    // "FORG0001"
+    std::string message; // what failed, for the report
+};
+
+enum class ItemType : std::uint8_t
+{
+    node,
+    untyped, // a node's text, before a comparison or an operation types it
+    string,
+    boolean,
+    integer,
+    decimal,
+    dbl,
+    date,
+};
+
+struct Item
+{
+    ItemType type = ItemType::string;
+    bool truth = false;
+    std::uint32_t element = 0;          // node: the element (or the attribute's owner)
+    const xmlAttr *attribute = nullptr; // node: the attribute, or nullptr
+    std::uint32_t attributeOrdinal = 0; // node: 1-based place among the attributes
+    double real = 0;                    // dbl
+    std::int64_t minutes = 0;           // date: minutes since 1970-01-01T00:00Z
+    Number number;                      // integer, decimal
+    std::string text;                   // untyped, string
+
+    bool isNode() const { return type == ItemType::node; }
+    bool isNumeric() const
+    {
+        return type == ItemType::integer || type == ItemType::decimal || type == ItemType::dbl;
+    }
+    // Document order of nodes: the element, then its attributes.
+    std::uint64_t order() const { return (std::uint64_t{element} << 32) | attributeOrdinal; }
+
+    static Item ofNode(std::uint32_t element);
+    static Item ofString(std::string text, ItemType type = ItemType::string);
+    static Item ofBoolean(bool value);
+    static Item ofNumber(Number value, ItemType type = ItemType::decimal);
+    static Item ofDouble(double value);
+};
+
+using Sequence = std::vector<Item>;
+
+struct Expr;
+
+// Namespace prefixes the expressions use, to their URIs.
+using Namespaces = std::map<std::string, std::string, std::less<>>;
+
+// A parsed expression, evaluated as often as needed.
+class XPath
+{
+public:
+    // The expression, or why the text is not one: outside the grammar above, an unknown
+    // prefix, function or type, or nesting deeper than any rule needs.
+    static std::variant<XPath, std::string> parse(std::string_view text,
+                                                  const Namespaces &namespaces);
+
+    XPath(XPath &&) noexcept;
+    XPath &operator=(XPath &&) noexcept;
+    ~XPath();
+
+    const Expr &expression() const { return *m_expression; }
+
+private:
+    explicit XPath(std::unique_ptr<Expr> expression);
+    std::unique_ptr<Expr> m_expression;
+};
+
+// An XSLT match pattern: a union of paths of child steps joined by "/" or "//", each
+// optionally starting at the root. Refers to the XPath it was made from, which must live.
+struct MatchPattern
+{
+    explicit MatchPattern(const XPath &xpath);
+
+    std::vector<std::vector<const Expr *>> paths; // each alternative's steps
+    bool supported = true; // false: the text uses steps a pattern may not have
+    // The local names the last steps test; anyName when one of them takes any name.
+    std::vector<std::string> localNames;
+    bool anyName = false;
+};
+
+// What an evaluation needs besides the expression: the tree and, per tree, the answers to
+// "every element of this name" that absolute paths ask.
+class Evaluator
+{
+public:
+    explicit Evaluator(const Tree &tree) : m_tree(tree) {}
+
+    using Variables = std::vector<std::pair<std::string, Sequence>>;
+
+    // The value of `xpath` with the node `element` as context item and `variables` in
+    // scope. Throws EvaluationError.
+    Sequence evaluate(const XPath &xpath, std::uint32_t element, const Variables &variables = {});
+    // The effective boolean value of the result.
+    bool test(const XPath &xpath, std::uint32_t element, const Variables &variables = {});
+
+    // Whether `element` matches `pattern`. A dynamic error in a predicate counts as no
+    // match, as XSLT processors recover from it; `error`, when given, learns the first.
+    bool matches(const MatchPattern &pattern, std::uint32_t element,
+                 std::optional<EvaluationError> *error = nullptr);
+
+    const Tree &tree() const { return m_tree; }
+
+    struct Context;
+    Sequence eval(const Expr &expr, const Context &context);
+
+    // Whether `element` passes the name test of `step`.
+    bool nameMatches(const Expr &step, std::uint32_t element);
+    // Every element that passes the name test of `step`, in document order.
+    const std::vector<std::uint32_t> &elementsNamed(const Expr &step);
+    // Every attribute in the tree, in document order.
+    const Sequence &attributes();
+
+private:
+    friend struct EvaluatorAccess;
+    bool matchSteps(const std::vector<const Expr *> &steps, std::size_t count,
+                    std::uint32_t element);
+    // The start node under which the value of `path` is kept for this document (0 for an
+    // absolute path), or nullopt when it is not kept.
+    std::optional<std::uint32_t> keptFrom(const Expr &path, const Context &context) const;
+    // The value of `expr` where it is kept, when it is a path whose value is kept (working
+    // it out first when it is not yet): no copy. nullptr for any other expression.
+    const Sequence *kept(const Expr &expr, const Context &context);
+    // The effective boolean value of `expr`, from the kept value where there is one.
+    bool truth(const Expr &expr, const Context &context);
+    // A condition of a pattern's step on `element`, "and" by "and", each part that depends
+    // on the name only worked out once per name.
+    bool condition(const Expr &predicate, std::uint32_t element);
+
+    const Tree &m_tree;
+    std::map<const Expr *, std::vector<std::uint32_t>> m_named;
+    std::vector<std::vector<std::uint32_t>> m_byName; // by name id, each in document order
+    Sequence m_attributes;                            // every attribute of the tree, once asked for
+    // Per name-only condition of a pattern: its truth per qname id (-1: not yet known).
+    std::unordered_map<const Expr *, std::vector<std::int8_t>> m_byQName;
+    bool m_attributesListed = false;
+    // The values of paths (and their prefixes) in this document, by the number of their
+    // text and, for a relative path, its start node.
+    std::unordered_map<std::uint64_t, Sequence> m_memo;
+    // Per step index: the name test as ids of the tree (Tree::noId: no element has it).
+    struct ResolvedTest
+    {
+        bool resolved = false;
+        std::uint32_t name = Tree::noId;
+        std::uint32_t ns = Tree::noId;
+    };
+    std::vector<ResolvedTest> m_tests;
+};
+
+// Whether `xpath` refers to the variable $name anywhere.
+bool usesVariable(const XPath &xpath, std::string_view name);
+
+// The effective boolean value of a sequence. Throws EvaluationError.
+bool effectiveBoolean(const Sequence &sequence);
+
+} // namespace vellora::rules

@@ -1,0 +1,1123 @@
+// SPDX-License-Identifier: MIT
+// Reads XPath 2.0 text into Expr trees: a tokenizer and a recursive descent over the
+// grammar's precedence levels (or, and, comparison, range, additive, multiplicative,
+// union, cast, unary, path, step).
+#include "expr.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <charconv>
+#include <limits>
+#include <mutex>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace vellora::rules {
+
+namespace {
+
+struct Token
+{
+    enum class Type
+    {
+        end,
+        name, // a QName, "prefix:*" or "*"
+        number,
+        string,
+        variable, // "$name"
+        symbol,   // ( ) [ ] , / // @ . .. :: = != < <= > >= + - | * ...
+    };
+    Type type = Type::end;
+    std::string text;
+    std::size_t start = 0; // where the token begins in the text
+    std::size_t end = 0;   // one past where it ends
+};
+
+bool isNameStart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool isNameChar(char c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+class Tokenizer
+{
+public:
+    explicit Tokenizer(std::string_view text) : m_text(text) {}
+
+    std::vector<Token> all()
+    {
+        std::vector<Token> tokens;
+        for (;;) {
+            Token token = next();
+            token.start = m_tokenStart;
+            token.end = m_at;
+            const bool end = token.type == Token::Type::end;
+            tokens.push_back(std::move(token));
+            if (end) {
+                return tokens;
+            }
+        }
+    }
+
+private:
+    Token next()
+    {
+        while (m_at < m_text.size() &&
+               std::string_view(" \t\r\n").find(m_text[m_at]) != std::string_view::npos) {
+            ++m_at;
+        }
+        m_tokenStart = m_at;
+        if (m_at >= m_text.size()) {
+            return Token{};
+        }
+        const char c = m_text[m_at];
+        if (c == '\'' || c == '"') {
+            std::string value;
+            ++m_at;
+            for (;;) {
+                if (m_at >= m_text.size()) {
+                    throw std::string("unterminated string");
+                }
+                if (m_text[m_at] == c) {
+                    if (m_at + 1 < m_text.size() && m_text[m_at + 1] == c) {
+                        value += c;
+                        m_at += 2;
+                        continue;
+                    }
+                    ++m_at;
+                    break;
+                }
+                value += m_text[m_at++];
+            }
+            return Token{Token::Type::string, value};
+        }
+        if ((c >= '0' && c <= '9') || (c == '.' && m_at + 1 < m_text.size() &&
+                                       m_text[m_at + 1] >= '0' && m_text[m_at + 1] <= '9')) {
+            const std::size_t start = m_at;
+            while (m_at < m_text.size() &&
+                   ((m_text[m_at] >= '0' && m_text[m_at] <= '9') || m_text[m_at] == '.')) {
+                ++m_at;
+            }
+            if (m_at < m_text.size() && (m_text[m_at] == 'e' || m_text[m_at] == 'E')) {
+                ++m_at;
+                if (m_at < m_text.size() && (m_text[m_at] == '+' || m_text[m_at] == '-')) {
+                    ++m_at;
+                }
+                while (m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9') {
+                    ++m_at;
+                }
+            }
+            return Token{Token::Type::number, std::string(m_text.substr(start, m_at - start))};
+        }
+        if (c == '$') {
+            ++m_at;
+            return Token{Token::Type::variable, readName()};
+        }
+        if (isNameStart(c)) {
+            std::string name = readName();
+            // prefix:local or prefix:*, but not the axis separator "::"
+            if (m_at + 1 < m_text.size() && m_text[m_at] == ':' && m_text[m_at + 1] != ':') {
+                if (m_text[m_at + 1] == '*') {
+                    m_at += 2;
+                    return Token{Token::Type::name, name + ":*"};
+                }
+                if (isNameStart(m_text[m_at + 1])) {
+                    ++m_at;
+                    name += ':';
+                    name += readName();
+                }
+            }
+            return Token{Token::Type::name, name};
+        }
+        static constexpr std::array<std::string_view, 8> pairs = {
+            "//", "::", "..", "!=", "<=", ">=", "<<", ">>"};
+        for (const std::string_view pair : pairs) {
+            if (m_text.substr(m_at, 2) == pair) {
+                m_at += 2;
+                return Token{Token::Type::symbol, std::string(pair)};
+            }
+        }
+        if (std::string_view("()[],/@.=<>+-|*").find(c) != std::string_view::npos) {
+            ++m_at;
+            return Token{Token::Type::symbol, std::string(1, c)};
+        }
+        throw std::string("unexpected character '") + c + "'";
+    }
+
+    std::string readName()
+    {
+        const std::size_t start = m_at;
+        if (m_at < m_text.size() && isNameStart(m_text[m_at])) {
+            ++m_at;
+            while (m_at < m_text.size() && isNameChar(m_text[m_at])) {
+                ++m_at;
+            }
+        }
+        if (start == m_at) {
+            throw std::string("a name was expected");
+        }
+        return std::string(m_text.substr(start, m_at - start));
+    }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+    std::size_t m_tokenStart = 0;
+};
+
+using ExprPtr = std::unique_ptr<Expr>;
+
+std::atomic<std::uint32_t> steps{0};
+
+// The number of a path's text, from 1 on; rule sets may be read on several threads.
+std::uint32_t internPrefix(std::string_view text)
+{
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::uint32_t> numbers;
+    const std::lock_guard lock(mutex);
+    return numbers.emplace(std::string(text), static_cast<std::uint32_t>(numbers.size() + 1))
+        .first->second;
+}
+
+ExprPtr make(Expr::Kind kind)
+{
+    return std::make_unique<Expr>(kind);
+}
+
+ExprPtr binary(Op op, ExprPtr left, ExprPtr right)
+{
+    ExprPtr expr = make(Expr::Kind::binary);
+    expr->op = op;
+    expr->children.push_back(std::move(left));
+    expr->children.push_back(std::move(right));
+    return expr;
+}
+
+// The functions the engine knows, with their numbers of arguments.
+struct FunctionSignature
+{
+    std::string_view name;
+    int minArguments;
+    int maxArguments;
+};
+
+constexpr std::array<FunctionSignature, 41> functions = {{
+    {"true", 0, 0},
+    {"false", 0, 0},
+    {"not", 1, 1},
+    {"exists", 1, 1},
+    {"empty", 1, 1},
+    {"count", 1, 1},
+    {"sum", 1, 2},
+    {"boolean", 1, 1},
+    {"string", 0, 1},
+    {"number", 0, 1},
+    {"normalize-space", 0, 1},
+    {"upper-case", 1, 1},
+    {"lower-case", 1, 1},
+    {"contains", 2, 2},
+    {"starts-with", 2, 2},
+    {"ends-with", 2, 2},
+    {"string-length", 0, 1},
+    {"concat", 2, 64},
+    {"substring", 2, 3},
+    {"substring-after", 2, 2},
+    {"substring-before", 2, 2},
+    {"matches", 2, 3},
+    {"abs", 1, 1},
+    {"round", 1, 1},
+    {"floor", 1, 1},
+    {"ceiling", 1, 1},
+    {"name", 0, 1},
+    {"local-name", 0, 1},
+    {"distinct-values", 1, 1},
+    {"position", 0, 0},
+    {"last", 0, 0},
+    {"string-join", 2, 2},
+    {"translate", 3, 3},
+    {"xs:decimal", 1, 1},
+    {"xs:date", 1, 1},
+    {"xs:boolean", 1, 1},
+    {"xs:string", 1, 1},
+    {"xs:integer", 1, 1},
+    {"xs:double", 1, 1},
+    {"avg", 1, 1},
+    {"namespace-uri", 0, 1},
+}};
+
+// Functions whose value is a number: a predicate holding one may select a position.
+bool returnsNumber(const std::string &name)
+{
+    static const std::set<std::string, std::less<>> numeric = {
+        "count",   "sum",      "number", "string-length", "abs",        "round",     "floor",
+        "ceiling", "position", "last",   "xs:decimal",    "xs:integer", "xs:double", "avg"};
+    return numeric.contains(name);
+}
+
+bool usesPosition(const Expr &expr)
+{
+    if (expr.kind == Expr::Kind::call && (expr.name == "position" || expr.name == "last")) {
+        return true;
+    }
+    // A nested predicate has a focus of its own.
+    if (expr.kind == Expr::Kind::step || expr.kind == Expr::Kind::filter) {
+        return !expr.children.empty() && expr.kind == Expr::Kind::filter &&
+               usesPosition(*expr.children.front());
+    }
+    return std::any_of(expr.children.begin(), expr.children.end(),
+                       [](const auto &child) { return usesPosition(*child); });
+}
+
+bool mayBePosition(const Expr &expr)
+{
+    if (usesPosition(expr)) {
+        return true;
+    }
+    switch (expr.kind) {
+    case Expr::Kind::literal:
+        return expr.value.isNumeric();
+    case Expr::Kind::variable:
+    case Expr::Kind::negate:
+    case Expr::Kind::ifThenElse:
+    case Expr::Kind::forReturn:
+    case Expr::Kind::sequence:
+    case Expr::Kind::filter:
+        return true;
+    case Expr::Kind::call:
+        return returnsNumber(expr.name);
+    case Expr::Kind::binary:
+        return expr.op == Op::add || expr.op == Op::subtract || expr.op == Op::multiply ||
+               expr.op == Op::divide || expr.op == Op::idivide || expr.op == Op::modulo;
+    case Expr::Kind::path:
+        // A path whose last step computes a value (".../xs:decimal(.)").
+        return !expr.children.empty() && expr.children.back()->kind != Expr::Kind::step;
+    default:
+        return false;
+    }
+}
+
+// Sets nameOnly on `expr` and everything below it.
+void markNameOnly(Expr &expr)
+{
+    bool children = true;
+    for (const auto &child : expr.children) {
+        markNameOnly(*child);
+        children = children && child->nameOnly;
+    }
+    switch (expr.kind) {
+    case Expr::Kind::literal:
+        expr.nameOnly = true;
+        break;
+    case Expr::Kind::call:
+        switch (expr.function) {
+        case Function::name:
+        case Function::localName:
+        case Function::namespaceUri:
+            expr.nameOnly = expr.children.empty();
+            break;
+        case Function::trueFunction:
+        case Function::falseFunction:
+        case Function::notFunction:
+        case Function::endsWith:
+        case Function::startsWith:
+        case Function::contains:
+        case Function::concat:
+        case Function::normalizeSpace:
+        case Function::upperCase:
+        case Function::lowerCase:
+        case Function::substringAfter:
+        case Function::substringBefore:
+            expr.nameOnly = children && !expr.children.empty();
+            break;
+        default:
+            break;
+        }
+        break;
+    case Expr::Kind::binary:
+        expr.nameOnly = children && expr.op != Op::unionOp && expr.op != Op::to;
+        break;
+    case Expr::Kind::step:
+        expr.nameOnly = expr.axis == Axis::self && expr.children.empty();
+        break;
+    case Expr::Kind::sequence:
+        expr.nameOnly = children && expr.children.size() == 1;
+        break;
+    default:
+        break;
+    }
+}
+
+class Parser
+{
+public:
+    Parser(std::string_view text, const Namespaces &namespaces)
+        : m_text(text), m_tokens(Tokenizer(text).all()), m_namespaces(namespaces)
+    {}
+
+    ExprPtr parseAll()
+    {
+        ExprPtr expr = parseExpr();
+        if (peek().type != Token::Type::end) {
+            throw "unexpected '" + peek().text + "'";
+        }
+        return expr;
+    }
+
+private:
+    const Token &peek(std::size_t ahead = 0) const
+    {
+        return m_tokens[std::min(m_at + ahead, m_tokens.size() - 1)];
+    }
+    bool isSymbol(std::string_view symbol, std::size_t ahead = 0) const
+    {
+        return peek(ahead).type == Token::Type::symbol && peek(ahead).text == symbol;
+    }
+    bool isKeyword(std::string_view word, std::size_t ahead = 0) const
+    {
+        return peek(ahead).type == Token::Type::name && peek(ahead).text == word;
+    }
+    void expectSymbol(std::string_view symbol)
+    {
+        if (!isSymbol(symbol)) {
+            throw "'" + std::string(symbol) + "' expected before '" + peek().text + "'";
+        }
+        ++m_at;
+    }
+
+    ExprPtr parseExpr()
+    {
+        ExprPtr first = parseSingle();
+        if (!isSymbol(",")) {
+            return first;
+        }
+        ExprPtr sequence = make(Expr::Kind::sequence);
+        sequence->children.push_back(std::move(first));
+        while (isSymbol(",")) {
+            ++m_at;
+            sequence->children.push_back(parseSingle());
+        }
+        return sequence;
+    }
+
+    // Nesting deeper than any rule needs ends the reading, before it ends the stack.
+    static constexpr int maxDepth = 128;
+
+    struct Nesting
+    {
+        explicit Nesting(int &depth) : m_depth(depth)
+        {
+            if (++m_depth > maxDepth) {
+                --m_depth;
+                throw std::string("expression nested too deeply");
+            }
+        }
+        ~Nesting() { --m_depth; }
+        int &m_depth;
+    };
+
+    ExprPtr parseSingle()
+    {
+        const Nesting nesting(m_depth);
+        if ((isKeyword("some") || isKeyword("every") || isKeyword("for")) &&
+            peek(1).type == Token::Type::variable) {
+            const bool isFor = isKeyword("for");
+            ExprPtr expr = make(isFor ? Expr::Kind::forReturn : Expr::Kind::quantified);
+            expr->every = isKeyword("every");
+            ++m_at;
+            for (;;) {
+                if (peek().type != Token::Type::variable) {
+                    throw std::string("a variable was expected");
+                }
+                expr->variables.push_back(peek().text);
+                ++m_at;
+                if (!isKeyword("in")) {
+                    throw std::string("'in' expected");
+                }
+                ++m_at;
+                expr->children.push_back(parseSingle());
+                if (!isSymbol(",")) {
+                    break;
+                }
+                ++m_at;
+            }
+            if (!isKeyword(isFor ? "return" : "satisfies")) {
+                throw std::string(isFor ? "'return' expected" : "'satisfies' expected");
+            }
+            ++m_at;
+            expr->children.push_back(parseSingle());
+            return expr;
+        }
+        if (isKeyword("if") && isSymbol("(", 1)) {
+            m_at += 2;
+            ExprPtr expr = make(Expr::Kind::ifThenElse);
+            expr->children.push_back(parseExpr());
+            expectSymbol(")");
+            if (!isKeyword("then")) {
+                throw std::string("'then' expected");
+            }
+            ++m_at;
+            expr->children.push_back(parseSingle());
+            if (!isKeyword("else")) {
+                throw std::string("'else' expected");
+            }
+            ++m_at;
+            expr->children.push_back(parseSingle());
+            return expr;
+        }
+        return parseOr();
+    }
+
+    ExprPtr parseOr()
+    {
+        ExprPtr left = parseAnd();
+        while (isKeyword("or")) {
+            ++m_at;
+            left = binary(Op::orOp, std::move(left), parseAnd());
+        }
+        return left;
+    }
+
+    ExprPtr parseAnd()
+    {
+        ExprPtr left = parseComparison();
+        while (isKeyword("and")) {
+            ++m_at;
+            left = binary(Op::andOp, std::move(left), parseComparison());
+        }
+        return left;
+    }
+
+    ExprPtr parseComparison()
+    {
+        ExprPtr left = parseRange();
+        static const std::array<std::pair<std::string_view, Op>, 6> general = {{{"=", Op::eq},
+                                                                                {"!=", Op::ne},
+                                                                                {"<", Op::lt},
+                                                                                {"<=", Op::le},
+                                                                                {">", Op::gt},
+                                                                                {">=", Op::ge}}};
+        static const std::array<std::pair<std::string_view, Op>, 6> value = {{{"eq", Op::veq},
+                                                                              {"ne", Op::vne},
+                                                                              {"lt", Op::vlt},
+                                                                              {"le", Op::vle},
+                                                                              {"gt", Op::vgt},
+                                                                              {"ge", Op::vge}}};
+        for (const auto &[symbol, op] : general) {
+            if (isSymbol(symbol)) {
+                ++m_at;
+                return binary(op, std::move(left), parseRange());
+            }
+        }
+        for (const auto &[word, op] : value) {
+            if (isKeyword(word)) {
+                ++m_at;
+                return binary(op, std::move(left), parseRange());
+            }
+        }
+        return left;
+    }
+
+    ExprPtr parseRange()
+    {
+        ExprPtr left = parseAdditive();
+        if (isKeyword("to")) {
+            ++m_at;
+            return binary(Op::to, std::move(left), parseAdditive());
+        }
+        return left;
+    }
+
+    ExprPtr parseAdditive()
+    {
+        ExprPtr left = parseMultiplicative();
+        for (;;) {
+            if (isSymbol("+")) {
+                ++m_at;
+                left = binary(Op::add, std::move(left), parseMultiplicative());
+            } else if (isSymbol("-")) {
+                ++m_at;
+                left = binary(Op::subtract, std::move(left), parseMultiplicative());
+            } else {
+                return left;
+            }
+        }
+    }
+
+    ExprPtr parseMultiplicative()
+    {
+        ExprPtr left = parseUnion();
+        for (;;) {
+            Op op;
+            if (isSymbol("*")) {
+                op = Op::multiply;
+            } else if (isKeyword("div")) {
+                op = Op::divide;
+            } else if (isKeyword("idiv")) {
+                op = Op::idivide;
+            } else if (isKeyword("mod")) {
+                op = Op::modulo;
+            } else {
+                return left;
+            }
+            ++m_at;
+            left = binary(op, std::move(left), parseUnion());
+        }
+    }
+
+    ExprPtr parseUnion()
+    {
+        ExprPtr left = parseCast();
+        while (isSymbol("|") || isKeyword("union")) {
+            ++m_at;
+            left = binary(Op::unionOp, std::move(left), parseCast());
+        }
+        return left;
+    }
+
+    ExprPtr parseCast()
+    {
+        ExprPtr operand = parseUnary();
+        if (isKeyword("cast") && isKeyword("as", 1)) {
+            m_at += 2;
+            if (peek().type != Token::Type::name) {
+                throw std::string("a type was expected");
+            }
+            ExprPtr cast = make(Expr::Kind::cast);
+            cast->name = peek().text;
+            ++m_at;
+            if (isSymbol("?")) {
+                ++m_at;
+            }
+            static const std::set<std::string, std::less<>> types = {
+                "xs:decimal", "xs:date", "xs:boolean", "xs:string", "xs:integer", "xs:double"};
+            if (!types.contains(cast->name)) {
+                throw "unknown type " + cast->name;
+            }
+            cast->children.push_back(std::move(operand));
+            return cast;
+        }
+        return operand;
+    }
+
+    ExprPtr parseUnary()
+    {
+        const Nesting nesting(m_depth);
+        int minus = 0;
+        while (isSymbol("-") || isSymbol("+")) {
+            minus += isSymbol("-") ? 1 : 0;
+            ++m_at;
+        }
+        ExprPtr operand = parsePath();
+        if (minus % 2 == 1) {
+            ExprPtr negate = make(Expr::Kind::negate);
+            negate->children.push_back(std::move(operand));
+            return negate;
+        }
+        return operand;
+    }
+
+    // Whether the next token begins a step (after a leading "/").
+    bool startsStep() const
+    {
+        const Token &token = peek();
+        if (token.type == Token::Type::name || token.type == Token::Type::variable ||
+            token.type == Token::Type::string || token.type == Token::Type::number) {
+            return true;
+        }
+        return isSymbol("@") || isSymbol(".") || isSymbol("..") || isSymbol("(") || isSymbol("*");
+    }
+
+    static ExprPtr descendantOrSelfStep()
+    {
+        ExprPtr step = make(Expr::Kind::step);
+        step->axis = Axis::descendantOrSelf;
+        step->anyNode = true;
+        return step;
+    }
+
+    static bool usesVariable(const Expr &expr)
+    {
+        return expr.kind == Expr::Kind::variable ||
+               std::any_of(expr.children.begin(), expr.children.end(),
+                           [](const auto &child) { return usesVariable(*child); });
+    }
+
+    // A path's value depends on the document and its start only, as long as it names no
+    // variable: each prefix of it gets its text as the key under which an Evaluator keeps
+    // its value (with the start node for a relative path).
+    void keyPrefixes(Expr &path, std::size_t start, const std::vector<std::size_t> &ends)
+    {
+        if (path.children.empty()) {
+            return;
+        }
+        path.prefixKeys.resize(path.children.size());
+        const bool absolute = path.children.front()->kind == Expr::Kind::root;
+        for (std::size_t i = absolute ? 1 : 0; i < path.children.size(); ++i) {
+            if (usesVariable(*path.children[i])) {
+                break;
+            }
+            const Expr &step = *path.children[i];
+            // "//" alone would stand for every node of the document: not worth keeping.
+            if (step.kind != Expr::Kind::step || step.axis != Axis::descendantOrSelf) {
+                path.prefixKeys[i] = internPrefix(m_text.substr(start, ends[i] - start));
+            }
+        }
+    }
+
+    ExprPtr parsePath()
+    {
+        const std::size_t start = peek().start;
+        std::vector<std::size_t> ends; // per child: where its text ends
+        ExprPtr path = parsePathSteps(ends);
+        if (path->kind == Expr::Kind::path && ends.size() == path->children.size()) {
+            keyPrefixes(*path, start, ends);
+        }
+        return path;
+    }
+
+    std::size_t lastEnd() const { return m_at > 0 ? m_tokens[m_at - 1].end : 0; }
+
+    ExprPtr parsePathSteps(std::vector<std::size_t> &ends)
+    {
+        ExprPtr path = make(Expr::Kind::path);
+        if (isSymbol("/")) {
+            ++m_at;
+            path->children.push_back(make(Expr::Kind::root));
+            ends.push_back(lastEnd());
+            if (!startsStep()) {
+                return path;
+            }
+        } else if (isSymbol("//")) {
+            ++m_at;
+            path->children.push_back(make(Expr::Kind::root));
+            ends.push_back(lastEnd());
+            path->children.push_back(descendantOrSelfStep());
+            ends.push_back(lastEnd());
+        }
+        path->children.push_back(parseStep());
+        ends.push_back(lastEnd());
+        while (isSymbol("/") || isSymbol("//")) {
+            if (isSymbol("//")) {
+                path->children.push_back(descendantOrSelfStep());
+                ends.push_back(m_tokens[m_at].end);
+            }
+            ++m_at;
+            path->children.push_back(parseStep());
+            ends.push_back(lastEnd());
+        }
+        if (path->children.size() == 1) {
+            return std::move(path->children[0]); // a single step or primary stands alone
+        }
+        return path;
+    }
+
+    void parsePredicates(Expr &owner)
+    {
+        while (isSymbol("[")) {
+            ++m_at;
+            ExprPtr predicate = parseExpr();
+            expectSymbol("]");
+            owner.positional.push_back(mayBePosition(*predicate));
+            owner.children.push_back(std::move(predicate));
+        }
+    }
+
+    void parseNameTest(Expr &step, const std::string &name)
+    {
+        if (name == "*") {
+            step.anyName = true;
+            step.anyNamespace = true;
+            return;
+        }
+        const std::size_t colon = name.find(':');
+        if (colon == std::string::npos) {
+            step.localName = name; // no prefix: no namespace
+            return;
+        }
+        const std::string prefix = name.substr(0, colon);
+        const auto found = m_namespaces.find(prefix);
+        if (found == m_namespaces.end()) {
+            throw "unknown prefix " + prefix;
+        }
+        step.namespaceUri = found->second;
+        const std::string local = name.substr(colon + 1);
+        if (local == "*") {
+            step.anyName = true;
+        } else {
+            step.localName = local;
+        }
+    }
+
+    ExprPtr parseStep()
+    {
+        if (isSymbol("..")) {
+            ++m_at;
+            ExprPtr step = make(Expr::Kind::step);
+            step->axis = Axis::parent;
+            step->anyNode = true;
+            return step;
+        }
+        if (isSymbol("@")) {
+            ++m_at;
+            ExprPtr step = make(Expr::Kind::step);
+            step->axis = Axis::attribute;
+            if (peek().type != Token::Type::name) {
+                throw std::string("an attribute name was expected");
+            }
+            parseNameTest(*step, peek().text);
+            ++m_at;
+            parsePredicates(*step);
+            return step;
+        }
+        if (peek().type == Token::Type::name && isSymbol("::", 1)) {
+            static const std::map<std::string, Axis, std::less<>> axes = {
+                {"child", Axis::child},
+                {"descendant", Axis::descendant},
+                {"descendant-or-self", Axis::descendantOrSelf},
+                {"parent", Axis::parent},
+                {"ancestor", Axis::ancestor},
+                {"self", Axis::self},
+                {"preceding", Axis::preceding},
+                {"attribute", Axis::attribute}};
+            const auto axis = axes.find(peek().text);
+            if (axis == axes.end()) {
+                throw "unsupported axis " + peek().text;
+            }
+            m_at += 2;
+            ExprPtr step = make(Expr::Kind::step);
+            step->axis = axis->second;
+            parseNodeTest(*step);
+            parsePredicates(*step);
+            return step;
+        }
+        if (peek().type == Token::Type::name && !isSymbol("(", 1)) {
+            ExprPtr step = make(Expr::Kind::step);
+            parseNameTest(*step, peek().text);
+            ++m_at;
+            parsePredicates(*step);
+            return step;
+        }
+        if (isSymbol("*")) {
+            ++m_at;
+            ExprPtr step = make(Expr::Kind::step);
+            step->anyName = true;
+            step->anyNamespace = true;
+            parsePredicates(*step);
+            return step;
+        }
+        if (isKeyword("node") && isSymbol("(", 1) && isSymbol(")", 2)) {
+            m_at += 3;
+            ExprPtr step = make(Expr::Kind::step);
+            step->anyNode = true;
+            parsePredicates(*step);
+            return step;
+        }
+        ExprPtr primary = parsePrimary();
+        if (!isSymbol("[")) {
+            return primary;
+        }
+        ExprPtr filter = make(Expr::Kind::filter);
+        filter->children.push_back(std::move(primary));
+        filter->positional.push_back(false);
+        parsePredicates(*filter);
+        return filter;
+    }
+
+    void parseNodeTest(Expr &step)
+    {
+        if (isKeyword("node") && isSymbol("(", 1) && isSymbol(")", 2)) {
+            m_at += 3;
+            step.anyNode = true;
+            return;
+        }
+        if (isSymbol("*")) {
+            ++m_at;
+            step.anyName = true;
+            step.anyNamespace = true;
+            return;
+        }
+        if (peek().type != Token::Type::name) {
+            throw std::string("a name test was expected");
+        }
+        parseNameTest(step, peek().text);
+        ++m_at;
+    }
+
+    ExprPtr parsePrimary()
+    {
+        const Token &token = peek();
+        if (token.type == Token::Type::string) {
+            ExprPtr literal = make(Expr::Kind::literal);
+            literal->value = Item::ofString(token.text);
+            ++m_at;
+            return literal;
+        }
+        if (token.type == Token::Type::number) {
+            ExprPtr literal = make(Expr::Kind::literal);
+            if (token.text.find_first_of("eE") != std::string::npos) {
+                double value = 0;
+                const char *end = token.text.data() + token.text.size();
+                const auto [stop, error] = std::from_chars(token.text.data(), end, value);
+                if (stop != end ||
+                    (error != std::errc() && error != std::errc::result_out_of_range)) {
+                    throw "bad number " + token.text;
+                }
+                if (error == std::errc::result_out_of_range) {
+                    // Beyond the doubles: infinity, or zero for a tiny one, as a cast gives.
+                    const bool tiny = token.text.find("e-") != std::string::npos ||
+                                      token.text.find("E-") != std::string::npos;
+                    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+                }
+                literal->value = Item::ofDouble(value);
+            } else if (token.text.find('.') != std::string::npos) {
+                const std::optional<Number> number = Number::parseDecimal(token.text);
+                if (!number) {
+                    throw "bad number " + token.text;
+                }
+                literal->value = Item::ofNumber(*number, ItemType::decimal);
+            } else {
+                const std::optional<Number> number = Number::parseInteger(token.text);
+                if (!number) {
+                    throw "bad number " + token.text;
+                }
+                literal->value = Item::ofNumber(*number, ItemType::integer);
+            }
+            ++m_at;
+            return literal;
+        }
+        if (token.type == Token::Type::variable) {
+            ExprPtr variable = make(Expr::Kind::variable);
+            variable->name = token.text;
+            ++m_at;
+            return variable;
+        }
+        if (isSymbol(".")) {
+            ++m_at;
+            return make(Expr::Kind::contextItem);
+        }
+        if (isSymbol("(")) {
+            ++m_at;
+            if (isSymbol(")")) {
+                ++m_at;
+                return make(Expr::Kind::sequence);
+            }
+            ExprPtr inner = parseExpr();
+            expectSymbol(")");
+            // Kept as a sequence of one, so that "(a/b)[1]" filters the whole path.
+            ExprPtr group = make(Expr::Kind::sequence);
+            group->children.push_back(std::move(inner));
+            return group;
+        }
+        if (token.type == Token::Type::name && isSymbol("(", 1)) {
+            std::string name = token.text;
+            if (name.starts_with("fn:")) {
+                name = name.substr(3);
+            }
+            const auto signature = std::find_if(functions.begin(), functions.end(),
+                                                [&](const auto &f) { return f.name == name; });
+            if (signature == functions.end()) {
+                throw "unknown function " + name;
+            }
+            m_at += 2;
+            ExprPtr call = make(Expr::Kind::call);
+            call->name = name;
+            call->function = *functionNamed(name);
+            if (!isSymbol(")")) {
+                call->children.push_back(parseSingle());
+                while (isSymbol(",")) {
+                    ++m_at;
+                    call->children.push_back(parseSingle());
+                }
+            }
+            expectSymbol(")");
+            const int count = static_cast<int>(call->children.size());
+            if (count < signature->minArguments || count > signature->maxArguments) {
+                throw "wrong number of arguments to " + name;
+            }
+            if (name == "contains" && call->children[0]->kind == Expr::Kind::literal) {
+                const Expr &probe = *call->children[1];
+                if (probe.kind == Expr::Kind::call && probe.name == "concat" &&
+                    probe.children.size() == 3 && probe.children[0]->kind == Expr::Kind::literal &&
+                    probe.children[0]->value.type == ItemType::string &&
+                    probe.children[0]->value.text == " " &&
+                    probe.children[2]->kind == Expr::Kind::literal &&
+                    probe.children[2]->value.type == ItemType::string &&
+                    probe.children[2]->value.text == " ") {
+                    // contains(' A B C ', concat(' ', x, ' ')): x is one of the words.
+                    auto words = std::make_shared<std::unordered_set<std::string>>();
+                    const std::string &list = call->children[0]->value.text;
+                    std::size_t at = 0;
+                    while (at < list.size()) {
+                        const std::size_t end = std::min(list.find(' ', at), list.size());
+                        if (end > at) {
+                            words->insert(list.substr(at, end - at));
+                        }
+                        at = end + 1;
+                    }
+                    call->words = std::move(words);
+                }
+            }
+            if (name == "matches" && call->children[1]->kind == Expr::Kind::literal) {
+                compileRegex(*call, call->children[1]->value.text);
+            }
+            return call;
+        }
+        throw "unexpected '" + token.text + "'";
+    }
+
+    static void compileRegex(Expr &call, const std::string &pattern)
+    {
+        try {
+            call.regex = std::make_shared<std::regex>(pattern, std::regex::ECMAScript);
+        } catch (const std::regex_error &) {
+            throw "bad pattern " + pattern;
+        }
+    }
+
+    std::string_view m_text;
+    std::vector<Token> m_tokens;
+    std::size_t m_at = 0;
+    int m_depth = 0;
+    const Namespaces &m_namespaces;
+};
+
+} // namespace
+
+std::optional<Function> functionNamed(std::string_view name)
+{
+    static const std::map<std::string, Function, std::less<>> byName = {
+        {"true", Function::trueFunction},
+        {"false", Function::falseFunction},
+        {"not", Function::notFunction},
+        {"exists", Function::exists},
+        {"empty", Function::empty},
+        {"count", Function::count},
+        {"sum", Function::sum},
+        {"boolean", Function::booleanFunction},
+        {"string", Function::stringFunction},
+        {"number", Function::number},
+        {"normalize-space", Function::normalizeSpace},
+        {"upper-case", Function::upperCase},
+        {"lower-case", Function::lowerCase},
+        {"contains", Function::contains},
+        {"starts-with", Function::startsWith},
+        {"ends-with", Function::endsWith},
+        {"string-length", Function::stringLength},
+        {"concat", Function::concat},
+        {"substring", Function::substring},
+        {"substring-after", Function::substringAfter},
+        {"substring-before", Function::substringBefore},
+        {"matches", Function::matches},
+        {"abs", Function::abs},
+        {"round", Function::round},
+        {"floor", Function::floor},
+        {"ceiling", Function::ceiling},
+        {"name", Function::name},
+        {"local-name", Function::localName},
+        {"distinct-values", Function::distinctValues},
+        {"position", Function::position},
+        {"last", Function::last},
+        {"string-join", Function::stringJoin},
+        {"translate", Function::translate},
+        {"xs:decimal", Function::xsDecimal},
+        {"xs:date", Function::xsDate},
+        {"xs:boolean", Function::xsBoolean},
+        {"xs:string", Function::xsString},
+        {"xs:integer", Function::xsInteger},
+        {"xs:double", Function::xsDouble},
+        {"avg", Function::avg},
+        {"namespace-uri", Function::namespaceUri},
+    };
+    const auto found = byName.find(name);
+    return found != byName.end() ? std::optional<Function>(found->second) : std::nullopt;
+}
+
+Expr::Expr(Kind k) : kind(k)
+{
+    if (kind == Kind::step) {
+        stepIndex = steps++;
+    }
+}
+
+Item Item::ofNode(std::uint32_t element)
+{
+    Item item;
+    item.type = ItemType::node;
+    item.element = element;
+    return item;
+}
+
+Item Item::ofString(std::string text, ItemType type)
+{
+    Item item;
+    item.type = type;
+    item.text = std::move(text);
+    return item;
+}
+
+Item Item::ofBoolean(bool value)
+{
+    Item item;
+    item.type = ItemType::boolean;
+    item.truth = value;
+    return item;
+}
+
+Item Item::ofNumber(Number value, ItemType type)
+{
+    Item item;
+    item.type = type;
+    item.number = value;
+    return item;
+}
+
+Item Item::ofDouble(double value)
+{
+    Item item;
+    item.type = ItemType::dbl;
+    item.real = value;
+    return item;
+}
+
+namespace {
+
+bool refersTo(const Expr &expr, std::string_view name)
+{
+    if (expr.kind == Expr::Kind::variable && expr.name == name) {
+        return true;
+    }
+    return std::any_of(expr.children.begin(), expr.children.end(),
+                       [&](const auto &child) { return refersTo(*child, name); });
+}
+
+} // namespace
+
+bool usesVariable(const XPath &xpath, std::string_view name)
+{
+    return refersTo(xpath.expression(), name);
+}
+
+XPath::XPath(std::unique_ptr<Expr> expression) : m_expression(std::move(expression)) {}
+XPath::XPath(XPath &&) noexcept = default;
+XPath &XPath::operator=(XPath &&) noexcept = default;
+XPath::~XPath() = default;
+
+std::variant<XPath, std::string> XPath::parse(std::string_view text, const Namespaces &namespaces)
+{
+    try {
+        Parser parser(text, namespaces);
+        ExprPtr expression = parser.parseAll();
+        markNameOnly(*expression);
+        return XPath(std::move(expression));
+    } catch (const std::string &error) {
+        return error;
+    }
+}
+
+} // namespace vellora::rules

@@ -1,0 +1,364 @@
+// SPDX-License-Identifier: MIT
+#include "rules/xpath.h"
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+
+#include <charconv>
+#include <memory>
+#include <string>
+#include <variant>
+
+using namespace vellora::rules;
+
+namespace {
+
+// One invoice-like document serves every row; each expression is evaluated with the root
+// element (or the element a row names) as context.
+constexpr const char *fixture = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Invoice xmlns="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2"
+         xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2"
+         xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2">
+  <cbc:Tenth>0.1</cbc:Tenth>
+  <cbc:Fifth>0.2</cbc:Fifth>
+  <cbc:Amount currencyID="EUR">12.50</cbc:Amount>
+  <cbc:AmountText>12.5</cbc:AmountText>
+  <cbc:Letters>abc</cbc:Letters>
+  <cbc:Padded>  a   b  </cbc:Padded>
+  <cbc:Umlaut>äß</cbc:Umlaut>
+  <cbc:True>true</cbc:True>
+  <cbc:Upper>TRUE</cbc:Upper>
+  <cbc:Start>2024-03-01</cbc:Start>
+  <cbc:End>2024-02-30</cbc:End>
+  <cbc:Percent>19</cbc:Percent>
+  <cac:Line><cbc:ID>1</cbc:ID><cbc:Net>10.005</cbc:Net><cbc:Code>S</cbc:Code></cac:Line>
+  <cac:Line><cbc:ID>2</cbc:ID><cbc:Net>-2.5</cbc:Net><cbc:Code>Z</cbc:Code></cac:Line>
+  <cac:Line><cbc:ID>3</cbc:ID><cbc:Net>0.1</cbc:Net><cbc:Code>S</cbc:Code>
+    <cac:Line><cbc:ID>3.1</cbc:ID></cac:Line></cac:Line>
+</Invoice>)";
+
+const Namespaces namespaces = {
+    {"cbc", "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2"},
+    {"cac", "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2"},
+    {"ubl", "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2"},
+    {"xs", "http://www.w3.org/2001/XMLSchema"},
+};
+
+struct Document
+{
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> xml;
+    Tree tree;
+
+    explicit Document(const char *text)
+        : xml(xmlReadMemory(text, static_cast<int>(std::char_traits<char>::length(text)), nullptr,
+                            "UTF-8", 0),
+              xmlFreeDoc),
+          tree(xmlDocGetRootElement(xml.get()))
+    {}
+};
+
+// The value as a row writes it: each item as "type value", nodes as "<local-name>",
+// attributes as "@name", joined by ", ". An error as "error CODE".
+std::string render(const Tree &tree, const Sequence &sequence)
+{
+    std::string out;
+    for (const Item &item : sequence) {
+        if (!out.empty()) {
+            out += ", ";
+        }
+        switch (item.type) {
+        case ItemType::node:
+            out += item.attribute
+                       ? "@" + std::string(reinterpret_cast<const char *>(item.attribute->name))
+                       : "<" + std::string(tree.localName(item.element)) + ">";
+            break;
+        case ItemType::untyped:
+            out += "untyped '" + item.text + "'";
+            break;
+        case ItemType::string:
+            out += "'" + item.text + "'";
+            break;
+        case ItemType::boolean:
+            out += item.truth ? "true" : "false";
+            break;
+        case ItemType::integer:
+            out += "integer " + item.number.toString();
+            break;
+        case ItemType::decimal:
+            out += "decimal " + item.number.toString();
+            break;
+        case ItemType::dbl: {
+            char buffer[64];
+            const auto end = std::to_chars(buffer, buffer + sizeof buffer, item.real).ptr;
+            out += "double " + std::string(buffer, end);
+            break;
+        }
+        case ItemType::date:
+            out += "date " + std::to_string(item.minutes / 1440);
+            break;
+        }
+    }
+    return out;
+}
+
+std::string evaluate(const Document &document, const char *expression, std::uint32_t context = 1)
+{
+    std::variant<XPath, std::string> parsed = XPath::parse(expression, namespaces);
+    if (const auto *problem = std::get_if<std::string>(&parsed)) {
+        return "unreadable: " + *problem;
+    }
+    Evaluator evaluator(document.tree);
+    try {
+        return render(document.tree, evaluator.evaluate(std::get<XPath>(parsed), context));
+    } catch (const EvaluationError &error) {
+        return "error " + error.code;
+    }
+}
+
+struct Case
+{
+    const char *name;
+    const char *expression;
+    const char *expected;
+};
+
+class XPathValue : public testing::TestWithParam<Case>
+{};
+
+TEST_P(XPathValue, isTheValueXPath2Gives)
+{
+    static const Document document(fixture);
+    EXPECT_EQ(evaluate(document, GetParam().expression), GetParam().expected)
+        << GetParam().expression;
+}
+
+const Case cases[] = {
+    // Untyped text against a number is read as a double: 0.1 + 0.2 is not 0.3 there ...
+    {"untypedArithmeticIsDouble", "cbc:Tenth + cbc:Fifth", "double 0.30000000000000004"},
+    {"untypedSumIsNotPointThree", "cbc:Tenth + cbc:Fifth = 0.3", "false"},
+    // ... while xs:decimal arithmetic is exact.
+    {"decimalSumIsPointThree", "xs:decimal(cbc:Tenth) + xs:decimal(cbc:Fifth) = 0.3", "true"},
+    {"decimalLiteralsAreExact", "0.1 + 0.2", "decimal 0.3"},
+    {"sumOfDecimalsIsExact", "sum(cac:Line/xs:decimal(cbc:Net))", "decimal 7.605"},
+    {"sumOfUntypedIsDouble", "sum((cbc:Tenth, cbc:Fifth)) = 0.3", "false"},
+    {"sumOfNothingIsIntegerZero", "sum(cbc:Missing)", "integer 0"},
+    {"integerArithmeticStaysInteger", "count(cac:Line) * 10 - 1", "integer 29"},
+    {"untypedEqualsNumber", "cbc:Amount = 12.5", "true"},
+    // Two untyped values compare as strings: 12.50 and 12.5 differ.
+    {"untypedAgainstUntypedIsText", "cbc:Amount = cbc:AmountText", "false"},
+    {"untypedAgainstStringIsText", "cbc:Amount = '12.5'", "false"},
+    {"generalComparisonIsExistential", "cac:Line/cbc:Code = 'Z'", "true"},
+    {"notEqualIsExistentialToo", "cac:Line/cbc:Code != 'S'", "true"},
+    {"emptyNeverEquals", "cbc:Missing = 1", "false"},
+    {"emptyNeverDiffers", "cbc:Missing != 1", "false"},
+    {"notOfEmptyComparison", "not(cbc:Missing = 1)", "true"},
+    {"arithmeticWithEmptyIsEmpty", "cbc:Missing + 1", ""},
+    {"valueComparisonWithEmptyIsEmpty", "cbc:Missing eq 1", ""},
+    {"valueComparisonOfCount", "count(cac:Line) eq 3", "true"},
+    {"valueComparisonOfUntypedIsText", "cbc:Percent eq '19'", "true"},
+    {"untypedNotANumberIsAnError", "cbc:Letters > 0", "error FORG0001"},
+    {"decimalOfTextIsAnError", "xs:decimal(cbc:Letters)", "error FORG0001"},
+    {"decimalWithExponentIsAnError", "xs:decimal('1E3')", "error FORG0001"},
+    {"decimalOfEmptyIsEmpty", "xs:decimal(cbc:Missing)", ""},
+    {"decimalOfSeveralIsAnError", "xs:decimal(cac:Line/cbc:Net)", "error XPTY0004"},
+    {"decimalTrimsAndKeepsValue", "xs:decimal(cbc:Amount)", "decimal 12.5"},
+    {"integerCutsTowardsZero", "xs:integer(xs:decimal('-2.5'))", "integer -2"},
+    {"integerOfAFractionTextIsAnError", "xs:integer('2.5')", "error FORG0001"},
+    // round() takes halves towards positive infinity.
+    {"roundHalfUp", "round(2.5)", "decimal 3"},
+    {"roundNegativeHalfUp", "round(-2.5)", "decimal -2"},
+    {"roundDecimalOfText", "round(xs:decimal(cac:Line[2]/cbc:Net))", "decimal -2"},
+    {"roundCentsOfLine", "round(xs:decimal(cac:Line[1]/cbc:Net) * 100) div 100", "decimal 10.01"},
+    {"roundDouble", "round(cac:Line[2]/cbc:Net)", "double -2"},
+    {"roundDoubleHalfUpPositive", "round(cbc:Amount)", "double 13"},
+    {"integerDivisionIsDecimal", "10 div 4", "decimal 2.5"},
+    {"divisionKeepsEighteenDigits", "1 div 3", "decimal 0.333333333333333333"},
+    {"decimalDivisionByZeroIsAnError", "1 div 0", "error FOAR0001"},
+    {"doubleDivisionByZeroIsInfinite", "cbc:Percent div 0", "double inf"},
+    {"absOfDecimal", "abs(xs:decimal(cac:Line[2]/cbc:Net))", "decimal 2.5"},
+    {"percentOfAmount", "xs:decimal(cbc:Amount) * (xs:decimal(cbc:Percent) div 100)",
+     "decimal 2.375"},
+    // Dates.
+    {"datesCompare", "xs:date(cbc:Start) >= xs:date('2024-02-29')", "true"},
+    {"impossibleDateIsAnError", "xs:date(cbc:End)", "error FORG0001"},
+    // Booleans: untyped text against a boolean is cast, and must be a boolean's text.
+    {"untypedTrueEqualsTrue", "cbc:True = true()", "true"},
+    {"upperCaseTrueIsAnError", "cbc:Upper = true()", "error FORG0001"},
+    {"castAsBoolean", "(cbc:True cast as xs:boolean) = true()", "true"},
+    {"booleanOfSeveralNodes", "boolean(cac:Line)", "true"},
+    {"truthOfSeveralValuesIsAnError", "not((1, 2))", "error FORG0006"},
+    // Strings.
+    {"normalizeSpace", "normalize-space(cbc:Padded)", "'a b'"},
+    {"upperCaseBeyondAscii", "upper-case(cbc:Umlaut)", "'ÄSS'"},
+    {"stringLengthCountsCharacters", "string-length(cbc:Umlaut)", "integer 2"},
+    {"substringAfter", "substring-after(cbc:Amount, '.')", "'50'"},
+    {"substringBeforeMissing", "substring-before(cbc:Amount, ',')", "''"},
+    {"substringRoundsPositions", "substring('12345', 1.5, 2.6)", "'234'"},
+    {"concatOfEmpty", "concat('a', cbc:Missing, 'b')", "'ab'"},
+    {"wordListHit", "contains(' S Z E ', concat(' ', cac:Line[2]/cbc:Code, ' '))", "true"},
+    {"wordListMiss", "contains(' S Z E ', concat(' ', 'AE', ' '))", "false"},
+    {"wordListTwoWords", "contains(' S Z E ', concat(' ', 'S Z', ' '))", "true"},
+    {"wordListEmptyWord", "contains(' S Z E ', concat(' ', '', ' '))", "false"},
+    {"matchesDigits", "matches(cbc:Start, '^\\d{4}-\\d{2}-\\d{2}$')", "true"},
+    {"nameHasThePrefix", "name(cbc:Amount)", "'cbc:Amount'"},
+    {"localName", "local-name(cbc:Amount)", "'Amount'"},
+    {"endsWithName", "ends-with(name(cbc:Amount), 'Amount')", "true"},
+    {"distinctValues", "count(distinct-values(cac:Line/cbc:Code))", "integer 2"},
+    // Paths, predicates and axes.
+    {"positionalPredicate", "cac:Line[2]/cbc:ID", "<ID>"},
+    {"positionalPredicateValue", "string(cac:Line[2]/cbc:ID)", "'2'"},
+    {"lastInPredicate", "string(cac:Line[last()]/cbc:ID)", "'3'"},
+    {"filterOfWholePath", "string((//cbc:ID)[4])", "'3.1'"},
+    {"predicatePerParent", "count(//cac:Line/cbc:ID[1])", "integer 4"},
+    {"descendants", "count(//cac:Line)", "integer 4"},
+    {"descendantsOfUnion", "count(//(cbc:Code | cbc:Percent))", "integer 4"},
+    {"unionRemovesDuplicates", "count(cac:Line | cac:Line[1])", "integer 3"},
+    {"parentStep", "local-name(cbc:Amount/..)", "'Invoice'"},
+    {"ancestorStep", "count(//cbc:ID[. = '3.1']/ancestor::cac:Line)", "integer 2"},
+    {"selfStep", "count(cbc:Amount/self::cbc:Amount)", "integer 1"},
+    {"precedingStep", "count(//cbc:Code[not(preceding::cbc:Code/. = .)])", "integer 2"},
+    {"attribute", "cbc:Amount/@currencyID = 'EUR'", "true"},
+    {"attributesFromTheRoot", "count(//@currencyID)", "integer 1"},
+    {"absolutePath", "count(/ubl:Invoice/cac:Line)", "integer 3"},
+    {"rootOfAnyName", "count(/*/cac:Line)", "integer 3"},
+    {"valuesFromAPath", "cac:Line/xs:decimal(cbc:Net)",
+     "decimal 10.005, decimal -2.5, decimal 0.1"},
+    // Quantifiers, for, if.
+    {"everyHolds", "every $c in cac:Line/cbc:Code satisfies $c = ('S', 'Z')", "true"},
+    {"everyFails", "every $c in cac:Line/cbc:Code satisfies $c = 'S'", "false"},
+    {"everyOfNothing", "every $c in cbc:Missing satisfies false()", "true"},
+    {"someHolds", "some $c in cac:Line/cbc:Code satisfies $c = 'Z'", "true"},
+    {"variableInPredicate",
+     "every $c in cac:Line[1]/cbc:Code satisfies count(cac:Line[cbc:Code = $c]) = 2", "true"},
+    {"forReturns", "for $n in (1, 2) return $n * 2", "integer 2, integer 4"},
+    {"ifThenElse", "if (cbc:Missing) then 1 else 2", "integer 2"},
+    {"doubleLiteral", "1.5E1", "double 15"},
+    {"doubleLiteralBeyondRange", "1E3000", "double inf"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, XPathValue, testing::ValuesIn(cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(XPathParse, refusesNestingBeyondWhatRulesNeed)
+{
+    const std::string deep = std::string(5000, '(') + "1" + std::string(5000, ')');
+    EXPECT_TRUE(std::holds_alternative<std::string>(XPath::parse(deep, namespaces)));
+    const std::string predicates =
+        std::string("a") + std::string(5000, '[') + std::string(5000, ']');
+    EXPECT_TRUE(std::holds_alternative<std::string>(XPath::parse(predicates, namespaces)));
+    // Signs are read in a loop, not by nesting: any number of them is fine.
+    EXPECT_TRUE(
+        std::holds_alternative<XPath>(XPath::parse(std::string(5000, '-') + "1", namespaces)));
+    const std::string shallow = std::string(20, '(') + "1" + std::string(20, ')');
+    EXPECT_TRUE(std::holds_alternative<XPath>(XPath::parse(shallow, namespaces)));
+}
+
+TEST(XPathParse, refusesWhatItCannotRead)
+{
+    for (const char *text : {"cbc:Amount[", "unknown-function(1)", "foo:Bar", "1 +", "'open",
+                             "1.2.3", "1.5E", "1E3.0", "123456789012345678901234567890123456789",
+                             "cbc:Amount cast as xs:anyURI", "following::cbc:ID"}) {
+        const std::variant<XPath, std::string> parsed = XPath::parse(text, namespaces);
+        EXPECT_TRUE(std::holds_alternative<std::string>(parsed)) << text;
+    }
+}
+
+// A path from a wide element (a root with hundreds of lines) is kept per starting element:
+// the same text from another element gives that element's value.
+TEST(XPathValue, keptPathsBelongToTheirStart)
+{
+    std::string text = "<R><A>";
+    for (int i = 0; i < 300; ++i) {
+        text += "<L><V>1</V></L>";
+    }
+    text += "</A><B>";
+    for (int i = 0; i < 400; ++i) {
+        text += "<L><V>2</V></L>";
+    }
+    text += "</B></R>";
+    const Document document(text.c_str());
+    const auto a = static_cast<std::uint32_t>(2);
+    const std::uint32_t b = document.tree[a].end;
+    ASSERT_EQ(document.tree.localName(b), "B");
+    std::variant<XPath, std::string> parsed = XPath::parse("sum(L/V)", {});
+    Evaluator evaluator(document.tree);
+    EXPECT_EQ(render(document.tree, evaluator.evaluate(std::get<XPath>(parsed), a)), "double 300");
+    EXPECT_EQ(render(document.tree, evaluator.evaluate(std::get<XPath>(parsed), b)), "double 800");
+    EXPECT_EQ(render(document.tree, evaluator.evaluate(std::get<XPath>(parsed), a)), "double 300");
+    // Counting, testing for and negating a kept value look at it where it is kept.
+    struct Case
+    {
+        const char *expression;
+        std::uint32_t from;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"count(L)", a, "integer 300"},   {"count(L)", b, "integer 400"},
+        {"exists(L/V)", b, "true"},       {"not(L/V)", a, "false"},
+        {"empty(L/W)", a, "true"},        {"boolean(L[V = 2])", a, "false"},
+        {"L[V = 2] or L", b, "true"},     {"count(/R/A/L)", b, "integer 300"},
+        {"count(//L)", a, "integer 700"},
+    };
+    for (const Case &c : cases) {
+        std::variant<XPath, std::string> xpath = XPath::parse(c.expression, {});
+        ASSERT_TRUE(std::holds_alternative<XPath>(xpath)) << c.expression;
+        // Twice: once working the value out, once from where it is kept.
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(render(document.tree, evaluator.evaluate(std::get<XPath>(xpath), c.from)),
+                      c.expected)
+                << c.expression << " round " << round;
+        }
+    }
+}
+
+struct PatternCase
+{
+    const char *name;
+    const char *pattern;
+    const char *element; // the string value of the element offered: its cbc:ID
+    bool matches;
+};
+
+class MatchPatternCase : public testing::TestWithParam<PatternCase>
+{};
+
+TEST_P(MatchPatternCase, matchesAsXsltDoes)
+{
+    static const Document document(fixture);
+    const PatternCase &c = GetParam();
+    std::variant<XPath, std::string> parsed = XPath::parse(c.pattern, namespaces);
+    ASSERT_TRUE(std::holds_alternative<XPath>(parsed)) << std::get<std::string>(parsed);
+    const MatchPattern pattern(std::get<XPath>(parsed));
+    ASSERT_TRUE(pattern.supported);
+    Evaluator evaluator(document.tree);
+    std::uint32_t element = 0;
+    for (std::uint32_t i = 1; i < document.tree.size(); ++i) {
+        if (document.tree.localName(i) == "ID" && document.tree.stringValue(i) == c.element) {
+            element = document.tree[i].parent; // the line
+        }
+    }
+    ASSERT_NE(element, 0u);
+    EXPECT_EQ(evaluator.matches(pattern, element), c.matches);
+}
+
+const PatternCase patternCases[] = {
+    {"relativeName", "cac:Line", "1", true},
+    {"parentStep", "ubl:Invoice/cac:Line", "1", true},
+    {"parentStepFails", "cac:Line/cac:Line", "1", false},
+    {"nestedLine", "cac:Line/cac:Line", "3.1", true},
+    {"fromTheRoot", "/ubl:Invoice/cac:Line", "3.1", false},
+    {"anyDepth", "//cac:Line", "3.1", true},
+    {"condition", "cac:Line[cbc:Code = 'Z']", "2", true},
+    {"conditionFails", "cac:Line[cbc:Code = 'Z']", "1", false},
+    {"positionAmongSiblings", "cac:Line[2]", "2", true},
+    {"positionAmongSiblingsFails", "cac:Line[2]", "3", false},
+    {"union", "cbc:Amount | cac:Line[cbc:Code = 'S']", "3", true},
+    {"nameCondition", "//*[ends-with(name(), 'Line')]", "1", true},
+    // An error in a pattern's condition is no match, not a failure.
+    {"errorIsNoMatch", "cac:Line[xs:decimal(cbc:Code) > 0]", "1", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, MatchPatternCase, testing::ValuesIn(patternCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

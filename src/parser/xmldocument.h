@@ -46,6 +46,10 @@ public:
 
     bool isDocument() const { return m_index == documentIndex; }
 
+    // The line of the text on which the element's start tag stands (1-based), as the XML
+    // layer counted it; nullopt for the document node and where it did not count.
+    std::optional<std::uint32_t> line() const;
+
     // The element's place among the document's elements in document order (0 is the root
     // element); nullopt for the document node.
     std::optional<std::size_t> position() const;

@@ -531,4 +531,35 @@ Json documentJson(const parser::VelloraDocument &document)
     return Json::parse(out.text());
 }
 
+void writeTermsField(JsonWriter &out, const parser::VelloraDocument &document)
+{
+    out.plainKey("terms");
+    const std::optional<terms::InvoiceTerms> &read = document.terms();
+    if (!read) {
+        out.null();
+        return;
+    }
+    out.beginArray();
+    for (const terms::FlatTerm &flat : terms::flatten(read->tree)) {
+        const terms::Term &term = *flat.term;
+        out.beginObject();
+        out.plainKey("term");
+        out.string(flat.path);
+        out.plainKey("value");
+        out.string(term.text());
+        const auto attribute = [&out](PlainKey key, const std::optional<std::string> &value) {
+            if (value) {
+                out.plainKey(key);
+                out.string(*value);
+            }
+        };
+        attribute("schemeIdentifier", term.schemeIdentifier);
+        attribute("schemeVersionIdentifier", term.schemeVersionIdentifier);
+        attribute("mimeCode", term.mimeCode);
+        attribute("filename", term.filename);
+        out.endObject();
+    }
+    out.endArray();
+}
+
 } // namespace vellora::cli

@@ -18,6 +18,11 @@ using Json = nlohmann::ordered_json;
 // lists arrays.
 void writeDocumentFields(JsonWriter &out, const parser::VelloraDocument &document);
 
+// The field "terms" (vellora-dump --terms): every business term the document fills, as a
+// flat list of {"term": path, "value": text, and the attributes it has}; null when no
+// document was read.
+void writeTermsField(JsonWriter &out, const parser::VelloraDocument &document);
+
 // The same as a JSON value: the object holding those seven fields.
 Json documentJson(const parser::VelloraDocument &document);
 

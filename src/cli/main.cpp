@@ -17,7 +17,7 @@ constexpr int exitInvalid = 1;
 constexpr int exitUnreadable = 2;
 constexpr int exitUsage = 64;
 
-constexpr std::string_view usage = "usage: vellora-dump [--help] [--version] FILE...";
+constexpr std::string_view usage = "usage: vellora-dump [--help] [--version] [--terms] FILE...";
 
 using vellora::parser::DocumentReadError;
 using vellora::parser::VelloraDocument;
@@ -48,6 +48,7 @@ int main(int argc, char **argv)
 {
     std::vector<std::string> files;
     bool optionsEnded = false;
+    bool withTerms = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (!optionsEnded && argument == "--") {
@@ -57,11 +58,14 @@ int main(int argc, char **argv)
                       << "Reads each invoice or credit note FILE (UBL or CII XML, or a Factur-X /\n"
                       << "ZUGFeRD PDF with its XML embedded) as the viewer opens it and\n"
                       << "prints its outcome, model and SEPA payment data as JSON.\n"
+                      << "--terms adds \"terms\": every EN 16931 business term the file fills.\n"
                       << "Exit status: 0 valid, 1 invalid, 2 unreadable, 64 wrong usage.\n";
             return exitValid;
         } else if (!optionsEnded && (argument == "--version" || argument == "-v")) {
             std::cout << "vellora-dump " VELLORA_VERSION "\n";
             return exitValid;
+        } else if (!optionsEnded && argument == "--terms") {
+            withTerms = true;
         } else if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
             std::cerr << "vellora-dump: unknown option " << argument << "\n" << usage << "\n";
             return exitUsage;
@@ -88,6 +92,9 @@ int main(int argc, char **argv)
         }
         out.beginObject();
         vellora::cli::writeDocumentFields(out, std::get<VelloraDocument>(read));
+        if (withTerms) {
+            vellora::cli::writeTermsField(out, std::get<VelloraDocument>(read));
+        }
         out.endObject();
         return finish(out, statusOf(read));
     }
@@ -104,6 +111,9 @@ int main(int argc, char **argv)
             out.string(error->reason);
         } else {
             vellora::cli::writeDocumentFields(out, std::get<VelloraDocument>(read));
+            if (withTerms) {
+                vellora::cli::writeTermsField(out, std::get<VelloraDocument>(read));
+            }
         }
         out.endObject();
         status = std::max(status, statusOf(read));

@@ -5,6 +5,8 @@
 #include "pdf/pdfcontainer.h"
 #include "treearena.h"
 
+#include "terms/bindings.h"
+
 #include "model/text.h"
 
 #include <cerrno>
@@ -101,6 +103,7 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
     if (root == cii::RootKind::crossIndustryInvoice) {
         document.m_validationResult =
             model::UBLValidationResult::valid(cii::readDocumentInfo(*tree));
+        document.m_terms = terms::invoiceTerms(terms::readCii(tree->node().children("CrossIndustryInvoice").front()));
         document.m_reachedParser = true;
         document.m_syntax = DocumentSyntax::cii;
         return document;
@@ -116,12 +119,17 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
         return document;
     }
 
+    // The terms first: the parser's read moves the attachments' texts out of the tree.
+    std::optional<terms::TermTree> termTree = terms::readTerms(*tree);
     // The parser's outcome for the text; the tree of the pre-check is the one its parse
     // would build, so it is read directly instead of parsing the text a second time.
     document.m_validationResult = document.m_parser.read(std::move(*tree));
     document.m_reachedParser = true;
     if (document.m_validationResult->isValid()) {
         document.m_syntax = DocumentSyntax::ubl;
+        if (termTree) {
+            document.m_terms = terms::invoiceTerms(std::move(*termTree));
+        }
     }
     return document;
 }

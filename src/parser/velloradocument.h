@@ -6,6 +6,7 @@
 #include "ublparser.h"
 
 #include "model/ubldocumentinfo.h"
+#include "terms/invoiceterms.h"
 
 #include <filesystem>
 #include <optional>
@@ -127,6 +128,11 @@ public:
     // refused format (ZUGFeRD 1.0).
     bool reachedParser() const { return m_reachedParser; }
 
+    // Every business term the invoice fills, as a tree of terms and as the typed model, read
+    // in the same read as ublInfo from the same tree; nullopt when no document was read (the
+    // cases where syntax() is nullopt).
+    const std::optional<terms::InvoiceTerms> &terms() const { return m_terms; }
+
     // What saving writes: the bytes of the file that was read, unchanged (the PDF for a PDF).
     const std::string &fileContents() const { return m_container ? m_pdfBytes : m_text; }
 
@@ -146,6 +152,7 @@ private:
     UBLParser m_parser;
     bool m_reachedParser = false;
     std::optional<DocumentSyntax> m_syntax;
+    std::optional<terms::InvoiceTerms> m_terms;
 };
 
 // The bytes of the regular file at `path`, or why they cannot be had. `check`, when given,

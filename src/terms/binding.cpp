@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: MIT
+#include "binding.h"
+
+#include "model/date.h"
+
+namespace vellora::terms::detail {
+
+std::optional<XmlNode> child(const XmlNode &node, std::string_view name)
+{
+    return node.childWalk(name).next();
+}
+
+std::optional<XmlNode> at(const XmlNode &node, std::string_view path)
+{
+    std::optional<XmlNode> current = node;
+    while (current && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        current = child(*current, path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return current;
+}
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// YYYYMMDD as YYYY-MM-DD; any other text as it is.
+std::string fromFormat102(std::string text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isBlank(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && isBlank(text[end - 1])) {
+        --end;
+    }
+    if (end - begin != 8) {
+        return text;
+    }
+    for (std::size_t i = begin; i < end; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return text;
+        }
+    }
+    const std::string_view digits(text.data() + begin, 8);
+    std::string iso;
+    iso.reserve(10);
+    iso.append(digits.substr(0, 4)).append("-").append(digits.substr(4, 2)).append("-").append(
+        digits.substr(6, 2));
+    return iso;
+}
+
+} // namespace
+
+std::string trimmedText(const XmlNode &element)
+{
+    std::string text = element.textContent();
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isBlank(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && isBlank(text[end - 1])) {
+        --end;
+    }
+    return text.substr(begin, end - begin);
+}
+
+Term termOf(std::string_view id, const XmlNode &element, unsigned attributes)
+{
+    Term term;
+    term.id = id;
+    if (const std::optional<std::string_view> view = element.textView()) {
+        term.value = std::string(*view);
+    } else {
+        term.value = element.textContent();
+    }
+    term.line = element.line();
+    if (attributes & schemeId) {
+        term.schemeIdentifier = element.attribute("schemeID");
+    }
+    if (attributes & schemeVersionId) {
+        term.schemeVersionIdentifier = element.attribute("schemeVersionID");
+    }
+    if (attributes & listId) {
+        term.schemeIdentifier = element.attribute("listID");
+    }
+    if (attributes & listVersionId) {
+        term.schemeVersionIdentifier = element.attribute("listVersionID");
+    }
+    if (attributes & binaryObject) {
+        term.content = model::SharedText(std::move(term.value));
+        term.value.clear();
+        term.mimeCode = element.attribute("mimeCode");
+        term.filename = element.attribute("filename");
+    }
+    if (attributes & isoDate) {
+        // The day is the term; a zone written after it is not part of it. A text that is
+        // no day at all stays as written.
+        std::string trimmed = term.value;
+        while (!trimmed.empty() && isBlank(trimmed.back())) {
+            trimmed.pop_back();
+        }
+        std::size_t begin = 0;
+        while (begin < trimmed.size() && isBlank(trimmed[begin])) {
+            ++begin;
+        }
+        trimmed.erase(0, begin);
+        if (trimmed.size() > 10 && trimmed.find('T') == std::string::npos &&
+            model::Date::fromIsoText(trimmed)) {
+            term.value = trimmed.substr(0, 10);
+        }
+    }
+    if (attributes & date102) {
+        const std::optional<std::string> format = element.attribute("format");
+        if (!format || *format == "102") {
+            term.value = fromFormat102(std::move(term.value));
+        }
+    }
+    return term;
+}
+
+bool add(Group &group, const XmlNode &context, const Binding &binding)
+{
+    std::string_view path = binding.path;
+    std::string_view attribute;
+    if (const std::size_t at = path.find('@'); at != std::string_view::npos) {
+        attribute = path.substr(at + 1);
+        path = path.substr(0, at == 0 ? 0 : at - 1);
+    }
+    const std::optional<XmlNode> element = detail::at(context, path);
+    if (!element) {
+        return false;
+    }
+    if (attribute.empty()) {
+        group.terms.push_back(termOf(binding.term, *element, binding.attributes));
+        return true;
+    }
+    std::optional<std::string> value = element->attribute(attribute);
+    if (!value) {
+        return false;
+    }
+    Term term;
+    term.id = binding.term;
+    term.value = std::move(*value);
+    term.line = element->line();
+    group.terms.push_back(std::move(term));
+    return true;
+}
+
+void add(Group &group, std::string_view id, const XmlNode &element, unsigned attributes)
+{
+    group.terms.push_back(termOf(id, element, attributes));
+}
+
+void addAll(Group &group, const XmlNode &context, std::span<const Binding> table)
+{
+    for (const Binding &binding : table) {
+        add(group, context, binding);
+    }
+}
+
+Group open(std::string_view id, const XmlNode &element)
+{
+    Group group;
+    group.id = id;
+    group.line = element.line();
+    return group;
+}
+
+Group *attach(Group &parent, Group &&group)
+{
+    if (group.terms.empty() && group.groups.empty()) {
+        return nullptr;
+    }
+    // The nearest sibling of the same ID, looked for from the end: groups of one ID come
+    // together, so a long list of lines costs one look per line.
+    group.position = 1;
+    for (auto sibling = parent.groups.rbegin(); sibling != parent.groups.rend(); ++sibling) {
+        if (sibling->id == group.id) {
+            group.position = sibling->position + 1;
+            break;
+        }
+    }
+    parent.groups.push_back(std::move(group));
+    return &parent.groups.back();
+}
+
+} // namespace vellora::terms::detail

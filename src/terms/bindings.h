@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// The bindings of EN 16931 to UBL and to CII: an invoice's XML → its term tree.
+#pragma once
+
+#include "termtree.h"
+
+#include "parser/xmldocument.h"
+
+#include <optional>
+
+namespace vellora::terms {
+
+// The terms of the UBL Invoice (or, with `creditNote`, CreditNote) element `root`.
+TermTree readUbl(const parser::XmlNode &root, bool creditNote);
+
+// The terms of the CrossIndustryInvoice element `root`.
+TermTree readCii(const parser::XmlNode &root);
+
+// The terms of a parsed invoice: a CrossIndustryInvoice root is read as CII; otherwise the
+// root Invoice or CreditNote element, or else the first one anywhere in the document (an
+// invoice in an envelope such as a standard business document header), as UBL. nullopt when
+// there is none. The tree is not changed.
+std::optional<TermTree> readTerms(const parser::XmlDocument &document);
+
+namespace detail {
+// A UBL note into its group: a text that begins with "#" and a subject code of three
+// capital letters and "#" holds the subject code (BT-21) and then the note (BT-22);
+// any other text is the note.
+void ublNote(Group &group, const parser::XmlNode &note);
+} // namespace detail
+
+} // namespace vellora::terms

@@ -540,11 +540,10 @@ void writeTermsField(JsonWriter &out, const parser::VelloraDocument &document)
         return;
     }
     out.beginArray();
-    for (const terms::FlatTerm &flat : terms::flatten(read->tree)) {
-        const terms::Term &term = *flat.term;
+    terms::forEachTerm(read->tree, [&out](std::string_view path, const terms::Term &term) {
         out.beginObject();
         out.plainKey("term");
-        out.string(flat.path);
+        out.string(path);
         out.plainKey("value");
         out.string(term.text());
         const auto attribute = [&out](PlainKey key, const std::optional<std::string> &value) {
@@ -553,12 +552,12 @@ void writeTermsField(JsonWriter &out, const parser::VelloraDocument &document)
                 out.string(*value);
             }
         };
-        attribute("schemeIdentifier", term.schemeIdentifier);
-        attribute("schemeVersionIdentifier", term.schemeVersionIdentifier);
-        attribute("mimeCode", term.mimeCode);
-        attribute("filename", term.filename);
+        attribute("schemeIdentifier", term.schemeIdentifier());
+        attribute("schemeVersionIdentifier", term.schemeVersionIdentifier());
+        attribute("mimeCode", term.mimeCode());
+        attribute("filename", term.filename());
         out.endObject();
-    }
+    });
     out.endArray();
 }
 

@@ -20,6 +20,7 @@ constexpr int exitUsage = 64;
 constexpr std::string_view usage = "usage: vellora-dump [--help] [--version] [--terms] FILE...";
 
 using vellora::parser::DocumentReadError;
+using vellora::parser::TermReading;
 using vellora::parser::VelloraDocument;
 
 int statusOf(const VelloraDocument::ReadResult &read)
@@ -84,8 +85,10 @@ int main(int argc, char **argv)
     // no second buffer (one taken after the read would have the heap tidied first).
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     vellora::cli::JsonWriter out(stdout);
+    // The terms are read only when they are printed.
+    const TermReading termReading = withTerms ? TermReading::read : TermReading::skip;
     if (files.size() == 1) {
-        const VelloraDocument::ReadResult read = VelloraDocument::fromFile(files.front());
+        const VelloraDocument::ReadResult read = VelloraDocument::fromFile(files.front(), termReading);
         if (const auto *error = std::get_if<DocumentReadError>(&read)) {
             std::cerr << "vellora-dump: " << files.front() << ": " << error->reason << "\n";
             return exitUnreadable;
@@ -102,7 +105,7 @@ int main(int argc, char **argv)
     out.beginArray();
     int status = exitValid;
     for (const std::string &file : files) {
-        const VelloraDocument::ReadResult read = VelloraDocument::fromFile(file);
+        const VelloraDocument::ReadResult read = VelloraDocument::fromFile(file, termReading);
         out.beginObject();
         out.key("file");
         out.string(file);

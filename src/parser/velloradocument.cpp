@@ -30,23 +30,24 @@ DocumentReadError tooLarge()
 
 } // namespace
 
-VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes)
+VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes, TermReading termReading)
 {
-    return fromBytes(std::move(bytes), TextCheck());
+    return fromBytes(std::move(bytes), TextCheck(), termReading);
 }
 
-VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes, const TextCheck &check)
+VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes, const TextCheck &check,
+                                                       TermReading termReading)
 {
     if (bytes.size() > maxFileSize) {
         return tooLarge();
     }
     if (pdf::isPdf(bytes)) {
-        return fromPdf(std::move(bytes));
+        return fromPdf(std::move(bytes), termReading);
     }
-    return fromText(std::move(bytes), check);
+    return fromText(std::move(bytes), check, termReading);
 }
 
-VelloraDocument::ReadResult VelloraDocument::fromPdf(std::string pdf)
+VelloraDocument::ReadResult VelloraDocument::fromPdf(std::string pdf, TermReading termReading)
 {
     std::optional<pdf::EmbeddedInvoice> invoice = pdf::findEmbeddedInvoice(pdf);
     if (!invoice) {
@@ -60,7 +61,7 @@ VelloraDocument::ReadResult VelloraDocument::fromPdf(std::string pdf)
         return document;
     }
     // The embedded XML is held to the rules of an XML file, UTF-8 first.
-    ReadResult read = fromText(std::move(invoice->bytes), TextCheck());
+    ReadResult read = fromText(std::move(invoice->bytes), TextCheck(), termReading);
     if (auto *document = std::get_if<VelloraDocument>(&read)) {
         document->m_pdfBytes = std::move(pdf);
         document->m_container = DocumentContainer{ContainerFormat::pdf, std::move(invoice->name)};
@@ -68,7 +69,8 @@ VelloraDocument::ReadResult VelloraDocument::fromPdf(std::string pdf)
     return read;
 }
 
-VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const TextCheck &seen)
+VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const TextCheck &seen,
+                                                      TermReading termReading)
 {
     const TextCheck check = seen.complete() ? seen : TextCheck::of(bytes);
     // Only UTF-8 is read, whatever the XML declaration names.
@@ -103,7 +105,13 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
     if (root == cii::RootKind::crossIndustryInvoice) {
         document.m_validationResult =
             model::UBLValidationResult::valid(cii::readDocumentInfo(*tree));
-        document.m_terms = terms::invoiceTerms(terms::readCii(tree->node().children("CrossIndustryInvoice").front()));
+        if (termReading == TermReading::read) {
+            terms::TermTree termTree =
+                terms::readCii(tree->node().children("CrossIndustryInvoice").front());
+            // The typed model is made once the XML tree is gone, in the memory it leaves.
+            parsed = std::string();
+            document.m_terms = terms::invoiceTerms(std::move(termTree));
+        }
         document.m_reachedParser = true;
         document.m_syntax = DocumentSyntax::cii;
         return document;
@@ -120,10 +128,12 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
     }
 
     // The terms first: the parser's read moves the attachments' texts out of the tree.
-    std::optional<terms::TermTree> termTree = terms::readTerms(*tree);
+    std::optional<terms::TermTree> termTree =
+        termReading == TermReading::read ? terms::readTerms(*tree) : std::nullopt;
     // The parser's outcome for the text; the tree of the pre-check is the one its parse
     // would build, so it is read directly instead of parsing the text a second time.
     document.m_validationResult = document.m_parser.read(std::move(*tree));
+    parsed = std::string();
     document.m_reachedParser = true;
     if (document.m_validationResult->isValid()) {
         document.m_syntax = DocumentSyntax::ubl;
@@ -134,7 +144,8 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
     return document;
 }
 
-VelloraDocument::ReadResult VelloraDocument::fromFile(const std::filesystem::path &path)
+VelloraDocument::ReadResult VelloraDocument::fromFile(const std::filesystem::path &path,
+                                                      TermReading termReading)
 {
     // The text is checked piece by piece as it is read, while each piece is at hand.
     TextCheck check;
@@ -142,7 +153,7 @@ VelloraDocument::ReadResult VelloraDocument::fromFile(const std::filesystem::pat
     if (auto *error = std::get_if<DocumentReadError>(&bytes)) {
         return std::move(*error);
     }
-    return fromBytes(std::move(std::get<std::string>(bytes)), check);
+    return fromBytes(std::move(std::get<std::string>(bytes)), check, termReading);
 }
 
 std::variant<std::string, DocumentReadError> readFileBytes(const std::filesystem::path &path,

@@ -57,6 +57,15 @@ struct DocumentContainer
     bool operator==(const DocumentContainer &) const = default;
 };
 
+// Whether a read also reads every business term of the invoice (VelloraDocument::terms).
+// The viewer does; a caller that never looks at them (vellora-dump without --terms) is
+// spared their time and memory, and everything else it reads is the same.
+enum class TermReading
+{
+    read,
+    skip,
+};
+
 class VelloraDocument
 {
 public:
@@ -86,10 +95,11 @@ public:
     // pdf::findEmbeddedInvoice) is read as above, and the PDF is kept as the file's contents.
     // A PDF without one opens with the outcome "No e-invoice XML embedded in this PDF", an
     // empty text and no model.
-    static ReadResult fromBytes(std::string bytes);
+    static ReadResult fromBytes(std::string bytes, TermReading termReading = TermReading::read);
 
     // Reads the file at `path` (it must be a regular file) and then as fromBytes.
-    static ReadResult fromFile(const std::filesystem::path &path);
+    static ReadResult fromFile(const std::filesystem::path &path,
+                               TermReading termReading = TermReading::read);
 
     // The whole file decoded as UTF-8, unchanged: no trimming, no line-break normalisation.
     // For a PDF, the embedded invoice XML (empty when there is none).
@@ -130,7 +140,7 @@ public:
 
     // Every business term the invoice fills, as a tree of terms and as the typed model, read
     // in the same read as ublInfo from the same tree; nullopt when no document was read (the
-    // cases where syntax() is nullopt).
+    // cases where syntax() is nullopt) and when the read skipped them (TermReading::skip).
     const std::optional<terms::InvoiceTerms> &terms() const { return m_terms; }
 
     // What saving writes: the bytes of the file that was read, unchanged (the PDF for a PDF).
@@ -138,11 +148,11 @@ public:
 
 private:
     // fromBytes with what `check` found out while the bytes were read, if it saw them all.
-    static ReadResult fromBytes(std::string bytes, const TextCheck &check);
+    static ReadResult fromBytes(std::string bytes, const TextCheck &check, TermReading termReading);
     // The reading of a text, after the size check: the UTF-8 check, then the XML. `check`,
     // when it has seen all of the text, answers the questions it asks of it.
-    static ReadResult fromText(std::string text, const TextCheck &check);
-    static ReadResult fromPdf(std::string pdf);
+    static ReadResult fromText(std::string text, const TextCheck &check, TermReading termReading);
+    static ReadResult fromPdf(std::string pdf, TermReading termReading);
 
     std::string m_text;
     std::optional<DocumentContainer> m_container;

@@ -12,13 +12,21 @@ std::optional<XmlNode> child(const XmlNode &node, std::string_view name)
 
 std::optional<XmlNode> at(const XmlNode &node, std::string_view path)
 {
-    std::optional<XmlNode> current = node;
-    while (current && !path.empty()) {
-        const std::size_t slash = path.find('/');
-        current = child(*current, path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (path.empty()) {
+        return node;
     }
-    return current;
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    // The first element the whole path reaches, in document order: a first step without
+    // the rest of the path below it does not end the search.
+    for (auto walk = node.childWalk(name); auto next = walk.next();) {
+        if (std::optional<XmlNode> found = at(*next, rest)) {
+            return found;
+        }
+    }
+    return std::nullopt;
 }
 
 namespace {
@@ -81,23 +89,29 @@ Term termOf(std::string_view id, const XmlNode &element, unsigned attributes)
         term.value = element.textContent();
     }
     term.line = element.line();
-    if (attributes & schemeId) {
-        term.schemeIdentifier = element.attribute("schemeID");
-    }
-    if (attributes & schemeVersionId) {
-        term.schemeVersionIdentifier = element.attribute("schemeVersionID");
-    }
-    if (attributes & listId) {
-        term.schemeIdentifier = element.attribute("listID");
-    }
-    if (attributes & listVersionId) {
-        term.schemeVersionIdentifier = element.attribute("listVersionID");
-    }
-    if (attributes & binaryObject) {
-        term.content = model::SharedText(std::move(term.value));
-        term.value.clear();
-        term.mimeCode = element.attribute("mimeCode");
-        term.filename = element.attribute("filename");
+    if (attributes & (schemeId | schemeVersionId | listId | listVersionId | binaryObject)) {
+        TermDetails details;
+        if (attributes & schemeId) {
+            details.schemeIdentifier = element.attribute("schemeID");
+        }
+        if (attributes & schemeVersionId) {
+            details.schemeVersionIdentifier = element.attribute("schemeVersionID");
+        }
+        if (attributes & listId) {
+            details.schemeIdentifier = element.attribute("listID");
+        }
+        if (attributes & listVersionId) {
+            details.schemeVersionIdentifier = element.attribute("listVersionID");
+        }
+        if (attributes & binaryObject) {
+            details.content = model::SharedText(std::move(term.value));
+            term.value.clear();
+            details.mimeCode = element.attribute("mimeCode");
+            details.filename = element.attribute("filename");
+        }
+        if (details != TermDetails()) {
+            term.details = std::make_shared<const TermDetails>(std::move(details));
+        }
     }
     if (attributes & isoDate) {
         // The day is the term; a zone written after it is not part of it. A text that is

@@ -28,8 +28,9 @@ enum Attributes : unsigned {
 };
 
 // One term of a table: where it stands below the group's element. `path` holds local names
-// separated by '/', each step the first child of that name; a last step "@name" reads the
-// attribute of the element the steps before reached.
+// separated by '/', each step a child of that name; the first element the whole path
+// reaches counts. A last step "@name" reads the attribute of the element the steps before
+// reached.
 struct Binding
 {
     std::string_view term;
@@ -39,7 +40,7 @@ struct Binding
 
 // The first child element named `name`.
 std::optional<XmlNode> child(const XmlNode &node, std::string_view name);
-// The element at `path` ("A/B/C", no attribute step), the first child at each step.
+// The first element in document order at `path` ("A/B/C", no attribute step) below `node`.
 std::optional<XmlNode> at(const XmlNode &node, std::string_view path);
 
 // The term `id` of `element`: its text and the `attributes` it carries.

@@ -518,6 +518,11 @@ std::string lineId(const XmlNode &element)
     return id ? trimmedText(*id) : std::string();
 }
 
+// The deepest nesting of sub-invoice lines read from parent line IDs; the tree of terms and
+// the model are walked by recursion, which a chain of a hundred thousand lines must not
+// exhaust. (A UBL sub-invoice line nests in XML, which stops at XmlDocument::maxDepth.)
+constexpr std::size_t maxSubLineDepth = 64;
+
 // The lines. In an invoice with the XRechnung extension, a line that names an earlier line
 // as its parent is a sub-invoice line of it; a parent that is not there leaves it a line of
 // its own.
@@ -538,12 +543,17 @@ void lines(Group &invoice, const XmlNode &transaction, bool subLines)
         byId.try_emplace(lineId(elements[i]), i);
         parents[i] = parentLineId(elements[i]);
     }
+    // A parent must come before its sub-lines (so no line is its own ancestor), and the
+    // nesting stops at maxSubLineDepth: a deeper line is a line of its own.
     std::vector<std::vector<std::size_t>> children(elements.size());
+    std::vector<std::size_t> depth(elements.size(), 0);
     std::vector<std::size_t> tops;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         const auto parent = parents[i].empty() ? byId.end() : byId.find(parents[i]);
-        if (parent != byId.end() && parent->second < i) {
+        if (parent != byId.end() && parent->second < i &&
+            depth[parent->second] < maxSubLineDepth) {
             children[parent->second].push_back(i);
+            depth[i] = depth[parent->second] + 1;
         } else {
             tops.push_back(i);
         }

@@ -3,6 +3,47 @@
 
 namespace vellora::terms {
 
+namespace {
+const std::optional<std::string> none;
+} // namespace
+
+const std::optional<std::string> &Term::schemeIdentifier() const
+{
+    return details ? details->schemeIdentifier : none;
+}
+
+const std::optional<std::string> &Term::schemeVersionIdentifier() const
+{
+    return details ? details->schemeVersionIdentifier : none;
+}
+
+const std::optional<std::string> &Term::mimeCode() const
+{
+    return details ? details->mimeCode : none;
+}
+
+const std::optional<std::string> &Term::filename() const
+{
+    return details ? details->filename : none;
+}
+
+std::string_view Term::text() const
+{
+    return details && details->content ? details->content->view() : std::string_view(value);
+}
+
+bool operator==(const Term &a, const Term &b)
+{
+    if (a.id != b.id || a.value != b.value || a.line != b.line) {
+        return false;
+    }
+    if (a.details == b.details) {
+        return true;
+    }
+    const TermDetails empty;
+    return (a.details ? *a.details : empty) == (b.details ? *b.details : empty);
+}
+
 const Term *Group::term(std::string_view id) const
 {
     for (const Term &t : terms) {
@@ -45,31 +86,12 @@ std::vector<const Group *> Group::groupsOf(std::string_view id) const
     return found;
 }
 
-namespace {
-
-void flattenInto(const Group &group, std::string &prefix, std::vector<FlatTerm> &out)
-{
-    for (const Term &term : group.terms) {
-        std::string path;
-        path.reserve(prefix.size() + term.id.size());
-        path.append(prefix).append(term.id);
-        out.push_back(FlatTerm{std::move(path), &term});
-    }
-    for (const Group &child : group.groups) {
-        const std::size_t length = prefix.size();
-        prefix.append(child.id).append("[").append(std::to_string(child.position)).append("]/");
-        flattenInto(child, prefix, out);
-        prefix.resize(length);
-    }
-}
-
-} // namespace
-
 std::vector<FlatTerm> flatten(const TermTree &tree)
 {
     std::vector<FlatTerm> out;
-    std::string prefix;
-    flattenInto(tree.invoice, prefix, out);
+    forEachTerm(tree, [&out](std::string_view path, const Term &term) {
+        out.push_back(FlatTerm{std::string(path), &term});
+    });
     return out;
 }
 

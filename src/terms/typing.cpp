@@ -2,7 +2,8 @@
 // The term tree → the typed model. Syntax-free: it knows groups and terms by ID only.
 #include "invoiceterms.h"
 
-#include <functional>
+#include <algorithm>
+#include <array>
 
 namespace vellora::terms {
 
@@ -44,7 +45,7 @@ std::optional<Decimal> decimal(const Group &group, std::string_view id)
 
 ENIdentifier identifierOf(const Term &term)
 {
-    return ENIdentifier{trimmed(term.value), term.schemeIdentifier, term.schemeVersionIdentifier};
+    return ENIdentifier{trimmed(term.value), term.schemeIdentifier(), term.schemeVersionIdentifier()};
 }
 
 std::optional<ENIdentifier> identifier(const Group &group, std::string_view id)
@@ -63,18 +64,16 @@ std::vector<ENIdentifier> identifiers(const Group &group, std::string_view id)
 }
 
 // The record `read` makes of the first group `id`, if there is one.
-template <typename Record>
-std::optional<Record> one(const Group &parent, std::string_view id,
-                          const std::function<Record(const Group &)> &read)
+template <typename Record, typename Read>
+std::optional<Record> one(const Group &parent, std::string_view id, const Read &read)
 {
     const Group *group = parent.group(id);
     return group ? std::optional<Record>(read(*group)) : std::nullopt;
 }
 
 // The records `read` makes of every group `id`.
-template <typename Record>
-std::vector<Record> each(const Group &parent, std::string_view id,
-                         const std::function<Record(const Group &)> &read)
+template <typename Record, typename Read>
+std::vector<Record> each(const Group &parent, std::string_view id, const Read &read)
 {
     std::vector<Record> records;
     for (const Group &group : parent.groups) {
@@ -88,7 +87,7 @@ std::vector<Record> each(const Group &parent, std::string_view id,
 // The term IDs of an address, in the order of ENAddress.
 using AddressIds = std::array<std::string_view, 7>;
 
-std::function<ENAddress(const Group &)> address(const AddressIds &ids)
+auto address(const AddressIds &ids)
 {
     return [ids](const Group &g) {
         return ENAddress{text(g, ids[0]), text(g, ids[1]), text(g, ids[2]), text(g, ids[3]),
@@ -96,8 +95,7 @@ std::function<ENAddress(const Group &)> address(const AddressIds &ids)
     };
 }
 
-std::function<ENContact(const Group &)> contact(std::string_view point, std::string_view phone,
-                                                std::string_view email)
+auto contact(std::string_view point, std::string_view phone, std::string_view email)
 {
     return [=](const Group &g) { return ENContact{text(g, point), text(g, phone), text(g, email)}; };
 }
@@ -291,12 +289,16 @@ ENInvoice typedInvoice(const TermTree &tree)
         ENSupportingDocument document{text(d, "BT-122"), text(d, "BT-123"), text(d, "BT-124"),
                                       std::nullopt};
         if (const Term *attached = d.term("BT-125")) {
-            document.attachedDocument =
-                ENAttachedDocument{attached->content.value_or(SharedText(attached->value)),
-                                   attached->mimeCode, attached->filename};
+            const bool shared = attached->details && attached->details->content;
+            document.attachedDocument = ENAttachedDocument{
+                shared ? *attached->details->content : SharedText(attached->value),
+                attached->mimeCode(), attached->filename()};
         }
         return document;
     });
+    invoice.lines.reserve(static_cast<std::size_t>(
+        std::count_if(g.groups.begin(), g.groups.end(),
+                      [](const Group &l) { return l.id == "BG-25"; })));
     for (const Group &l : g.groups) {
         if (l.id == "BG-25") {
             invoice.lines.push_back(line(l, lineGroups));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 namespace vellora::terms {
 
@@ -227,19 +228,16 @@ std::optional<XmlNode> creditorIdentifier(const XmlNode &root)
 // to the group with the mandate, or else the first.
 void payment(Group &invoice, const XmlNode &root)
 {
-    const std::vector<XmlNode> means = root.children("PaymentMeans");
-    std::vector<std::string> codes;
+    std::unordered_map<std::string, std::size_t> groupOfCode;
     std::vector<std::vector<XmlNode>> byCode;
-    for (const XmlNode &m : means) {
-        const std::optional<XmlNode> codeElement = child(m, "PaymentMeansCode");
-        const std::string code = codeElement ? trimmedText(*codeElement) : std::string();
-        const auto found = std::find(codes.begin(), codes.end(), code);
-        if (found == codes.end()) {
-            codes.push_back(code);
-            byCode.push_back({m});
-        } else {
-            byCode[static_cast<std::size_t>(found - codes.begin())].push_back(m);
+    for (auto walk = root.childWalk("PaymentMeans"); auto m = walk.next();) {
+        const std::optional<XmlNode> codeElement = child(*m, "PaymentMeansCode");
+        const auto [found, added] = groupOfCode.try_emplace(
+            codeElement ? trimmedText(*codeElement) : std::string(), byCode.size());
+        if (added) {
+            byCode.emplace_back();
         }
+        byCode[found->second].push_back(*m);
     }
     const std::optional<XmlNode> creditor = creditorIdentifier(root);
     std::size_t debitGroup = 0;
@@ -345,8 +343,7 @@ void documentAllowancesAndCharges(Group &invoice, const XmlNode &root)
 
 // The VAT total (BT-110) is the first TaxTotal's amount in the invoice currency, the total
 // in the VAT accounting currency (BT-111) the first in that currency (both may be the
-// same). The VAT breakdown is read from every TaxTotal but one in an accounting currency
-// other than the invoice's.
+// same). Every TaxSubtotal, in whichever TaxTotal, is a VAT breakdown.
 void totals(Group &invoice, const XmlNode &root)
 {
     const std::optional<XmlNode> currencyElement = child(root, "DocumentCurrencyCode");
@@ -395,11 +392,6 @@ void totals(Group &invoice, const XmlNode &root)
     }
 
     for (auto walk = root.childWalk("TaxTotal"); auto total = walk.next();) {
-        const std::optional<XmlNode> amount = child(*total, "TaxAmount");
-        if (amount && !taxCurrency.empty() && taxCurrency != currency &&
-            amount->attribute("currencyID").value_or("") == taxCurrency) {
-            continue;
-        }
         for (auto subtotals = total->childWalk("TaxSubtotal"); auto subtotal = subtotals.next();) {
             static constexpr std::array<Binding, 5> table = {{
                 {"BT-116", "TaxableAmount"},

@@ -222,9 +222,9 @@ std::optional<XmlNode> creditorIdentifier(const XmlNode &root)
 }
 
 // The payment instructions: a group for each means of payment, the PaymentMeans of one
-// code together. The code, its text and the remittance information are the first such
-// PaymentMeans'; each payee account is a credit transfer; the card and the mandate are
-// the first the group's PaymentMeans give. The creditor identifier of a direct debit goes
+// code together. The code is the first such PaymentMeans'; its text, the remittance
+// information, the card and the mandate are the first the group's PaymentMeans give; each
+// payee account is a credit transfer. The creditor identifier of a direct debit goes
 // to the group with the mandate, or else the first.
 void payment(Group &invoice, const XmlNode &root)
 {
@@ -253,8 +253,15 @@ void payment(Group &invoice, const XmlNode &root)
         const XmlNode &first = members.front();
         Group group = open("BG-16", first);
         add(group, first, {"BT-81", "PaymentMeansCode"});
-        add(group, first, {"BT-82", "PaymentMeansCode/@name"});
-        add(group, first, {"BT-83", "PaymentID"});
+        // The text and the remittance information: the first the means of the code give.
+        for (const Binding &binding : {Binding{"BT-82", "PaymentMeansCode/@name"},
+                                       Binding{"BT-83", "PaymentID"}}) {
+            for (const XmlNode &m : members) {
+                if (add(group, m, binding)) {
+                    break;
+                }
+            }
+        }
         std::optional<XmlNode> card;
         std::optional<XmlNode> mandate;
         for (const XmlNode &m : members) {

@@ -60,6 +60,11 @@ Group open(std::string_view id, const XmlNode &element);
 // element with none of its group's terms makes no group. Returns it, or nullptr.
 Group *attach(Group &parent, Group &&group);
 
+// A UBL note into its group: a text that begins with "#", a subject code of three capital
+// letters and "#" (XRechnung's way of writing the code in UBL) holds the subject code
+// (BT-21) and then the note (BT-22); any other text is the note.
+void ublNote(Group &group, const XmlNode &note);
+
 // The text of `element` trimmed of blanks, tabs and line breaks.
 std::string trimmedText(const XmlNode &element);
 

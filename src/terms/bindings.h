@@ -22,11 +22,4 @@ TermTree readCii(const parser::XmlNode &root);
 // there is none. The tree is not changed.
 std::optional<TermTree> readTerms(const parser::XmlDocument &document);
 
-namespace detail {
-// A UBL note into its group: a text that begins with "#" and a subject code of three
-// capital letters and "#" holds the subject code (BT-21) and then the note (BT-22);
-// any other text is the note.
-void ublNote(Group &group, const parser::XmlNode &note);
-} // namespace detail
-
 } // namespace vellora::terms

@@ -13,6 +13,32 @@ namespace vellora::terms {
 
 using namespace detail;
 
+namespace detail {
+
+void ublNote(Group &group, const XmlNode &note)
+{
+    Term term = termOf("BT-22", note, noAttributes);
+    const std::string &text = term.value;
+    std::size_t begin = 0;
+    while (begin < text.size() &&
+           (text[begin] == ' ' || text[begin] == '\t' || text[begin] == '\n' || text[begin] == '\r')) {
+        ++begin;
+    }
+    const auto isCapital = [&](std::size_t i) { return text[i] >= 'A' && text[i] <= 'Z'; };
+    if (text.size() >= begin + 5 && text[begin] == '#' && isCapital(begin + 1) &&
+        isCapital(begin + 2) && isCapital(begin + 3) && text[begin + 4] == '#') {
+        Term code;
+        code.id = "BT-21";
+        code.value = text.substr(begin + 1, 3);
+        code.line = term.line;
+        group.terms.push_back(std::move(code));
+        term.value.erase(0, begin + 5);
+    }
+    group.terms.push_back(std::move(term));
+}
+
+} // namespace detail
+
 namespace {
 
 // The address terms of one party, in the order: line 1, line 2, line 3, city, post code,

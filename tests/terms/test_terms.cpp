@@ -288,6 +288,30 @@ INSTANTIATE_TEST_SUITE_P(Terms, BindingTrap, testing::ValuesIn(bindingCases),
                              return std::string(info.param.name);
                          });
 
+// A chain of lines, each the parent of the next, nests no deeper than 64 sub-invoice lines:
+// the next line starts a line of its own, so that no file can make the reading recurse
+// without end.
+TEST(TermTree, SubInvoiceLinesNestSixtyFourDeepAtMost)
+{
+    std::string lines = ciiLine("L0", "", "Item 0");
+    for (int i = 1; i < 200; ++i) {
+        lines += ciiLine("L" + std::to_string(i), "L" + std::to_string(i - 1),
+                         "Item " + std::to_string(i));
+    }
+    const std::optional<terms::TermTree> tree =
+        read(cii(std::string(extensionContext) + ciiTransaction(lines)));
+    ASSERT_TRUE(tree);
+    const std::vector<const terms::Group *> top = tree->invoice.groupsOf("BG-25");
+    ASSERT_EQ(top.size(), 4u); // L0, L65, L130, L195
+    EXPECT_EQ(top[1]->term("BT-126")->value, "L65");
+    std::size_t depth = 0;
+    for (const terms::Group *g = top[0]; (g = g->group("BG-DEX-01"));) {
+        ++depth;
+    }
+    EXPECT_EQ(depth, 64u);
+    EXPECT_EQ(terms::typedInvoice(*tree).lines.size(), 4u);
+}
+
 TEST(TermTree, KeepsTheLineOfEachElement)
 {
     const std::optional<terms::TermTree> tree =

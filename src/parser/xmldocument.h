@@ -47,7 +47,8 @@ public:
     bool isDocument() const { return m_index == documentIndex; }
 
     // The line of the text on which the element's start tag stands (1-based), as the XML
-    // layer counted it; nullopt for the document node and where it did not count.
+    // layer counted it; nullopt for the document node and for lines from 65,535 on, which
+    // the XML layer does not tell apart.
     std::optional<std::uint32_t> line() const;
 
     // The element's place among the document's elements in document order (0 is the root

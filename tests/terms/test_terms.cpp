@@ -320,6 +320,13 @@ TEST(TermTree, KeepsTheLineOfEachElement)
     ASSERT_NE(tree->invoice.term("BT-1"), nullptr);
     EXPECT_EQ(tree->invoice.term("BT-1")->line, 4u);
     EXPECT_EQ(tree->invoice.term("BT-2")->line, 6u);
+
+    // From line 65,535 on the XML layer gives one number for all lines: no line is known.
+    const std::optional<terms::TermTree> tall = read(
+        ubl("\n<cbc:ID>INV-1</cbc:ID>" + std::string(70000, '\n') + "<cbc:IssueDate>2024-03-01</cbc:IssueDate>"));
+    ASSERT_TRUE(tall);
+    EXPECT_EQ(tall->invoice.term("BT-1")->line, 4u);
+    EXPECT_EQ(tall->invoice.term("BT-2")->line, std::nullopt);
 }
 
 TEST(TermTree, NothingWhereNoInvoiceIs)

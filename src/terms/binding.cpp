@@ -16,9 +16,11 @@ std::optional<XmlNode> at(const XmlNode &node, std::string_view path)
         return node;
     }
     const std::size_t slash = path.find('/');
+    if (slash == std::string_view::npos) {
+        return child(node, path);
+    }
     const std::string_view name = path.substr(0, slash);
-    const std::string_view rest =
-        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    const std::string_view rest = path.substr(slash + 1);
     // The first element the whole path reaches, in document order: a first step without
     // the rest of the path below it does not end the search.
     for (auto walk = node.childWalk(name); auto next = walk.next();) {
@@ -184,6 +186,8 @@ Group open(std::string_view id, const XmlNode &element)
     Group group;
     group.id = id;
     group.line = element.line();
+    // Room for the terms most groups hold, instead of growing one term at a time.
+    group.terms.reserve(4);
     return group;
 }
 

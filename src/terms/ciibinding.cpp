@@ -386,6 +386,8 @@ constexpr LineGroups subLineGroups = {"BG-DEX-01", "BG-DEX-03", "BG-DEX-04", "BG
 Group line(const XmlNode &element, const LineGroups &ids)
 {
     Group group = open(ids.line, element);
+    // Room for the period, the price, the VAT and the item, which most lines have.
+    group.groups.reserve(4);
     const std::optional<XmlNode> document = child(element, "AssociatedDocumentLineDocument");
     const std::optional<XmlNode> agreement = child(element, "SpecifiedLineTradeAgreement");
     const std::optional<XmlNode> lineDelivery = child(element, "SpecifiedLineTradeDelivery");
@@ -529,6 +531,7 @@ constexpr std::size_t maxSubLineDepth = 64;
 void lines(Group &invoice, const XmlNode &transaction, bool subLines)
 {
     const std::vector<XmlNode> elements = transaction.children("IncludedSupplyChainTradeLineItem");
+    invoice.groups.reserve(invoice.groups.size() + elements.size());
     if (!subLines) {
         for (const XmlNode &element : elements) {
             attach(invoice, line(element, invoiceLineGroups));

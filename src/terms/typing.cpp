@@ -11,7 +11,7 @@ using namespace model;
 
 namespace {
 
-std::string trimmed(std::string_view text)
+std::string_view trimmedView(std::string_view text)
 {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     while (!text.empty() && blank(text.front())) {
@@ -20,7 +20,12 @@ std::string trimmed(std::string_view text)
     while (!text.empty() && blank(text.back())) {
         text.remove_suffix(1);
     }
-    return std::string(text);
+    return text;
+}
+
+std::string trimmed(std::string_view text)
+{
+    return std::string(trimmedView(text));
 }
 
 std::optional<std::string> text(const Group &group, std::string_view id)
@@ -33,14 +38,14 @@ std::optional<std::string> text(const Group &group, std::string_view id)
 std::optional<Date> date(const Group &group, std::string_view id)
 {
     const Term *term = group.term(id);
-    return term ? Date::fromIsoText(trimmed(term->value)) : std::nullopt;
+    return term ? Date::fromIsoText(trimmedView(term->value)) : std::nullopt;
 }
 
 // A number the term writes in full; nullopt when the text is not one.
 std::optional<Decimal> decimal(const Group &group, std::string_view id)
 {
     const Term *term = group.term(id);
-    return term ? Decimal::fromString(trimmed(term->value)) : std::nullopt;
+    return term ? Decimal::fromString(trimmedView(term->value)) : std::nullopt;
 }
 
 ENIdentifier identifierOf(const Term &term)
@@ -129,9 +134,10 @@ constexpr LineGroups lineGroups = {"BG-DEX-01", "BG-26", "BG-27", "BG-28",
 constexpr LineGroups subLineGroups = {"BG-DEX-01", "BG-DEX-03", "BG-DEX-04", "BG-DEX-05",
                                       "BG-DEX-07", "BG-DEX-06", "BG-DEX-02", "BG-DEX-08"};
 
-ENLine line(const Group &g, const LineGroups &ids)
+// The line of `g` into `l` (a new, empty record): filled where it stands, as an invoice
+// may hold a great many.
+void line(const Group &g, const LineGroups &ids, ENLine &l)
 {
-    ENLine l;
     l.identifier = text(g, "BT-126");
     l.note = text(g, "BT-127");
     l.objectIdentifier = identifier(g, "BT-128");
@@ -170,10 +176,9 @@ ENLine line(const Group &g, const LineGroups &ids)
     });
     for (const Group &sub : g.groups) {
         if (sub.id == ids.subLine) {
-            l.subLines.push_back(line(sub, subLineGroups));
+            line(sub, subLineGroups, l.subLines.emplace_back());
         }
     }
-    return l;
 }
 
 } // namespace
@@ -301,7 +306,7 @@ ENInvoice typedInvoice(const TermTree &tree)
                       [](const Group &l) { return l.id == "BG-25"; })));
     for (const Group &l : g.groups) {
         if (l.id == "BG-25") {
-            invoice.lines.push_back(line(l, lineGroups));
+            line(l, lineGroups, invoice.lines.emplace_back());
         }
     }
     invoice.thirdPartyPayments = each<ENThirdPartyPayment>(g, "BG-DEX-09", [](const Group &p) {

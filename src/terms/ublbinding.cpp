@@ -519,6 +519,8 @@ void line(Group &parent, const XmlNode &element, const LineGroups &ids, bool cre
           bool extension)
 {
     Group group = open(ids.line, element);
+    // Room for the period, the price, the VAT and the item, which most lines have.
+    group.groups.reserve(4);
     add(group, element, {"BT-126", "ID"});
     add(group, element, {"BT-127", "Note"});
     for (auto walk = element.childWalk("DocumentReference"); auto reference = walk.next();) {
@@ -683,8 +685,13 @@ TermTree readUbl(const XmlNode &root, bool creditNote)
     }
     // The lines come last: a group attached after them would look for its siblings among
     // all of them.
-    for (auto walk = root.childWalk(creditNote ? "CreditNoteLine" : "InvoiceLine");
-         auto element = walk.next();) {
+    const std::string_view lineName = creditNote ? "CreditNoteLine" : "InvoiceLine";
+    std::size_t lineCount = 0;
+    for (auto walk = root.childWalk(lineName); walk.next();) {
+        ++lineCount;
+    }
+    invoice.groups.reserve(invoice.groups.size() + lineCount);
+    for (auto walk = root.childWalk(lineName); auto element = walk.next();) {
         line(invoice, *element, invoiceLineGroups, creditNote, extension);
     }
     return tree;

@@ -2,6 +2,7 @@
 #include "binding.h"
 
 #include "model/date.h"
+#include "model/text.h"
 
 namespace vellora::terms::detail {
 
@@ -33,31 +34,13 @@ std::optional<XmlNode> at(const XmlNode &node, std::string_view path)
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 // YYYYMMDD as YYYY-MM-DD; any other text as it is.
 std::string fromFormat102(std::string text)
 {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && isBlank(text[begin])) {
-        ++begin;
-    }
-    while (end > begin && isBlank(text[end - 1])) {
-        --end;
-    }
-    if (end - begin != 8) {
+    const std::string_view digits = model::trimmed(text);
+    if (digits.size() != 8 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
         return text;
     }
-    for (std::size_t i = begin; i < end; ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return text;
-        }
-    }
-    const std::string_view digits(text.data() + begin, 8);
     std::string iso;
     iso.reserve(10);
     iso.append(digits.substr(0, 4)).append("-").append(digits.substr(4, 2)).append("-").append(
@@ -69,16 +52,7 @@ std::string fromFormat102(std::string text)
 
 std::string trimmedText(const XmlNode &element)
 {
-    std::string text = element.textContent();
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && isBlank(text[begin])) {
-        ++begin;
-    }
-    while (end > begin && isBlank(text[end - 1])) {
-        --end;
-    }
-    return text.substr(begin, end - begin);
+    return std::string(model::trimmed(element.textContent()));
 }
 
 Term termOf(std::string_view id, const XmlNode &element, unsigned attributes)
@@ -118,18 +92,10 @@ Term termOf(std::string_view id, const XmlNode &element, unsigned attributes)
     if (attributes & isoDate) {
         // The day is the term; a zone written after it is not part of it. A text that is
         // no day at all stays as written.
-        std::string trimmed = term.value;
-        while (!trimmed.empty() && isBlank(trimmed.back())) {
-            trimmed.pop_back();
-        }
-        std::size_t begin = 0;
-        while (begin < trimmed.size() && isBlank(trimmed[begin])) {
-            ++begin;
-        }
-        trimmed.erase(0, begin);
-        if (trimmed.size() > 10 && trimmed.find('T') == std::string::npos &&
-            model::Date::fromIsoText(trimmed)) {
-            term.value = trimmed.substr(0, 10);
+        const std::string_view day = model::trimmed(term.value);
+        if (day.size() > 10 && day.find('T') == std::string_view::npos &&
+            model::Date::fromIsoText(day)) {
+            term.value = std::string(day.substr(0, 10));
         }
     }
     if (attributes & date102) {

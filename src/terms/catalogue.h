@@ -34,6 +34,18 @@ struct TermInfo
     std::string_view parent; // the enclosing group's ID; "" for the invoice itself
 };
 
+// The groups of an invoice line (BG-25) and those of a sub-invoice line (BG-DEX-01, the
+// German extension), which hold the same terms (BT-126 …).
+struct LineGroupIds
+{
+    std::string_view line, period, allowance, charge, price, vat, item, attribute;
+};
+inline constexpr LineGroupIds invoiceLineGroupIds = {"BG-25", "BG-26", "BG-27", "BG-28",
+                                                     "BG-29", "BG-30", "BG-31", "BG-32"};
+inline constexpr LineGroupIds subInvoiceLineGroupIds = {
+    "BG-DEX-01", "BG-DEX-03", "BG-DEX-04", "BG-DEX-05",
+    "BG-DEX-07", "BG-DEX-06", "BG-DEX-02", "BG-DEX-08"};
+
 // The whole table, groups and terms, in the standard's order.
 std::span<const TermInfo> catalogue();
 

@@ -5,6 +5,7 @@
 #include "bindings.h"
 
 #include "binding.h"
+#include "catalogue.h"
 
 #include <array>
 #include <unordered_map>
@@ -374,16 +375,8 @@ void additionalDocuments(Group &invoice, const XmlNode &agreement)
     }
 }
 
-struct LineGroups
-{
-    std::string_view line, period, allowance, charge, price, vat, item, attribute;
-};
-constexpr LineGroups invoiceLineGroups = {"BG-25", "BG-26", "BG-27", "BG-28",
-                                          "BG-29", "BG-30", "BG-31", "BG-32"};
-constexpr LineGroups subLineGroups = {"BG-DEX-01", "BG-DEX-03", "BG-DEX-04", "BG-DEX-05",
-                                      "BG-DEX-07", "BG-DEX-06", "BG-DEX-02", "BG-DEX-08"};
 
-Group line(const XmlNode &element, const LineGroups &ids)
+Group line(const XmlNode &element, const LineGroupIds &ids)
 {
     Group group = open(ids.line, element);
     // Room for the period, the price, the VAT and the item, which most lines have.
@@ -534,7 +527,7 @@ void lines(Group &invoice, const XmlNode &transaction, bool subLines)
     invoice.groups.reserve(invoice.groups.size() + elements.size());
     if (!subLines) {
         for (const XmlNode &element : elements) {
-            attach(invoice, line(element, invoiceLineGroups));
+            attach(invoice, line(element, invoiceLineGroupIds));
         }
         return;
     }
@@ -570,12 +563,12 @@ void lines(Group &invoice, const XmlNode &transaction, bool subLines)
     };
     for (const std::size_t top : tops) {
         std::vector<Pending> stack;
-        stack.push_back({top, line(elements[top], invoiceLineGroups)});
+        stack.push_back({top, line(elements[top], invoiceLineGroupIds)});
         while (!stack.empty()) {
             Pending &current = stack.back();
             if (current.nextChild < children[current.index].size()) {
                 const std::size_t next = children[current.index][current.nextChild++];
-                stack.push_back({next, line(elements[next], subLineGroups)});
+                stack.push_back({next, line(elements[next], subInvoiceLineGroupIds)});
                 continue;
             }
             Group done = std::move(current.group);

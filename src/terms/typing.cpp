@@ -2,6 +2,10 @@
 // The term tree → the typed model. Syntax-free: it knows groups and terms by ID only.
 #include "invoiceterms.h"
 
+#include "catalogue.h"
+
+#include "model/text.h"
+
 #include <algorithm>
 #include <array>
 
@@ -11,46 +15,34 @@ using namespace model;
 
 namespace {
 
-std::string_view trimmedView(std::string_view text)
+std::string trimmedText(std::string_view text)
 {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::string trimmed(std::string_view text)
-{
-    return std::string(trimmedView(text));
+    return std::string(model::trimmed(text));
 }
 
 std::optional<std::string> text(const Group &group, std::string_view id)
 {
     const Term *term = group.term(id);
-    return term ? std::optional<std::string>(trimmed(term->value)) : std::nullopt;
+    return term ? std::optional<std::string>(trimmedText(term->value)) : std::nullopt;
 }
 
 // A date the term writes as YYYY-MM-DD (a time or zone may follow); nullopt otherwise.
 std::optional<Date> date(const Group &group, std::string_view id)
 {
     const Term *term = group.term(id);
-    return term ? Date::fromIsoText(trimmedView(term->value)) : std::nullopt;
+    return term ? Date::fromIsoText(model::trimmed(term->value)) : std::nullopt;
 }
 
 // A number the term writes in full; nullopt when the text is not one.
 std::optional<Decimal> decimal(const Group &group, std::string_view id)
 {
     const Term *term = group.term(id);
-    return term ? Decimal::fromString(trimmedView(term->value)) : std::nullopt;
+    return term ? Decimal::fromString(model::trimmed(term->value)) : std::nullopt;
 }
 
 ENIdentifier identifierOf(const Term &term)
 {
-    return ENIdentifier{trimmed(term.value), term.schemeIdentifier(), term.schemeVersionIdentifier()};
+    return ENIdentifier{trimmedText(term.value), term.schemeIdentifier(), term.schemeVersionIdentifier()};
 }
 
 std::optional<ENIdentifier> identifier(const Group &group, std::string_view id)
@@ -125,18 +117,10 @@ ENLineAllowanceCharge lineAllowanceCharge(const Group &g, int first)
                                  text(g, id(3)), text(g, id(4))};
 }
 
-struct LineGroups
-{
-    std::string_view subLine, period, allowance, charge, price, vat, item, attribute;
-};
-constexpr LineGroups lineGroups = {"BG-DEX-01", "BG-26", "BG-27", "BG-28",
-                                   "BG-29",     "BG-30", "BG-31", "BG-32"};
-constexpr LineGroups subLineGroups = {"BG-DEX-01", "BG-DEX-03", "BG-DEX-04", "BG-DEX-05",
-                                      "BG-DEX-07", "BG-DEX-06", "BG-DEX-02", "BG-DEX-08"};
 
 // The line of `g` into `l` (a new, empty record): filled where it stands, as an invoice
 // may hold a great many.
-void line(const Group &g, const LineGroups &ids, ENLine &l)
+void line(const Group &g, const LineGroupIds &ids, ENLine &l)
 {
     l.identifier = text(g, "BT-126");
     l.note = text(g, "BT-127");
@@ -175,8 +159,8 @@ void line(const Group &g, const LineGroups &ids, ENLine &l)
         return item;
     });
     for (const Group &sub : g.groups) {
-        if (sub.id == ids.subLine) {
-            line(sub, subLineGroups, l.subLines.emplace_back());
+        if (sub.id == subInvoiceLineGroupIds.line) {
+            line(sub, subInvoiceLineGroupIds, l.subLines.emplace_back());
         }
     }
 }
@@ -303,10 +287,10 @@ ENInvoice typedInvoice(const TermTree &tree)
     });
     invoice.lines.reserve(static_cast<std::size_t>(
         std::count_if(g.groups.begin(), g.groups.end(),
-                      [](const Group &l) { return l.id == "BG-25"; })));
+                      [](const Group &l) { return l.id == invoiceLineGroupIds.line; })));
     for (const Group &l : g.groups) {
-        if (l.id == "BG-25") {
-            line(l, lineGroups, invoice.lines.emplace_back());
+        if (l.id == invoiceLineGroupIds.line) {
+            line(l, invoiceLineGroupIds, invoice.lines.emplace_back());
         }
     }
     invoice.thirdPartyPayments = each<ENThirdPartyPayment>(g, "BG-DEX-09", [](const Group &p) {

@@ -4,6 +4,9 @@
 #include "bindings.h"
 
 #include "binding.h"
+#include "catalogue.h"
+
+#include "model/text.h"
 
 #include <algorithm>
 #include <array>
@@ -18,21 +21,16 @@ namespace detail {
 void ublNote(Group &group, const XmlNode &note)
 {
     Term term = termOf("BT-22", note, noAttributes);
-    const std::string &text = term.value;
-    std::size_t begin = 0;
-    while (begin < text.size() &&
-           (text[begin] == ' ' || text[begin] == '\t' || text[begin] == '\n' || text[begin] == '\r')) {
-        ++begin;
-    }
-    const auto isCapital = [&](std::size_t i) { return text[i] >= 'A' && text[i] <= 'Z'; };
-    if (text.size() >= begin + 5 && text[begin] == '#' && isCapital(begin + 1) &&
-        isCapital(begin + 2) && isCapital(begin + 3) && text[begin + 4] == '#') {
+    const std::string_view text = model::trimmed(term.value);
+    const auto isCapital = [](char c) { return c >= 'A' && c <= 'Z'; };
+    if (text.size() >= 5 && text[0] == '#' && isCapital(text[1]) && isCapital(text[2]) &&
+        isCapital(text[3]) && text[4] == '#') {
         Term code;
         code.id = "BT-21";
-        code.value = text.substr(begin + 1, 3);
+        code.value = std::string(text.substr(1, 3));
         code.line = term.line;
         group.terms.push_back(std::move(code));
-        term.value.erase(0, begin + 5);
+        term.value.erase(0, static_cast<std::size_t>(text.data() - term.value.data()) + 5);
     }
     group.terms.push_back(std::move(term));
 }
@@ -505,17 +503,8 @@ void lineAllowancesAndCharges(Group &line, const XmlNode &element, std::string_v
     }
 }
 
-// The group IDs of a line and of a sub-invoice line (the German extension).
-struct LineGroups
-{
-    std::string_view line, period, allowance, charge, price, vat, item, attribute;
-};
-constexpr LineGroups invoiceLineGroups = {"BG-25", "BG-26", "BG-27", "BG-28",
-                                          "BG-29", "BG-30", "BG-31", "BG-32"};
-constexpr LineGroups subLineGroups = {"BG-DEX-01", "BG-DEX-03", "BG-DEX-04", "BG-DEX-05",
-                                      "BG-DEX-07", "BG-DEX-06", "BG-DEX-02", "BG-DEX-08"};
 
-void line(Group &parent, const XmlNode &element, const LineGroups &ids, bool creditNote,
+void line(Group &parent, const XmlNode &element, const LineGroupIds &ids, bool creditNote,
           bool extension)
 {
     Group group = open(ids.line, element);
@@ -592,7 +581,7 @@ void line(Group &parent, const XmlNode &element, const LineGroups &ids, bool cre
         if (!extension) {
             break;
         }
-        line(group, *sub, subLineGroups, creditNote, extension);
+        line(group, *sub, subInvoiceLineGroupIds, creditNote, extension);
     }
     attach(parent, std::move(group));
 }
@@ -692,7 +681,7 @@ TermTree readUbl(const XmlNode &root, bool creditNote)
     }
     invoice.groups.reserve(invoice.groups.size() + lineCount);
     for (auto walk = root.childWalk(lineName); auto element = walk.next();) {
-        line(invoice, *element, invoiceLineGroups, creditNote, extension);
+        line(invoice, *element, invoiceLineGroupIds, creditNote, extension);
     }
     return tree;
 }

@@ -44,46 +44,53 @@ bool operator==(const Term &a, const Term &b)
     return (a.details ? *a.details : empty) == (b.details ? *b.details : empty);
 }
 
-const Term *Group::term(std::string_view id) const
+namespace {
+
+// The first entry of `id` in `entries` (terms or groups), or nullptr.
+template <typename Entry>
+const Entry *firstOf(const std::vector<Entry> &entries, std::string_view id)
 {
-    for (const Term &t : terms) {
-        if (t.id == id) {
-            return &t;
+    for (const Entry &entry : entries) {
+        if (entry.id == id) {
+            return &entry;
         }
     }
     return nullptr;
+}
+
+// Every entry of `id` in `entries`, in order.
+template <typename Entry>
+std::vector<const Entry *> allOf(const std::vector<Entry> &entries, std::string_view id)
+{
+    std::vector<const Entry *> found;
+    for (const Entry &entry : entries) {
+        if (entry.id == id) {
+            found.push_back(&entry);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+const Term *Group::term(std::string_view id) const
+{
+    return firstOf(terms, id);
 }
 
 std::vector<const Term *> Group::termsOf(std::string_view id) const
 {
-    std::vector<const Term *> found;
-    for (const Term &t : terms) {
-        if (t.id == id) {
-            found.push_back(&t);
-        }
-    }
-    return found;
+    return allOf(terms, id);
 }
 
 const Group *Group::group(std::string_view id) const
 {
-    for (const Group &g : groups) {
-        if (g.id == id) {
-            return &g;
-        }
-    }
-    return nullptr;
+    return firstOf(groups, id);
 }
 
 std::vector<const Group *> Group::groupsOf(std::string_view id) const
 {
-    std::vector<const Group *> found;
-    for (const Group &g : groups) {
-        if (g.id == id) {
-            found.push_back(&g);
-        }
-    }
-    return found;
+    return allOf(groups, id);
 }
 
 std::vector<FlatTerm> flatten(const TermTree &tree)

@@ -26,15 +26,8 @@ if [[ ! -x "$dump" ]]; then
     exit 1
 fi
 
-files=()
-while IFS= read -r -d '' file; do
-    files+=("$file")
-done < <(find "$shared/corpus/ubl" -type f -print0 | sort -z)
-if [[ -d "$shared/corpus/cii" ]]; then
-    while IFS= read -r -d '' file; do
-        files+=("$file")
-    done < <(find "$shared/corpus/cii" -type f \( -name '*.xml' -o -name '*.pdf' \) -print0 | sort -z)
-fi
+source "$(dirname "$0")/corpus_files.sh"
+corpusFiles "$shared"
 
 output=$(python3 "$checker" --expected "$expected" --max-lines 1000 \
     --run "$(printf '%q' "$dump") --terms" "${files[@]}" 2>&1)

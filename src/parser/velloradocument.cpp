@@ -129,7 +129,7 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
 
     // The terms first: the parser's read moves the attachments' texts out of the tree.
     std::optional<terms::TermTree> termTree =
-        termReading == TermReading::read ? terms::readTerms(*tree) : std::nullopt;
+        termReading == TermReading::read ? terms::readUblTerms(*tree) : std::nullopt;
     // The parser's outcome for the text; the tree of the pre-check is the one its parse
     // would build, so it is read directly instead of parsing the text a second time.
     document.m_validationResult = document.m_parser.read(std::move(*tree));

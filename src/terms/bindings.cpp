@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "bindings.h"
 
-#include "binding.h"
+#include <vector>
 
 namespace vellora::terms {
 
 std::optional<TermTree> readTerms(const parser::XmlDocument &document)
 {
-    const parser::XmlNode top = document.node();
-    if (!top.children("CrossIndustryInvoice").empty()) {
-        return readCii(top.children("CrossIndustryInvoice").front());
+    const std::vector<parser::XmlNode> roots = document.node().children("CrossIndustryInvoice");
+    if (!roots.empty()) {
+        return readCii(roots.front());
     }
+    return readUblTerms(document);
+}
+
+std::optional<TermTree> readUblTerms(const parser::XmlDocument &document)
+{
+    const parser::XmlNode top = document.node();
     for (const bool creditNote : {false, true}) {
         const std::string_view name = creditNote ? "CreditNote" : "Invoice";
         if (const std::vector<parser::XmlNode> roots = top.children(name); !roots.empty()) {

@@ -16,10 +16,13 @@ TermTree readUbl(const parser::XmlNode &root, bool creditNote);
 // The terms of the CrossIndustryInvoice element `root`.
 TermTree readCii(const parser::XmlNode &root);
 
-// The terms of a parsed invoice: a CrossIndustryInvoice root is read as CII; otherwise the
-// root Invoice or CreditNote element, or else the first one anywhere in the document (an
-// invoice in an envelope such as a standard business document header), as UBL. nullopt when
-// there is none. The tree is not changed.
+// The terms of a parsed UBL document: of its root Invoice or CreditNote element, or else of
+// the first one anywhere in it (an invoice in an envelope such as a standard business
+// document header). nullopt when there is none. The tree is not changed.
+std::optional<TermTree> readUblTerms(const parser::XmlDocument &document);
+
+// The terms of a parsed invoice: a CrossIndustryInvoice root is read as CII, anything else
+// as readUblTerms reads it.
 std::optional<TermTree> readTerms(const parser::XmlDocument &document);
 
 } // namespace vellora::terms

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -332,6 +334,56 @@ TEST(TermTree, KeepsTheLineOfEachElement)
 TEST(TermTree, NothingWhereNoInvoiceIs)
 {
     EXPECT_FALSE(read("<Order><ID>1</ID></Order>").has_value());
+}
+
+std::string fileText(const std::string &name)
+{
+    std::ifstream in(std::string(VELLORA_TEST_DATA_DIR) + "/terms/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The same invoice written in UBL and in CII: the bindings put every value in the same term,
+// so the two trees list the same terms and make the same typed model. What the syntaxes
+// write differently is the VAT identifier's scheme, which only CII states ("VA").
+TEST(BothSyntaxes, TheSameInvoiceGivesTheSameTermsAndModel)
+{
+    const std::optional<terms::TermTree> ubl = read(fileText("twin-ubl.xml"));
+    const std::optional<terms::TermTree> cii = read(fileText("twin-cii.xml"));
+    ASSERT_TRUE(ubl && cii);
+    EXPECT_EQ(ubl->syntax, terms::TermSyntax::ubl);
+    EXPECT_EQ(cii->syntax, terms::TermSyntax::cii);
+    std::vector<std::string> ublTerms = flat(*ubl);
+    std::vector<std::string> ciiTerms = flat(*cii);
+    std::sort(ublTerms.begin(), ublTerms.end());
+    std::sort(ciiTerms.begin(), ciiTerms.end());
+    const auto vat = std::find(ciiTerms.begin(), ciiTerms.end(), "BG-4[1]/BT-31 = DE123456789 (scheme VA)");
+    ASSERT_NE(vat, ciiTerms.end());
+    *vat = "BG-4[1]/BT-31 = DE123456789";
+    EXPECT_EQ(ublTerms, ciiTerms);
+    EXPECT_GT(ublTerms.size(), 70u);
+
+    model::ENInvoice fromUbl = terms::typedInvoice(*ubl);
+    model::ENInvoice fromCii = terms::typedInvoice(*cii);
+    ASSERT_TRUE(fromCii.seller && fromCii.seller->vatIdentifier);
+    EXPECT_EQ(fromCii.seller->vatIdentifier->schemeIdentifier, "VA");
+    fromCii.seller->vatIdentifier->schemeIdentifier.reset();
+    EXPECT_TRUE(fromUbl == fromCii);
+    // A few of the values, so that equal does not mean equally empty.
+    EXPECT_EQ(fromUbl.paymentDueDate, model::Date::fromYearMonthDay(2024, 3, 31));
+    ASSERT_EQ(fromUbl.notes.size(), 1u);
+    EXPECT_EQ(fromUbl.notes[0].subjectCode, "AAI");
+    ASSERT_TRUE(fromUbl.paymentInstructions);
+    EXPECT_EQ(fromUbl.paymentInstructions->creditTransfers.size(), 2u);
+    ASSERT_TRUE(fromUbl.invoicingPeriod);
+    EXPECT_EQ(fromUbl.invoicingPeriod->endDate, model::Date::fromYearMonthDay(2024, 2, 29));
+    ASSERT_EQ(fromUbl.lines.size(), 1u);
+    ASSERT_TRUE(fromUbl.lines[0].price);
+    EXPECT_EQ(fromUbl.lines[0].price->grossPrice, model::Decimal::fromString("60.00"));
+    EXPECT_EQ(fromUbl.lines[0].allowances.size(), 1u);
+    ASSERT_TRUE(fromUbl.payee);
+    EXPECT_EQ(fromUbl.payee->name, "Factor Bank");
 }
 
 TEST(TypedInvoice, HoldsWhatReadsAsItsTypeAndNothingElse)

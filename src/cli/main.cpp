@@ -88,7 +88,8 @@ int main(int argc, char **argv)
     // The terms are read only when they are printed.
     const TermReading termReading = withTerms ? TermReading::read : TermReading::skip;
     if (files.size() == 1) {
-        const VelloraDocument::ReadResult read = VelloraDocument::fromFile(files.front(), termReading);
+        const VelloraDocument::ReadResult read =
+            VelloraDocument::fromFile(files.front(), termReading);
         if (const auto *error = std::get_if<DocumentReadError>(&read)) {
             std::cerr << "vellora-dump: " << files.front() << ": " << error->reason << "\n";
             return exitUnreadable;

@@ -82,16 +82,16 @@ struct ENContact
 // BG-4
 struct ENSeller
 {
-    std::optional<std::string> name;                          // BT-27
-    std::optional<std::string> tradingName;                   // BT-28
-    std::vector<ENIdentifier> identifiers;                    // BT-29
-    std::optional<ENIdentifier> legalRegistrationIdentifier;  // BT-30
-    std::optional<ENIdentifier> vatIdentifier;                // BT-31
-    std::optional<ENIdentifier> taxRegistrationIdentifier;    // BT-32
-    std::optional<std::string> additionalLegalInformation;    // BT-33
-    std::optional<ENIdentifier> electronicAddress;            // BT-34
-    std::optional<ENAddress> postalAddress;                   // BG-5
-    std::optional<ENContact> contact;                         // BG-6
+    std::optional<std::string> name;                         // BT-27
+    std::optional<std::string> tradingName;                  // BT-28
+    std::vector<ENIdentifier> identifiers;                   // BT-29
+    std::optional<ENIdentifier> legalRegistrationIdentifier; // BT-30
+    std::optional<ENIdentifier> vatIdentifier;               // BT-31
+    std::optional<ENIdentifier> taxRegistrationIdentifier;   // BT-32
+    std::optional<std::string> additionalLegalInformation;   // BT-33
+    std::optional<ENIdentifier> electronicAddress;           // BT-34
+    std::optional<ENAddress> postalAddress;                  // BG-5
+    std::optional<ENContact> contact;                        // BG-6
 
     bool operator==(const ENSeller &) const = default;
 };
@@ -155,8 +155,8 @@ struct ENPeriod
 // BG-17
 struct ENCreditTransfer
 {
-    std::optional<ENIdentifier> accountIdentifier;         // BT-84
-    std::optional<std::string> accountName;                // BT-85
+    std::optional<ENIdentifier> accountIdentifier;        // BT-84
+    std::optional<std::string> accountName;               // BT-85
     std::optional<std::string> serviceProviderIdentifier; // BT-86
 
     bool operator==(const ENCreditTransfer &) const = default;
@@ -174,9 +174,9 @@ struct ENPaymentCard
 // BG-19
 struct ENDirectDebit
 {
-    std::optional<std::string> mandateReference;      // BT-89
-    std::optional<ENIdentifier> creditorIdentifier;   // BT-90
-    std::optional<std::string> debitedAccount;        // BT-91
+    std::optional<std::string> mandateReference;    // BT-89
+    std::optional<ENIdentifier> creditorIdentifier; // BT-90
+    std::optional<std::string> debitedAccount;      // BT-91
 
     bool operator==(const ENDirectDebit &) const = default;
 };
@@ -197,13 +197,13 @@ struct ENPaymentInstructions
 // A document level allowance (BG-20: BT-92 … BT-98) or charge (BG-21: BT-99 … BT-105).
 struct ENDocumentAllowanceCharge
 {
-    std::optional<Decimal> amount;          // BT-92, BT-99
-    std::optional<Decimal> baseAmount;      // BT-93, BT-100
-    std::optional<Decimal> percentage;      // BT-94, BT-101
+    std::optional<Decimal> amount;              // BT-92, BT-99
+    std::optional<Decimal> baseAmount;          // BT-93, BT-100
+    std::optional<Decimal> percentage;          // BT-94, BT-101
     std::optional<std::string> vatCategoryCode; // BT-95, BT-102
-    std::optional<Decimal> vatRate;         // BT-96, BT-103
-    std::optional<std::string> reason;      // BT-97, BT-104
-    std::optional<std::string> reasonCode;  // BT-98, BT-105
+    std::optional<Decimal> vatRate;             // BT-96, BT-103
+    std::optional<std::string> reason;          // BT-97, BT-104
+    std::optional<std::string> reasonCode;      // BT-98, BT-105
 
     bool operator==(const ENDocumentAllowanceCharge &) const = default;
 };
@@ -228,12 +228,12 @@ struct ENTotals
 // BG-23
 struct ENVatBreakdown
 {
-    std::optional<Decimal> taxableAmount;             // BT-116
-    std::optional<Decimal> taxAmount;                 // BT-117
-    std::optional<std::string> categoryCode;          // BT-118
-    std::optional<Decimal> rate;                      // BT-119
-    std::optional<std::string> exemptionReason;       // BT-120
-    std::optional<std::string> exemptionReasonCode;   // BT-121
+    std::optional<Decimal> taxableAmount;           // BT-116
+    std::optional<Decimal> taxAmount;               // BT-117
+    std::optional<std::string> categoryCode;        // BT-118
+    std::optional<Decimal> rate;                    // BT-119
+    std::optional<std::string> exemptionReason;     // BT-120
+    std::optional<std::string> exemptionReasonCode; // BT-121
 
     bool operator==(const ENVatBreakdown &) const = default;
 };
@@ -251,9 +251,9 @@ struct ENAttachedDocument
 // BG-24
 struct ENSupportingDocument
 {
-    std::optional<std::string> reference;              // BT-122
-    std::optional<std::string> description;            // BT-123
-    std::optional<std::string> externalLocation;       // BT-124
+    std::optional<std::string> reference;               // BT-122
+    std::optional<std::string> description;             // BT-123
+    std::optional<std::string> externalLocation;        // BT-124
     std::optional<ENAttachedDocument> attachedDocument; // BT-125
 
     bool operator==(const ENSupportingDocument &) const = default;
@@ -305,14 +305,14 @@ struct ENItemAttribute
 // BG-31 (a sub-invoice line's BG-DEX-02)
 struct ENItem
 {
-    std::optional<std::string> name;                       // BT-153
-    std::optional<std::string> description;                // BT-154
-    std::optional<ENIdentifier> sellersIdentifier;         // BT-155
-    std::optional<ENIdentifier> buyersIdentifier;          // BT-156
-    std::optional<ENIdentifier> standardIdentifier;        // BT-157
-    std::vector<ENIdentifier> classificationIdentifiers;   // BT-158
-    std::optional<std::string> countryOfOrigin;            // BT-159
-    std::vector<ENItemAttribute> attributes;               // BG-32
+    std::optional<std::string> name;                     // BT-153
+    std::optional<std::string> description;              // BT-154
+    std::optional<ENIdentifier> sellersIdentifier;       // BT-155
+    std::optional<ENIdentifier> buyersIdentifier;        // BT-156
+    std::optional<ENIdentifier> standardIdentifier;      // BT-157
+    std::vector<ENIdentifier> classificationIdentifiers; // BT-158
+    std::optional<std::string> countryOfOrigin;          // BT-159
+    std::vector<ENItemAttribute> attributes;             // BG-32
 
     bool operator==(const ENItem &) const = default;
 };
@@ -352,42 +352,42 @@ struct ENThirdPartyPayment
 // The invoice (or credit note).
 struct ENInvoice
 {
-    std::optional<std::string> number;                       // BT-1
-    std::optional<Date> issueDate;                           // BT-2
-    std::optional<std::string> typeCode;                     // BT-3
-    std::optional<std::string> currencyCode;                 // BT-5
-    std::optional<std::string> vatAccountingCurrencyCode;    // BT-6
-    std::optional<Date> taxPointDate;                        // BT-7
-    std::optional<std::string> taxPointDateCode;             // BT-8
-    std::optional<Date> paymentDueDate;                      // BT-9
-    std::optional<std::string> buyerReference;               // BT-10
-    std::optional<std::string> projectReference;             // BT-11
-    std::optional<std::string> contractReference;            // BT-12
-    std::optional<std::string> purchaseOrderReference;       // BT-13
-    std::optional<std::string> salesOrderReference;          // BT-14
-    std::optional<std::string> receivingAdviceReference;     // BT-15
-    std::optional<std::string> despatchAdviceReference;      // BT-16
-    std::optional<std::string> tenderOrLotReference;         // BT-17
-    std::optional<ENIdentifier> invoicedObjectIdentifier;    // BT-18
-    std::optional<std::string> buyerAccountingReference;     // BT-19
-    std::optional<std::string> paymentTerms;                 // BT-20
-    std::vector<ENNote> notes;                               // BG-1
-    std::optional<ENProcessControl> processControl;          // BG-2
-    std::vector<ENPrecedingInvoice> precedingInvoices;       // BG-3
-    std::optional<ENSeller> seller;                          // BG-4
-    std::optional<ENBuyer> buyer;                            // BG-7
-    std::optional<ENPayee> payee;                            // BG-10
-    std::optional<ENTaxRepresentative> taxRepresentative;    // BG-11
-    std::optional<ENDelivery> delivery;                      // BG-13
-    std::optional<ENPeriod> invoicingPeriod;                 // BG-14
+    std::optional<std::string> number;                        // BT-1
+    std::optional<Date> issueDate;                            // BT-2
+    std::optional<std::string> typeCode;                      // BT-3
+    std::optional<std::string> currencyCode;                  // BT-5
+    std::optional<std::string> vatAccountingCurrencyCode;     // BT-6
+    std::optional<Date> taxPointDate;                         // BT-7
+    std::optional<std::string> taxPointDateCode;              // BT-8
+    std::optional<Date> paymentDueDate;                       // BT-9
+    std::optional<std::string> buyerReference;                // BT-10
+    std::optional<std::string> projectReference;              // BT-11
+    std::optional<std::string> contractReference;             // BT-12
+    std::optional<std::string> purchaseOrderReference;        // BT-13
+    std::optional<std::string> salesOrderReference;           // BT-14
+    std::optional<std::string> receivingAdviceReference;      // BT-15
+    std::optional<std::string> despatchAdviceReference;       // BT-16
+    std::optional<std::string> tenderOrLotReference;          // BT-17
+    std::optional<ENIdentifier> invoicedObjectIdentifier;     // BT-18
+    std::optional<std::string> buyerAccountingReference;      // BT-19
+    std::optional<std::string> paymentTerms;                  // BT-20
+    std::vector<ENNote> notes;                                // BG-1
+    std::optional<ENProcessControl> processControl;           // BG-2
+    std::vector<ENPrecedingInvoice> precedingInvoices;        // BG-3
+    std::optional<ENSeller> seller;                           // BG-4
+    std::optional<ENBuyer> buyer;                             // BG-7
+    std::optional<ENPayee> payee;                             // BG-10
+    std::optional<ENTaxRepresentative> taxRepresentative;     // BG-11
+    std::optional<ENDelivery> delivery;                       // BG-13
+    std::optional<ENPeriod> invoicingPeriod;                  // BG-14
     std::optional<ENPaymentInstructions> paymentInstructions; // BG-16
-    std::vector<ENDocumentAllowanceCharge> allowances;       // BG-20
-    std::vector<ENDocumentAllowanceCharge> charges;          // BG-21
-    std::optional<ENTotals> totals;                          // BG-22
-    std::vector<ENVatBreakdown> vatBreakdown;                // BG-23
-    std::vector<ENSupportingDocument> supportingDocuments;   // BG-24
-    std::vector<ENLine> lines;                               // BG-25
-    std::vector<ENThirdPartyPayment> thirdPartyPayments;     // BG-DEX-09
+    std::vector<ENDocumentAllowanceCharge> allowances;        // BG-20
+    std::vector<ENDocumentAllowanceCharge> charges;           // BG-21
+    std::optional<ENTotals> totals;                           // BG-22
+    std::vector<ENVatBreakdown> vatBreakdown;                 // BG-23
+    std::vector<ENSupportingDocument> supportingDocuments;    // BG-24
+    std::vector<ENLine> lines;                                // BG-25
+    std::vector<ENThirdPartyPayment> thirdPartyPayments;      // BG-DEX-09
 
     bool operator==(const ENInvoice &) const = default;
 };

@@ -43,8 +43,11 @@ std::string fromFormat102(std::string text)
     }
     std::string iso;
     iso.reserve(10);
-    iso.append(digits.substr(0, 4)).append("-").append(digits.substr(4, 2)).append("-").append(
-        digits.substr(6, 2));
+    iso.append(digits.substr(0, 4))
+        .append("-")
+        .append(digits.substr(4, 2))
+        .append("-")
+        .append(digits.substr(6, 2));
     return iso;
 }
 

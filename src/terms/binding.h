@@ -16,7 +16,8 @@ namespace vellora::terms::detail {
 using parser::XmlNode;
 
 // The attributes a term takes from its element, besides its text.
-enum Attributes : unsigned {
+enum Attributes : unsigned
+{
     noAttributes = 0,
     schemeId = 1,        // @schemeID → schemeIdentifier
     schemeVersionId = 2, // @schemeVersionID → schemeVersionIdentifier

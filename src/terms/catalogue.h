@@ -29,8 +29,8 @@ struct TermInfo
     std::string_view id;   // "BT-9", "BG-25", "BG-DEX-01", "BT-DEX-002"
     std::string_view name; // the business term's name in the standard, e.g. "Payment due date"
     DataType type;
-    int minOccurs;     // 0 or 1
-    bool repeatable;   // cardinality 0..n / 1..n
+    int minOccurs;           // 0 or 1
+    bool repeatable;         // cardinality 0..n / 1..n
     std::string_view parent; // the enclosing group's ID; "" for the invoice itself
 };
 
@@ -42,9 +42,9 @@ struct LineGroupIds
 };
 inline constexpr LineGroupIds invoiceLineGroupIds = {"BG-25", "BG-26", "BG-27", "BG-28",
                                                      "BG-29", "BG-30", "BG-31", "BG-32"};
-inline constexpr LineGroupIds subInvoiceLineGroupIds = {
-    "BG-DEX-01", "BG-DEX-03", "BG-DEX-04", "BG-DEX-05",
-    "BG-DEX-07", "BG-DEX-06", "BG-DEX-02", "BG-DEX-08"};
+inline constexpr LineGroupIds subInvoiceLineGroupIds = {"BG-DEX-01", "BG-DEX-03", "BG-DEX-04",
+                                                        "BG-DEX-05", "BG-DEX-07", "BG-DEX-06",
+                                                        "BG-DEX-02", "BG-DEX-08"};
 
 // The whole table, groups and terms, in the standard's order.
 std::span<const TermInfo> catalogue();

@@ -77,7 +77,8 @@ void identifiers(Group &group, std::string_view id, const XmlNode &party, bool o
 // The first tax registration of the scheme `scheme` ("VA": VAT, "FC": tax number).
 std::optional<XmlNode> taxRegistration(const XmlNode &party, std::string_view scheme)
 {
-    for (auto walk = party.childWalk("SpecifiedTaxRegistration"); auto registration = walk.next();) {
+    for (auto walk = party.childWalk("SpecifiedTaxRegistration");
+         auto registration = walk.next();) {
         if (const std::optional<XmlNode> id = child(*registration, "ID");
             id && schemeOf(*id) == scheme) {
             return id;
@@ -182,8 +183,8 @@ void delivery(Group &invoice, const XmlNode &deliveryElement)
     attach(invoice, std::move(group));
 }
 
-void period(Group &parent, std::string_view groupId, std::string_view start,
-            std::string_view end, const XmlNode &context)
+void period(Group &parent, std::string_view groupId, std::string_view start, std::string_view end,
+            const XmlNode &context)
 {
     const std::optional<XmlNode> element = child(context, "BillingSpecifiedPeriod");
     if (!element) {
@@ -224,7 +225,8 @@ void payment(Group &invoice, const XmlNode &settlement)
         attach(group, std::move(transfer));
     }
     for (const XmlNode &m : means) {
-        if (const std::optional<XmlNode> card = child(m, "ApplicableTradeSettlementFinancialCard")) {
+        if (const std::optional<XmlNode> card =
+                child(m, "ApplicableTradeSettlementFinancialCard")) {
             Group g = open("BG-18", *card);
             add(g, *card, {"BT-87", "ID"});
             add(g, *card, {"BT-88", "CardholderName"});
@@ -234,7 +236,8 @@ void payment(Group &invoice, const XmlNode &settlement)
     }
     {
         Group g = open("BG-19", settlement);
-        for (auto walk = settlement.childWalk("SpecifiedTradePaymentTerms"); auto terms = walk.next();) {
+        for (auto walk = settlement.childWalk("SpecifiedTradePaymentTerms");
+             auto terms = walk.next();) {
             if (add(g, *terms, {"BT-89", "DirectDebitMandateID"})) {
                 break;
             }
@@ -276,7 +279,8 @@ void documentAllowancesAndCharges(Group &invoice, const XmlNode &settlement)
         {"BT-104", "Reason"},
         {"BT-105", "ReasonCode"},
     }};
-    for (auto walk = settlement.childWalk("SpecifiedTradeAllowanceCharge"); auto ac = walk.next();) {
+    for (auto walk = settlement.childWalk("SpecifiedTradeAllowanceCharge");
+         auto ac = walk.next();) {
         const bool charge = isCharge(*ac);
         Group group = open(charge ? "BG-21" : "BG-20", *ac);
         addAll(group, *ac, charge ? chargeTable : allowance);
@@ -286,7 +290,8 @@ void documentAllowancesAndCharges(Group &invoice, const XmlNode &settlement)
 
 void totals(Group &invoice, const XmlNode &settlement)
 {
-    const std::optional<XmlNode> sum = child(settlement, "SpecifiedTradeSettlementHeaderMonetarySummation");
+    const std::optional<XmlNode> sum =
+        child(settlement, "SpecifiedTradeSettlementHeaderMonetarySummation");
     if (!sum) {
         return;
     }
@@ -351,7 +356,8 @@ void additionalDocuments(Group &invoice, const XmlNode &agreement)
 {
     bool tenderRead = false;
     bool objectRead = false;
-    for (auto walk = agreement.childWalk("AdditionalReferencedDocument"); auto document = walk.next();) {
+    for (auto walk = agreement.childWalk("AdditionalReferencedDocument");
+         auto document = walk.next();) {
         const std::string type = typeCode(*document);
         if (type == "50") {
             if (!tenderRead) {
@@ -374,7 +380,6 @@ void additionalDocuments(Group &invoice, const XmlNode &agreement)
         }
     }
 }
-
 
 Group line(const XmlNode &element, const LineGroupIds &ids)
 {
@@ -403,7 +408,8 @@ Group line(const XmlNode &element, const LineGroupIds &ids)
         add(group, *lineDelivery, {"BT-130", "BilledQuantity/@unitCode"});
     }
     if (settlement) {
-        add(group, *settlement, {"BT-131", "SpecifiedTradeSettlementLineMonetarySummation/LineTotalAmount"});
+        add(group, *settlement,
+            {"BT-131", "SpecifiedTradeSettlementLineMonetarySummation/LineTotalAmount"});
     }
     if (agreement) {
         add(group, *agreement, {"BT-132", "BuyerOrderReferencedDocument/LineID"});
@@ -425,7 +431,8 @@ Group line(const XmlNode &element, const LineGroupIds &ids)
             {"BT-144", "Reason"},
             {"BT-145", "ReasonCode"},
         }};
-        for (auto walk = settlement->childWalk("SpecifiedTradeAllowanceCharge"); auto ac = walk.next();) {
+        for (auto walk = settlement->childWalk("SpecifiedTradeAllowanceCharge");
+             auto ac = walk.next();) {
             const bool charge = isCharge(*ac);
             Group g = open(charge ? ids.charge : ids.allowance, *ac);
             addAll(g, *ac, charge ? chargeTable : allowance);
@@ -449,7 +456,8 @@ Group line(const XmlNode &element, const LineGroupIds &ids)
             for (const std::optional<XmlNode> &price : {gross, net}) {
                 const std::optional<XmlNode> quantity =
                     price ? child(*price, "BasisQuantity") : std::nullopt;
-                if (quantity && (!base || *quantity->position() < *child(*base, "BasisQuantity")->position())) {
+                if (quantity &&
+                    (!base || *quantity->position() < *child(*base, "BasisQuantity")->position())) {
                     base = price;
                 }
             }
@@ -475,13 +483,15 @@ Group line(const XmlNode &element, const LineGroupIds &ids)
         add(g, *product, {"BT-155", "SellerAssignedID"});
         add(g, *product, {"BT-156", "BuyerAssignedID"});
         add(g, *product, {"BT-157", "GlobalID", schemeId});
-        for (auto walk = product->childWalk("DesignatedProductClassification"); auto c = walk.next();) {
+        for (auto walk = product->childWalk("DesignatedProductClassification");
+             auto c = walk.next();) {
             if (const std::optional<XmlNode> code = child(*c, "ClassCode")) {
                 add(g, "BT-158", *code, listId | listVersionId);
             }
         }
         add(g, *product, {"BT-159", "OriginTradeCountry/ID"});
-        for (auto walk = product->childWalk("ApplicableProductCharacteristic"); auto p = walk.next();) {
+        for (auto walk = product->childWalk("ApplicableProductCharacteristic");
+             auto p = walk.next();) {
             Group attribute = open(ids.attribute, *p);
             add(attribute, *p, {"BT-160", "Description"});
             add(attribute, *p, {"BT-161", "Value"});
@@ -496,14 +506,14 @@ bool declaresXRechnungExtension(const XmlNode &root)
 {
     const std::optional<XmlNode> guideline =
         at(root, "ExchangedDocumentContext/GuidelineSpecifiedDocumentContextParameter/ID");
-    return guideline &&
-           trimmedText(*guideline).find("urn:xeinkauf.de:kosit:extension:xrechnung") !=
-               std::string::npos;
+    return guideline && trimmedText(*guideline).find("urn:xeinkauf.de:kosit:extension:xrechnung") !=
+                            std::string::npos;
 }
 
 std::string parentLineId(const XmlNode &element)
 {
-    const std::optional<XmlNode> parent = at(element, "AssociatedDocumentLineDocument/ParentLineID");
+    const std::optional<XmlNode> parent =
+        at(element, "AssociatedDocumentLineDocument/ParentLineID");
     return parent ? trimmedText(*parent) : std::string();
 }
 
@@ -546,8 +556,7 @@ void lines(Group &invoice, const XmlNode &transaction, bool subLines)
     std::vector<std::size_t> tops;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         const auto parent = parents[i].empty() ? byId.end() : byId.find(parents[i]);
-        if (parent != byId.end() && parent->second < i &&
-            depth[parent->second] < maxSubLineDepth) {
+        if (parent != byId.end() && parent->second < i && depth[parent->second] < maxSubLineDepth) {
             children[parent->second].push_back(i);
             depth[i] = depth[parent->second] + 1;
         } else {
@@ -615,7 +624,8 @@ TermTree readCii(const XmlNode &root)
                 break;
             }
         }
-        for (auto walk = settlement->childWalk("SpecifiedTradePaymentTerms"); auto terms = walk.next();) {
+        for (auto walk = settlement->childWalk("SpecifiedTradePaymentTerms");
+             auto terms = walk.next();) {
             if (add(invoice, *terms, {"BT-9", "DueDateDateTime/DateTimeString", date102})) {
                 break;
             }
@@ -629,12 +639,15 @@ TermTree readCii(const XmlNode &root)
         add(invoice, *agreement, {"BT-14", "SellerOrderReferencedDocument/IssuerAssignedID"});
     }
     if (deliveryElement) {
-        add(invoice, *deliveryElement, {"BT-15", "ReceivingAdviceReferencedDocument/IssuerAssignedID"});
-        add(invoice, *deliveryElement, {"BT-16", "DespatchAdviceReferencedDocument/IssuerAssignedID"});
+        add(invoice, *deliveryElement,
+            {"BT-15", "ReceivingAdviceReferencedDocument/IssuerAssignedID"});
+        add(invoice, *deliveryElement,
+            {"BT-16", "DespatchAdviceReferencedDocument/IssuerAssignedID"});
     }
     if (settlement) {
         add(invoice, *settlement, {"BT-19", "ReceivableSpecifiedTradeAccountingAccount/ID"});
-        for (auto walk = settlement->childWalk("SpecifiedTradePaymentTerms"); auto terms = walk.next();) {
+        for (auto walk = settlement->childWalk("SpecifiedTradePaymentTerms");
+             auto terms = walk.next();) {
             if (add(invoice, *terms, {"BT-20", "Description"})) {
                 break;
             }
@@ -655,7 +668,8 @@ TermTree readCii(const XmlNode &root)
         attach(invoice, std::move(group));
     }
     if (settlement) {
-        for (auto walk = settlement->childWalk("InvoiceReferencedDocument"); auto reference = walk.next();) {
+        for (auto walk = settlement->childWalk("InvoiceReferencedDocument");
+             auto reference = walk.next();) {
             Group group = open("BG-3", *reference);
             add(group, *reference, {"BT-25", "IssuerAssignedID"});
             add(group, *reference, {"BT-26", "FormattedIssueDateTime/DateTimeString", date102});

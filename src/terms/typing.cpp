@@ -42,7 +42,8 @@ std::optional<Decimal> decimal(const Group &group, std::string_view id)
 
 ENIdentifier identifierOf(const Term &term)
 {
-    return ENIdentifier{trimmedText(term.value), term.schemeIdentifier(), term.schemeVersionIdentifier()};
+    return ENIdentifier{trimmedText(term.value), term.schemeIdentifier(),
+                        term.schemeVersionIdentifier()};
 }
 
 std::optional<ENIdentifier> identifier(const Group &group, std::string_view id)
@@ -94,7 +95,9 @@ auto address(const AddressIds &ids)
 
 auto contact(std::string_view point, std::string_view phone, std::string_view email)
 {
-    return [=](const Group &g) { return ENContact{text(g, point), text(g, phone), text(g, email)}; };
+    return [=](const Group &g) {
+        return ENContact{text(g, point), text(g, phone), text(g, email)};
+    };
 }
 
 ENPeriod period(const Group &g, std::string_view start, std::string_view end)
@@ -117,7 +120,6 @@ ENLineAllowanceCharge lineAllowanceCharge(const Group &g, int first)
                                  text(g, id(3)), text(g, id(4))};
 }
 
-
 // The line of `g` into `l` (a new, empty record): filled where it stands, as an invoice
 // may hold a great many.
 void line(const Group &g, const LineGroupIds &ids, ENLine &l)
@@ -130,8 +132,8 @@ void line(const Group &g, const LineGroupIds &ids, ENLine &l)
     l.netAmount = decimal(g, "BT-131");
     l.purchaseOrderLineReference = text(g, "BT-132");
     l.buyerAccountingReference = text(g, "BT-133");
-    l.period = one<ENPeriod>(g, ids.period,
-                             [](const Group &p) { return period(p, "BT-134", "BT-135"); });
+    l.period =
+        one<ENPeriod>(g, ids.period, [](const Group &p) { return period(p, "BT-134", "BT-135"); });
     l.allowances = each<ENLineAllowanceCharge>(
         g, ids.allowance, [](const Group &a) { return lineAllowanceCharge(a, 136); });
     l.charges = each<ENLineAllowanceCharge>(
@@ -231,16 +233,16 @@ ENInvoice typedInvoice(const TermTree &tree)
         return ENPayee{text(p, "BT-59"), identifier(p, "BT-60"), identifier(p, "BT-61")};
     });
     invoice.taxRepresentative = one<ENTaxRepresentative>(g, "BG-11", [](const Group &t) {
-        return ENTaxRepresentative{
-            text(t, "BT-62"), identifier(t, "BT-63"),
-            one<ENAddress>(t, "BG-12",
-                           address({"BT-64", "BT-65", "BT-164", "BT-66", "BT-67", "BT-68", "BT-69"}))};
+        return ENTaxRepresentative{text(t, "BT-62"), identifier(t, "BT-63"),
+                                   one<ENAddress>(t, "BG-12",
+                                                  address({"BT-64", "BT-65", "BT-164", "BT-66",
+                                                           "BT-67", "BT-68", "BT-69"}))};
     });
     invoice.delivery = one<ENDelivery>(g, "BG-13", [](const Group &d) {
-        return ENDelivery{
-            text(d, "BT-70"), identifier(d, "BT-71"), date(d, "BT-72"),
-            one<ENAddress>(d, "BG-15",
-                           address({"BT-75", "BT-76", "BT-165", "BT-77", "BT-78", "BT-79", "BT-80"}))};
+        return ENDelivery{text(d, "BT-70"), identifier(d, "BT-71"), date(d, "BT-72"),
+                          one<ENAddress>(d, "BG-15",
+                                         address({"BT-75", "BT-76", "BT-165", "BT-77", "BT-78",
+                                                  "BT-79", "BT-80"}))};
     });
     invoice.invoicingPeriod =
         one<ENPeriod>(g, "BG-14", [](const Group &p) { return period(p, "BT-73", "BT-74"); });

@@ -214,8 +214,8 @@ void delivery(Group &invoice, const XmlNode &root)
     attach(invoice, std::move(group));
 }
 
-void period(Group &parent, std::string_view groupId, std::string_view start,
-            std::string_view end, const XmlNode &context)
+void period(Group &parent, std::string_view groupId, std::string_view start, std::string_view end,
+            const XmlNode &context)
 {
     const std::optional<XmlNode> element = child(context, "InvoicePeriod");
     if (!element) {
@@ -278,8 +278,8 @@ void payment(Group &invoice, const XmlNode &root)
         Group group = open("BG-16", first);
         add(group, first, {"BT-81", "PaymentMeansCode"});
         // The text and the remittance information: the first the means of the code give.
-        for (const Binding &binding : {Binding{"BT-82", "PaymentMeansCode/@name"},
-                                       Binding{"BT-83", "PaymentID"}}) {
+        for (const Binding &binding :
+             {Binding{"BT-82", "PaymentMeansCode/@name"}, Binding{"BT-83", "PaymentID"}}) {
             for (const XmlNode &m : members) {
                 if (add(group, m, binding)) {
                     break;
@@ -399,8 +399,9 @@ void totals(Group &invoice, const XmlNode &root)
         }
     }
     if (monetary || vatTotal || accountingVatTotal) {
-        Group group =
-            open("BG-22", monetary ? *monetary : vatTotal ? *vatTotal : *accountingVatTotal);
+        Group group = open("BG-22", monetary   ? *monetary
+                                    : vatTotal ? *vatTotal
+                                               : *accountingVatTotal);
         if (monetary) {
             add(group, *monetary, {"BT-106", "LineExtensionAmount"});
             add(group, *monetary, {"BT-107", "AllowanceTotalAmount"});
@@ -503,7 +504,6 @@ void lineAllowancesAndCharges(Group &line, const XmlNode &element, std::string_v
     }
 }
 
-
 void line(Group &parent, const XmlNode &element, const LineGroupIds &ids, bool creditNote,
           bool extension)
 {
@@ -589,8 +589,9 @@ void line(Group &parent, const XmlNode &element, const LineGroupIds &ids, bool c
 bool declaresXRechnungExtension(const XmlNode &root)
 {
     const std::optional<XmlNode> customization = child(root, "CustomizationID");
-    return customization && trimmedText(*customization).find(
-                                "urn:xeinkauf.de:kosit:extension:xrechnung") != std::string::npos;
+    return customization &&
+           trimmedText(*customization).find("urn:xeinkauf.de:kosit:extension:xrechnung") !=
+               std::string::npos;
 }
 
 } // namespace

@@ -137,17 +137,18 @@ const TermCase bindingCases[] = {
      ubl("<cac:PaymentMeans><cbc:PaymentMeansCode name=\"SEPA\">58</cbc:PaymentMeansCode>"
          "<cbc:PaymentID>REF-1</cbc:PaymentID>"
          "<cac:PayeeFinancialAccount><cbc:ID>DE02120300000000202051</cbc:ID>"
-         "<cac:FinancialInstitutionBranch><cbc:ID>BYLADEM1001</cbc:ID></cac:FinancialInstitutionBranch>"
+         "<cac:FinancialInstitutionBranch><cbc:ID>BYLADEM1001</cbc:ID></"
+         "cac:FinancialInstitutionBranch>"
          "</cac:PayeeFinancialAccount></cac:PaymentMeans>"
          "<cac:PaymentMeans><cbc:PaymentMeansCode>58</cbc:PaymentMeansCode>"
-         "<cac:PayeeFinancialAccount><cbc:ID>DE75512108001245126199</cbc:ID></cac:PayeeFinancialAccount>"
+         "<cac:PayeeFinancialAccount><cbc:ID>DE75512108001245126199</cbc:ID></"
+         "cac:PayeeFinancialAccount>"
          "</cac:PaymentMeans>"
          "<cac:PaymentMeans><cbc:PaymentMeansCode>48</cbc:PaymentMeansCode>"
          "<cac:CardAccount><cbc:PrimaryAccountNumberID>1234</cbc:PrimaryAccountNumberID>"
          "<cbc:NetworkID>VISA</cbc:NetworkID></cac:CardAccount></cac:PaymentMeans>"),
      {"BG-16[1]/BT-81 = 58", "BG-16[1]/BT-82 = SEPA", "BG-16[1]/BT-83 = REF-1",
-      "BG-16[1]/BG-17[1]/BT-84 = DE02120300000000202051",
-      "BG-16[1]/BG-17[1]/BT-86 = BYLADEM1001",
+      "BG-16[1]/BG-17[1]/BT-84 = DE02120300000000202051", "BG-16[1]/BG-17[1]/BT-86 = BYLADEM1001",
       "BG-16[1]/BG-17[2]/BT-84 = DE75512108001245126199", "BG-16[2]/BT-81 = 48",
       "BG-16[2]/BG-18[1]/BT-87 = 1234"},
      {"BG-16[3]/BT-81", "BG-16[2]/BG-17[1]/BT-84"}},
@@ -157,7 +158,8 @@ const TermCase bindingCases[] = {
          "<cac:PartyIdentification><cbc:ID schemeID=\"0088\">4000001123452</cbc:ID>"
          "</cac:PartyIdentification></cac:Party></cac:AccountingSupplierParty>"
          "<cac:PaymentMeans><cbc:PaymentMeansCode>59</cbc:PaymentMeansCode><cac:PaymentMandate>"
-         "<cbc:ID>MANDATE-7</cbc:ID><cac:PayerFinancialAccount><cbc:ID>DE02500105170137075030</cbc:ID>"
+         "<cbc:ID>MANDATE-7</cbc:ID><cac:PayerFinancialAccount><cbc:ID>DE02500105170137075030</"
+         "cbc:ID>"
          "</cac:PayerFinancialAccount></cac:PaymentMandate></cac:PaymentMeans>"),
      {"BG-16[1]/BG-19[1]/BT-89 = MANDATE-7",
       "BG-16[1]/BG-19[1]/BT-90 = DE98ZZZ09999999999 (scheme SEPA)",
@@ -165,7 +167,8 @@ const TermCase bindingCases[] = {
       "BG-4[1]/BT-29 = 4000001123452 (scheme 0088)"},
      {}},
     {"UblLinePeriodAllowancesChargesAndAttributes",
-     ubl("<cac:InvoiceLine><cbc:ID>1</cbc:ID><cbc:InvoicedQuantity unitCode=\"H87\">3</cbc:InvoicedQuantity>"
+     ubl("<cac:InvoiceLine><cbc:ID>1</cbc:ID><cbc:InvoicedQuantity "
+         "unitCode=\"H87\">3</cbc:InvoicedQuantity>"
          "<cbc:LineExtensionAmount currencyID=\"EUR\">27.00</cbc:LineExtensionAmount>"
          "<cac:InvoicePeriod><cbc:StartDate>2024-03-01</cbc:StartDate>"
          "<cbc:EndDate>2024-03-31</cbc:EndDate></cac:InvoicePeriod>"
@@ -324,8 +327,9 @@ TEST(TermTree, KeepsTheLineOfEachElement)
     EXPECT_EQ(tree->invoice.term("BT-2")->line, 6u);
 
     // From line 65,535 on the XML layer gives one number for all lines: no line is known.
-    const std::optional<terms::TermTree> tall = read(
-        ubl("\n<cbc:ID>INV-1</cbc:ID>" + std::string(70000, '\n') + "<cbc:IssueDate>2024-03-01</cbc:IssueDate>"));
+    const std::optional<terms::TermTree> tall =
+        read(ubl("\n<cbc:ID>INV-1</cbc:ID>" + std::string(70000, '\n') +
+                 "<cbc:IssueDate>2024-03-01</cbc:IssueDate>"));
     ASSERT_TRUE(tall);
     EXPECT_EQ(tall->invoice.term("BT-1")->line, 4u);
     EXPECT_EQ(tall->invoice.term("BT-2")->line, std::nullopt);
@@ -358,7 +362,8 @@ TEST(BothSyntaxes, TheSameInvoiceGivesTheSameTermsAndModel)
     std::vector<std::string> ciiTerms = flat(*cii);
     std::sort(ublTerms.begin(), ublTerms.end());
     std::sort(ciiTerms.begin(), ciiTerms.end());
-    const auto vat = std::find(ciiTerms.begin(), ciiTerms.end(), "BG-4[1]/BT-31 = DE123456789 (scheme VA)");
+    const auto vat =
+        std::find(ciiTerms.begin(), ciiTerms.end(), "BG-4[1]/BT-31 = DE123456789 (scheme VA)");
     ASSERT_NE(vat, ciiTerms.end());
     *vat = "BG-4[1]/BT-31 = DE123456789";
     EXPECT_EQ(ublTerms, ciiTerms);
@@ -388,16 +393,16 @@ TEST(BothSyntaxes, TheSameInvoiceGivesTheSameTermsAndModel)
 
 TEST(TypedInvoice, HoldsWhatReadsAsItsTypeAndNothingElse)
 {
-    const std::optional<terms::TermTree> tree = read(ubl(
-        "<cbc:ID> INV-9 </cbc:ID><cbc:IssueDate>2024-02-30</cbc:IssueDate>"
-        "<cbc:DueDate>2024-04-01</cbc:DueDate><cbc:BuyerReference>04011000-12345-67"
-        "</cbc:BuyerReference><cac:AccountingSupplierParty><cac:Party><cac:PartyName><cbc:Name>"
-        "Muster GmbH</cbc:Name></cac:PartyName></cac:Party></cac:AccountingSupplierParty>"
-        "<cac:LegalMonetaryTotal><cbc:PayableAmount currencyID=\"EUR\">1,19</cbc:PayableAmount>"
-        "<cbc:TaxExclusiveAmount currencyID=\"EUR\">100.00</cbc:TaxExclusiveAmount>"
-        "</cac:LegalMonetaryTotal>"
-        "<cac:InvoiceLine><cbc:ID>1</cbc:ID><cbc:InvoicedQuantity unitCode=\"C62\">2.5"
-        "</cbc:InvoicedQuantity></cac:InvoiceLine>"));
+    const std::optional<terms::TermTree> tree = read(
+        ubl("<cbc:ID> INV-9 </cbc:ID><cbc:IssueDate>2024-02-30</cbc:IssueDate>"
+            "<cbc:DueDate>2024-04-01</cbc:DueDate><cbc:BuyerReference>04011000-12345-67"
+            "</cbc:BuyerReference><cac:AccountingSupplierParty><cac:Party><cac:PartyName><cbc:Name>"
+            "Muster GmbH</cbc:Name></cac:PartyName></cac:Party></cac:AccountingSupplierParty>"
+            "<cac:LegalMonetaryTotal><cbc:PayableAmount currencyID=\"EUR\">1,19</cbc:PayableAmount>"
+            "<cbc:TaxExclusiveAmount currencyID=\"EUR\">100.00</cbc:TaxExclusiveAmount>"
+            "</cac:LegalMonetaryTotal>"
+            "<cac:InvoiceLine><cbc:ID>1</cbc:ID><cbc:InvoicedQuantity unitCode=\"C62\">2.5"
+            "</cbc:InvoicedQuantity></cac:InvoiceLine>"));
     ASSERT_TRUE(tree);
     const model::ENInvoice invoice = terms::typedInvoice(*tree);
     EXPECT_EQ(invoice.number, "INV-9");

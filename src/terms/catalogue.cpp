@@ -115,9 +115,10 @@ constexpr std::array table = {
     opt("BT-70", "Deliver to party name", T::text, "BG-13"),
     opt("BT-71", "Deliver to location identifier", T::identifier, "BG-13"),
     opt("BT-72", "Actual delivery date", T::date, "BG-13"),
-    // The invoicing period is read and listed beside the delivery information, where both
-    // syntaxes write it (UBL's InvoicePeriod, CII's BillingSpecifiedPeriod of the
-    // settlement), not inside it.
+    // EN 16931's table places the invoicing period among the delivery information (BG-13).
+    // Both syntaxes write it apart from the delivery (UBL's InvoicePeriod at the top, CII's
+    // BillingSpecifiedPeriod of the settlement), and here it is a group of its own at the
+    // top, so that "BG-14[1]/BT-73" is found whether or not the invoice has a delivery.
     opt("BG-14", "INVOICING PERIOD", T::group),
     opt("BT-73", "Invoicing period start date", T::date, "BG-14"),
     opt("BT-74", "Invoicing period end date", T::date, "BG-14"),

@@ -352,42 +352,44 @@ struct ENThirdPartyPayment
 // The invoice (or credit note).
 struct ENInvoice
 {
-    std::optional<std::string> number;                        // BT-1
-    std::optional<Date> issueDate;                            // BT-2
-    std::optional<std::string> typeCode;                      // BT-3
-    std::optional<std::string> currencyCode;                  // BT-5
-    std::optional<std::string> vatAccountingCurrencyCode;     // BT-6
-    std::optional<Date> taxPointDate;                         // BT-7
-    std::optional<std::string> taxPointDateCode;              // BT-8
-    std::optional<Date> paymentDueDate;                       // BT-9
-    std::optional<std::string> buyerReference;                // BT-10
-    std::optional<std::string> projectReference;              // BT-11
-    std::optional<std::string> contractReference;             // BT-12
-    std::optional<std::string> purchaseOrderReference;        // BT-13
-    std::optional<std::string> salesOrderReference;           // BT-14
-    std::optional<std::string> receivingAdviceReference;      // BT-15
-    std::optional<std::string> despatchAdviceReference;       // BT-16
-    std::optional<std::string> tenderOrLotReference;          // BT-17
-    std::optional<ENIdentifier> invoicedObjectIdentifier;     // BT-18
-    std::optional<std::string> buyerAccountingReference;      // BT-19
-    std::optional<std::string> paymentTerms;                  // BT-20
-    std::vector<ENNote> notes;                                // BG-1
-    std::optional<ENProcessControl> processControl;           // BG-2
-    std::vector<ENPrecedingInvoice> precedingInvoices;        // BG-3
-    std::optional<ENSeller> seller;                           // BG-4
-    std::optional<ENBuyer> buyer;                             // BG-7
-    std::optional<ENPayee> payee;                             // BG-10
-    std::optional<ENTaxRepresentative> taxRepresentative;     // BG-11
-    std::optional<ENDelivery> delivery;                       // BG-13
-    std::optional<ENPeriod> invoicingPeriod;                  // BG-14
-    std::optional<ENPaymentInstructions> paymentInstructions; // BG-16
-    std::vector<ENDocumentAllowanceCharge> allowances;        // BG-20
-    std::vector<ENDocumentAllowanceCharge> charges;           // BG-21
-    std::optional<ENTotals> totals;                           // BG-22
-    std::vector<ENVatBreakdown> vatBreakdown;                 // BG-23
-    std::vector<ENSupportingDocument> supportingDocuments;    // BG-24
-    std::vector<ENLine> lines;                                // BG-25
-    std::vector<ENThirdPartyPayment> thirdPartyPayments;      // BG-DEX-09
+    std::optional<std::string> number;                    // BT-1
+    std::optional<Date> issueDate;                        // BT-2
+    std::optional<std::string> typeCode;                  // BT-3
+    std::optional<std::string> currencyCode;              // BT-5
+    std::optional<std::string> vatAccountingCurrencyCode; // BT-6
+    std::optional<Date> taxPointDate;                     // BT-7
+    std::optional<std::string> taxPointDateCode;          // BT-8
+    std::optional<Date> paymentDueDate;                   // BT-9
+    std::optional<std::string> buyerReference;            // BT-10
+    std::optional<std::string> projectReference;          // BT-11
+    std::optional<std::string> contractReference;         // BT-12
+    std::optional<std::string> purchaseOrderReference;    // BT-13
+    std::optional<std::string> salesOrderReference;       // BT-14
+    std::optional<std::string> receivingAdviceReference;  // BT-15
+    std::optional<std::string> despatchAdviceReference;   // BT-16
+    std::optional<std::string> tenderOrLotReference;      // BT-17
+    std::optional<ENIdentifier> invoicedObjectIdentifier; // BT-18
+    std::optional<std::string> buyerAccountingReference;  // BT-19
+    std::optional<std::string> paymentTerms;              // BT-20
+    std::vector<ENNote> notes;                            // BG-1
+    std::optional<ENProcessControl> processControl;       // BG-2
+    std::vector<ENPrecedingInvoice> precedingInvoices;    // BG-3
+    std::optional<ENSeller> seller;                       // BG-4
+    std::optional<ENBuyer> buyer;                         // BG-7
+    std::optional<ENPayee> payee;                         // BG-10
+    std::optional<ENTaxRepresentative> taxRepresentative; // BG-11
+    std::optional<ENDelivery> delivery;                   // BG-13
+    std::optional<ENPeriod> invoicingPeriod;              // BG-14
+    // BG-16: one for each means of payment. The standard has one; a UBL invoice may offer
+    // several (PaymentMeans of different codes), and none is dropped.
+    std::vector<ENPaymentInstructions> paymentInstructions; // BG-16
+    std::vector<ENDocumentAllowanceCharge> allowances;      // BG-20
+    std::vector<ENDocumentAllowanceCharge> charges;         // BG-21
+    std::optional<ENTotals> totals;                         // BG-22
+    std::vector<ENVatBreakdown> vatBreakdown;               // BG-23
+    std::vector<ENSupportingDocument> supportingDocuments;  // BG-24
+    std::vector<ENLine> lines;                              // BG-25
+    std::vector<ENThirdPartyPayment> thirdPartyPayments;    // BG-DEX-09
 
     bool operator==(const ENInvoice &) const = default;
 };

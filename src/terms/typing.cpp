@@ -246,7 +246,7 @@ ENInvoice typedInvoice(const TermTree &tree)
     });
     invoice.invoicingPeriod =
         one<ENPeriod>(g, "BG-14", [](const Group &p) { return period(p, "BT-73", "BT-74"); });
-    invoice.paymentInstructions = one<ENPaymentInstructions>(g, "BG-16", [](const Group &p) {
+    invoice.paymentInstructions = each<ENPaymentInstructions>(g, "BG-16", [](const Group &p) {
         ENPaymentInstructions payment;
         payment.meansTypeCode = text(p, "BT-81");
         payment.meansText = text(p, "BT-82");

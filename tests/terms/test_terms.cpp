@@ -379,8 +379,8 @@ TEST(BothSyntaxes, TheSameInvoiceGivesTheSameTermsAndModel)
     EXPECT_EQ(fromUbl.paymentDueDate, model::Date::fromYearMonthDay(2024, 3, 31));
     ASSERT_EQ(fromUbl.notes.size(), 1u);
     EXPECT_EQ(fromUbl.notes[0].subjectCode, "AAI");
-    ASSERT_TRUE(fromUbl.paymentInstructions);
-    EXPECT_EQ(fromUbl.paymentInstructions->creditTransfers.size(), 2u);
+    ASSERT_EQ(fromUbl.paymentInstructions.size(), 1u);
+    EXPECT_EQ(fromUbl.paymentInstructions[0].creditTransfers.size(), 2u);
     ASSERT_TRUE(fromUbl.invoicingPeriod);
     EXPECT_EQ(fromUbl.invoicingPeriod->endDate, model::Date::fromYearMonthDay(2024, 2, 29));
     ASSERT_EQ(fromUbl.lines.size(), 1u);
@@ -418,6 +418,27 @@ TEST(TypedInvoice, HoldsWhatReadsAsItsTypeAndNothingElse)
     ASSERT_EQ(invoice.lines.size(), 1u);
     EXPECT_EQ(invoice.lines[0].quantity, model::Decimal::fromString("2.5"));
     EXPECT_EQ(invoice.lines[0].quantityUnitCode, "C62");
+}
+
+TEST(TypedInvoice, KeepsEveryMeansOfPayment)
+{
+    const std::optional<terms::TermTree> tree =
+        read(ubl("<cac:PaymentMeans><cbc:PaymentMeansCode>58</cbc:PaymentMeansCode>"
+                 "<cac:PayeeFinancialAccount><cbc:ID>DE02120300000000202051</cbc:ID>"
+                 "</cac:PayeeFinancialAccount></cac:PaymentMeans>"
+                 "<cac:PaymentMeans><cbc:PaymentMeansCode>48</cbc:PaymentMeansCode>"
+                 "<cac:CardAccount><cbc:PrimaryAccountNumberID>1234</cbc:PrimaryAccountNumberID>"
+                 "</cac:CardAccount></cac:PaymentMeans>"));
+    ASSERT_TRUE(tree);
+    const model::ENInvoice invoice = terms::typedInvoice(*tree);
+    ASSERT_EQ(invoice.paymentInstructions.size(), 2u);
+    EXPECT_EQ(invoice.paymentInstructions[0].meansTypeCode, "58");
+    ASSERT_EQ(invoice.paymentInstructions[0].creditTransfers.size(), 1u);
+    EXPECT_EQ(invoice.paymentInstructions[0].creditTransfers[0].accountIdentifier->value,
+              "DE02120300000000202051");
+    EXPECT_EQ(invoice.paymentInstructions[1].meansTypeCode, "48");
+    ASSERT_TRUE(invoice.paymentInstructions[1].card);
+    EXPECT_EQ(invoice.paymentInstructions[1].card->primaryAccountNumber, "1234");
 }
 
 TEST(TypedInvoice, NestsSubInvoiceLinesUnderTheirLine)

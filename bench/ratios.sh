@@ -12,8 +12,11 @@
 #      without XML_PARSE_HUGE)
 #   5. vellora-dump / `xmllint --noout` on the same 10,000-line invoice written as a Cross
 #      Industry Invoice (CII; goal <= 2, as for the UBL one)
-#   6. `vellora-dump --findings` (the EN 16931 rule check) / `xmllint --noout` on the
-#      10,000-line invoice (goal <= 2.5), and 7. the same on 10,000 / on 1,000 lines
+#   6. `vellora-dump --terms` (every business term as well) / `xmllint --noout` on the
+#      10,000-line invoice (goal <= 2), and `vellora-dump --terms` on 10,000 lines / on
+#      1,000 lines (goal <= 11: linear)
+#   7. `vellora-dump --findings` (the EN 16931 rule check) / `xmllint --noout` on the
+#      10,000-line invoice (goal <= 2.5), and 8. the same on 10,000 / on 1,000 lines
 #      (goal <= 11: linear)
 # Each time is the median of RUNS runs (default 7), the commands taking turns. Peak memory
 # is the maximum resident set size reported by GNU time. Prints the load average too.
@@ -40,6 +43,8 @@ for file in "$work"/*.xml; do
 done
 grep -q '"syntax": "CII"' <("$dump" "$work/cii-10000.xml") ||
     { echo "the CII invoice was not read as CII" >&2; exit 1; }
+grep -q '"term": "BG-25\[10000\]/BT-126"' <("$dump" --terms "$work/lines-10000.xml") ||
+    { echo "--terms did not list the 10,000th line" >&2; exit 1; }
 
 findings() { # FILE: the dump with the rule check; exit status 3 (rule errors) is an answer
     "$dump" --findings "$1" || [[ $? -eq 3 ]]
@@ -51,7 +56,7 @@ peakKiB() { # command... : maximum resident set size in KiB
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 dump1k=() dump10k=() lint10k=() dumpPdf=() lintPdf=() dumpCii=() lintCii=()
-rules1k=() rules10k=()
+terms1k=() terms10k=() rules1k=() rules10k=()
 for ((i = 0; i < runs; i++)); do
     dump1k+=("$(seconds "$dump" "$work/lines-1000.xml")")
     dump10k+=("$(seconds "$dump" "$work/lines-10000.xml")")
@@ -60,6 +65,8 @@ for ((i = 0; i < runs; i++)); do
     lintPdf+=("$(seconds xmllint --noout --huge "$work/pdf-50mb.xml")")
     dumpCii+=("$(seconds "$dump" "$work/cii-10000.xml")")
     lintCii+=("$(seconds xmllint --noout "$work/cii-10000.xml")")
+    terms1k+=("$(seconds "$dump" --terms "$work/lines-1000.xml")")
+    terms10k+=("$(seconds "$dump" --terms "$work/lines-10000.xml")")
     rules1k+=("$(seconds findings "$work/lines-1000.xml")")
     rules10k+=("$(seconds findings "$work/lines-10000.xml")")
 done
@@ -70,6 +77,8 @@ dPdf=$(median "${dumpPdf[@]}")
 lPdf=$(median "${lintPdf[@]}")
 dCii=$(median "${dumpCii[@]}")
 lCii=$(median "${lintCii[@]}")
+t1k=$(median "${terms1k[@]}")
+t10k=$(median "${terms10k[@]}")
 r1k=$(median "${rules1k[@]}")
 r10k=$(median "${rules10k[@]}")
 memDump=$(peakKiB "$dump" "$work/lines-10000.xml")
@@ -80,6 +89,7 @@ printf "medians of %d runs: dump 1,000 lines %.3f s; 10,000 lines %.3f s; xmllin
     "$runs" "$d1k" "$d10k" "$l10k"
 printf "                    dump 50 MB PDF %.3f s; xmllint %.3f s\n" "$dPdf" "$lPdf"
 printf "                    dump CII 10,000 lines %.3f s; xmllint %.3f s\n" "$dCii" "$lCii"
+printf "                    dump --terms 1,000 lines %.3f s; 10,000 lines %.3f s\n" "$t1k" "$t10k"
 printf "                    dump --findings 1,000 lines %.3f s; 10,000 lines %.3f s\n" \
     "$r1k" "$r10k"
 printf "peak memory, 10,000 lines: dump %d KiB; xmllint %d KiB\n" "$memDump" "$memLint"
@@ -89,5 +99,7 @@ echo "2. dump 10,000 / 1,000 lines:         $(ratio "$d10k" "$d1k") (goal <= 11)
 echo "3. peak memory dump / xmllint:        $(ratio "$memDump" "$memLint") (goal <= 1.5)"
 echo "4. dump / xmllint, 50 MB PDF:         $(ratio "$dPdf" "$lPdf") (goal <= 2)"
 echo "5. dump / xmllint, CII 10,000 lines:  $(ratio "$dCii" "$lCii") (goal <= 2)"
-echo "6. dump --findings / xmllint, 10,000: $(ratio "$r10k" "$l10k") (goal <= 2.5)"
-echo "7. dump --findings 10,000 / 1,000:    $(ratio "$r10k" "$r1k") (goal <= 11)"
+echo "6. dump --terms / xmllint, 10,000:    $(ratio "$t10k" "$l10k") (goal <= 2)"
+echo "   dump --terms 10,000 / 1,000 lines: $(ratio "$t10k" "$t1k") (goal <= 11)"
+echo "7. dump --findings / xmllint, 10,000: $(ratio "$r10k" "$l10k") (goal <= 2.5)"
+echo "8. dump --findings 10,000 / 1,000:    $(ratio "$r10k" "$r1k") (goal <= 11)"

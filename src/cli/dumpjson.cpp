@@ -561,4 +561,34 @@ void writeFindings(JsonWriter &out, const parser::VelloraDocument &document)
     out.endArray();
 }
 
+void writeTermsField(JsonWriter &out, const parser::VelloraDocument &document)
+{
+    out.plainKey("terms");
+    const std::optional<terms::InvoiceTerms> &read = document.terms();
+    if (!read) {
+        out.null();
+        return;
+    }
+    out.beginArray();
+    terms::forEachTerm(read->tree, [&out](std::string_view path, const terms::Term &term) {
+        out.beginObject();
+        out.plainKey("term");
+        out.string(path);
+        out.plainKey("value");
+        out.string(term.text());
+        const auto attribute = [&out](PlainKey key, const std::optional<std::string> &value) {
+            if (value) {
+                out.plainKey(key);
+                out.string(*value);
+            }
+        };
+        attribute("schemeIdentifier", term.schemeIdentifier());
+        attribute("schemeVersionIdentifier", term.schemeVersionIdentifier());
+        attribute("mimeCode", term.mimeCode());
+        attribute("filename", term.filename());
+        out.endObject();
+    });
+    out.endArray();
+}
+
 } // namespace vellora::cli

@@ -18,6 +18,11 @@ using Json = nlohmann::ordered_json;
 // lists arrays.
 void writeDocumentFields(JsonWriter &out, const parser::VelloraDocument &document);
 
+// The field "terms" (vellora-dump --terms): every business term the document fills, as a
+// flat list of {"term": path, "value": text, and the attributes it has}; null when no
+// document was read.
+void writeTermsField(JsonWriter &out, const parser::VelloraDocument &document);
+
 // The field "findings": every EN 16931 rule the document breaks, as document.findings()
 // holds them ({"rule", "severity", "message", "businessTerms", "line"} each), or null when
 // no document was read.

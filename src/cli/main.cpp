@@ -19,7 +19,7 @@ constexpr int exitRuleErrors = 3; // with --findings: a readable invoice breaks 
 constexpr int exitUsage = 64;
 
 constexpr std::string_view usage =
-    "usage: vellora-dump [--help] [--version] [--findings] FILE...";
+    "usage: vellora-dump [--help] [--version] [--terms] [--findings] FILE...";
 
 using vellora::parser::DocumentReadError;
 using vellora::parser::VelloraDocument;
@@ -68,6 +68,7 @@ int main(int argc, char **argv)
     std::vector<std::string> files;
     vellora::parser::ReadOptions options;
     bool optionsEnded = false;
+    bool withTerms = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (!optionsEnded && argument == "--") {
@@ -77,6 +78,7 @@ int main(int argc, char **argv)
                       << "Reads each invoice or credit note FILE (UBL or CII XML, or a Factur-X /\n"
                       << "ZUGFeRD PDF with its XML embedded) as the viewer opens it and\n"
                       << "prints its outcome, model and SEPA payment data as JSON.\n"
+                      << "--terms adds \"terms\": every EN 16931 business term the file fills.\n"
                       << "--findings adds every EN 16931 rule the invoice breaks.\n"
                       << "Exit status: 0 valid, 1 invalid, 2 unreadable, 3 (with --findings)\n"
                       << "an invoice that breaks a rule of severity error, 64 wrong usage.\n";
@@ -84,6 +86,8 @@ int main(int argc, char **argv)
         } else if (!optionsEnded && (argument == "--version" || argument == "-v")) {
             std::cout << "vellora-dump " VELLORA_VERSION "\n";
             return exitValid;
+        } else if (!optionsEnded && argument == "--terms") {
+            withTerms = true;
         } else if (!optionsEnded && argument == "--findings") {
             options.checkRules = true;
         } else if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
@@ -104,6 +108,8 @@ int main(int argc, char **argv)
     // no second buffer (one taken after the read would have the heap tidied first).
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     vellora::cli::JsonWriter out(stdout);
+    // The terms are read only when they are printed.
+    options.readTerms = withTerms;
     if (files.size() == 1) {
         const VelloraDocument::ReadResult read = VelloraDocument::fromFile(files.front(), options);
         if (const auto *error = std::get_if<DocumentReadError>(&read)) {
@@ -112,6 +118,9 @@ int main(int argc, char **argv)
         }
         out.beginObject();
         vellora::cli::writeDocumentFields(out, std::get<VelloraDocument>(read));
+        if (withTerms) {
+            vellora::cli::writeTermsField(out, std::get<VelloraDocument>(read));
+        }
         if (options.checkRules) {
             vellora::cli::writeFindings(out, std::get<VelloraDocument>(read));
         }
@@ -131,6 +140,9 @@ int main(int argc, char **argv)
             out.string(error->reason);
         } else {
             vellora::cli::writeDocumentFields(out, std::get<VelloraDocument>(read));
+            if (withTerms) {
+                vellora::cli::writeTermsField(out, std::get<VelloraDocument>(read));
+            }
             if (options.checkRules) {
                 vellora::cli::writeFindings(out, std::get<VelloraDocument>(read));
             }

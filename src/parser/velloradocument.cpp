@@ -5,6 +5,8 @@
 #include "pdf/pdfcontainer.h"
 #include "primitives.h"
 
+#include "termbinding/bindings.h"
+
 #include "model/text.h"
 
 namespace vellora::parser {
@@ -101,8 +103,18 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
                 break;
             }
         }
+        // The terms too: the reader moves the attachments' texts out of the tree.
+        std::optional<terms::TermTree> termTree;
+        if (options.readTerms) {
+            termTree = termbinding::readCii(tree->node().children("CrossIndustryInvoice").front());
+        }
         document.m_validationResult =
             model::UBLValidationResult::valid(cii::read(std::move(*tree)));
+        // The typed model is made once the XML tree is gone, in the memory it leaves.
+        checked.result = std::string();
+        if (termTree) {
+            document.m_terms = terms::invoiceTerms(std::move(*termTree));
+        }
         document.m_reachedParser = true;
         document.m_syntax = DocumentSyntax::cii;
         return document;
@@ -126,9 +138,13 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
         }
     }
 
+    // The terms first too: the parser's read moves the attachments' texts out of the tree.
+    std::optional<terms::TermTree> termTree =
+        options.readTerms && tree ? termbinding::readUblTerms(*tree) : std::nullopt;
     // The parser reads what the XML layer made of the text, as its own parse would; the
     // tree is used up by it instead of parsing the text a second time.
     model::UBLValidationResult outcome = document.m_parser.read(std::move(checked.result));
+    checked.result = std::string();
     // Pre-check: a text that is not XML, or holds no Invoice or CreditNote element, opens
     // as text with the document's own message, not the parser's, and is not counted.
     if (const model::UBLValidationResult::Invalid *failure = outcome.failure();
@@ -143,6 +159,9 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
     document.m_reachedParser = true;
     if (document.m_validationResult->isValid()) {
         document.m_syntax = DocumentSyntax::ubl;
+        if (termTree) {
+            document.m_terms = terms::invoiceTerms(std::move(*termTree));
+        }
     }
     return document;
 }

@@ -9,6 +9,7 @@
 
 #include "model/ubldocumentinfo.h"
 #include "rules/check.h"
+#include "terms/invoiceterms.h"
 
 #include <filesystem>
 #include <optional>
@@ -44,6 +45,10 @@ struct DocumentContainer
 // What a read does besides reading the model.
 struct ReadOptions
 {
+    // Read every business term of the invoice (VelloraDocument::terms). The viewer does; a
+    // caller that never looks at them (vellora-dump without --terms) is spared their time
+    // and memory, and everything else it reads is the same.
+    bool readTerms = true;
     // Check the invoice against the EN 16931 rules (see VelloraDocument::findings).
     bool checkRules = false;
 };
@@ -124,6 +129,11 @@ public:
     // to check (ReadOptions::checkRules) or no invoice was read.
     const std::optional<std::vector<rules::Finding>> &findings() const { return m_findings; }
 
+    // Every business term the invoice fills, as a tree of terms and as the typed model, read
+    // in the same read as ublInfo from the same tree; nullopt when no document was read (the
+    // cases where syntax() is nullopt) and when the read skipped them (ReadOptions::readTerms false).
+    const std::optional<terms::InvoiceTerms> &terms() const { return m_terms; }
+
     // What saving writes: the bytes of the file that was read, unchanged (the PDF for a PDF).
     const std::string &fileContents() const { return m_container ? m_pdfBytes : m_text; }
 
@@ -146,6 +156,7 @@ private:
     bool m_reachedParser = false;
     std::optional<DocumentSyntax> m_syntax;
     std::optional<std::vector<rules::Finding>> m_findings;
+    std::optional<terms::InvoiceTerms> m_terms;
 };
 
 } // namespace vellora::parser

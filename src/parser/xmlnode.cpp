@@ -67,6 +67,18 @@ std::optional<std::string> XmlNode::attribute(std::string_view name) const
     return std::nullopt;
 }
 
+std::optional<std::uint32_t> XmlNode::line() const
+{
+    if (isDocument()) {
+        return std::nullopt;
+    }
+    // Without XML_PARSE_BIG_LINES libxml2 counts up to 65,535 and gives that for every
+    // later line too: such a line is not known.
+    const long line = xmlGetLineNo(m_tree->elements[m_index]);
+    return line > 0 && line < 65535 ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(line))
+                                    : std::nullopt;
+}
+
 std::string_view XmlNode::localName() const
 {
     return isDocument() ? std::string_view() : view(m_tree->elements[m_index]->name);

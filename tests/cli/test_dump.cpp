@@ -360,6 +360,39 @@ TEST_F(DumpFiles, FindingsStatusOfSeveralFiles)
     }
 }
 
+// --terms adds the flat list of business terms as the last key, to every object of a run;
+// null where no document was read. Without it nothing changes.
+TEST_F(DumpFiles, TermsListEveryBusinessTermOnRequest)
+{
+    const std::string order = write("order.xml", "<Order/>");
+    const DumpRun plain = dump({data + "/header-invoice.xml"});
+    EXPECT_FALSE(Json::parse(plain.out).contains("terms"));
+
+    const DumpRun one = dump({"--terms", data + "/header-invoice.xml"});
+    EXPECT_EQ(one.status, 0);
+    const Json json = Json::parse(one.out);
+    EXPECT_EQ(std::prev(json.end()).key(), "terms");
+    // The rest is what the run without --terms printed.
+    Json withoutTerms = json;
+    withoutTerms.erase("terms");
+    EXPECT_EQ(withoutTerms, Json::parse(plain.out));
+    ASSERT_TRUE(json["terms"].is_array());
+    const Json invoiceNumber = {{"term", "BT-1"}, {"value", "HDR-2024-001"}};
+    EXPECT_NE(std::find(json["terms"].begin(), json["terms"].end(), invoiceNumber),
+              json["terms"].end())
+        << json["terms"].dump(1);
+    for (const Json &term : json["terms"]) {
+        EXPECT_TRUE(term["term"].is_string() && term["value"].is_string()) << term.dump();
+    }
+
+    const DumpRun several = dump({"--terms", data + "/header-invoice.xml", order});
+    EXPECT_EQ(several.status, 1);
+    const Json array = Json::parse(several.out);
+    ASSERT_EQ(array.size(), 2u);
+    EXPECT_EQ(array[0]["terms"], json["terms"]);
+    EXPECT_TRUE(array[1]["terms"].is_null());
+}
+
 TEST(DumpUsage, WrongUsageExits64AndHelpExitsZero)
 {
     const DumpRun none = dump({});

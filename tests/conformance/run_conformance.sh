@@ -24,16 +24,8 @@ if [[ ! -x "$dump" ]]; then
     exit 1
 fi
 
-# File names contain blanks: collect them NUL-separated, in a stable order.
-files=()
-while IFS= read -r -d '' file; do
-    files+=("$file")
-done < <(find "$corpus" -type f -print0 | sort -z)
-if [[ -d "$shared/corpus/cii" ]]; then
-    while IFS= read -r -d '' file; do
-        files+=("$file")
-    done < <(find "$shared/corpus/cii" -type f \( -name '*.xml' -o -name '*.pdf' \) -print0 | sort -z)
-fi
+source "$(dirname "$0")/corpus_files.sh"
+corpusFiles "$shared"
 if [[ ${#files[@]} -eq 0 ]]; then
     echo "FAILED: no files in $corpus" >&2
     exit 1

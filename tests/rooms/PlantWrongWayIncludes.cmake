@@ -42,7 +42,7 @@ set(cases
     "sepa/views/qrimage.cpp|#include \"../../inspector/views/inspectorpanel.h\"|sepa/views may not include inspector/views"
     "app/stats/userstatsmanager.h|#  include <app/shell/documentcontroller.h>|app/stats may not include app/shell"
     "ui/symbols.cpp|#include \"../app/content/contentview.h\"|ui may not include app/content"
-    "terms/businessterms.cpp|// a room the table does not know yet|terms/businessterms.cpp: its folder is in no room"
+    "ledger/ledger.cpp|// a room the table does not know yet|ledger/ledger.cpp: its folder is in no room"
 )
 foreach(case IN LISTS cases)
     string(REPLACE "|" ";" parts "${case}")

@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: MIT
+#include "binding.h"
+
+#include "model/date.h"
+#include "model/text.h"
+
+namespace vellora::parser::termbinding::detail {
+
+using namespace vellora::terms;
+
+std::optional<XmlNode> child(const XmlNode &node, std::string_view name)
+{
+    return node.childWalk(name).next();
+}
+
+std::optional<XmlNode> at(const XmlNode &node, std::string_view path)
+{
+    if (path.empty()) {
+        return node;
+    }
+    const std::size_t slash = path.find('/');
+    if (slash == std::string_view::npos) {
+        return child(node, path);
+    }
+    const std::string_view name = path.substr(0, slash);
+    const std::string_view rest = path.substr(slash + 1);
+    // The first element the whole path reaches, in document order: a first step without
+    // the rest of the path below it does not end the search.
+    for (auto walk = node.childWalk(name); auto next = walk.next();) {
+        if (std::optional<XmlNode> found = at(*next, rest)) {
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// YYYYMMDD as YYYY-MM-DD; any other text as it is.
+std::string fromFormat102(std::string text)
+{
+    const std::string_view digits = model::trimmed(text);
+    if (digits.size() != 8 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return text;
+    }
+    std::string iso;
+    iso.reserve(10);
+    iso.append(digits.substr(0, 4))
+        .append("-")
+        .append(digits.substr(4, 2))
+        .append("-")
+        .append(digits.substr(6, 2));
+    return iso;
+}
+
+} // namespace
+
+std::string trimmedText(const XmlNode &element)
+{
+    return std::string(model::trimmed(element.textContent()));
+}
+
+Term termOf(std::string_view id, const XmlNode &element, unsigned attributes)
+{
+    Term term;
+    term.id = id;
+    if (const std::optional<std::string_view> view = element.textView()) {
+        term.value = std::string(*view);
+    } else {
+        term.value = element.textContent();
+    }
+    term.line = element.line();
+    if (attributes & (schemeId | schemeVersionId | listId | listVersionId | binaryObject)) {
+        TermDetails details;
+        if (attributes & schemeId) {
+            details.schemeIdentifier = element.attribute("schemeID");
+        }
+        if (attributes & schemeVersionId) {
+            details.schemeVersionIdentifier = element.attribute("schemeVersionID");
+        }
+        if (attributes & listId) {
+            details.schemeIdentifier = element.attribute("listID");
+        }
+        if (attributes & listVersionId) {
+            details.schemeVersionIdentifier = element.attribute("listVersionID");
+        }
+        if (attributes & binaryObject) {
+            details.content = model::SharedText(std::move(term.value));
+            term.value.clear();
+            details.mimeCode = element.attribute("mimeCode");
+            details.filename = element.attribute("filename");
+        }
+        if (details != TermDetails()) {
+            term.details = std::make_shared<const TermDetails>(std::move(details));
+        }
+    }
+    if (attributes & isoDate) {
+        // The day is the term; a zone written after it is not part of it. A text that is
+        // no day at all stays as written.
+        const std::string_view day = model::trimmed(term.value);
+        if (day.size() > 10 && day.find('T') == std::string_view::npos &&
+            model::Date::fromIsoText(day)) {
+            term.value = std::string(day.substr(0, 10));
+        }
+    }
+    if (attributes & date102) {
+        const std::optional<std::string> format = element.attribute("format");
+        if (!format || *format == "102") {
+            term.value = fromFormat102(std::move(term.value));
+        }
+    }
+    return term;
+}
+
+bool add(Group &group, const XmlNode &context, const Binding &binding)
+{
+    std::string_view path = binding.path;
+    std::string_view attribute;
+    if (const std::size_t at = path.find('@'); at != std::string_view::npos) {
+        attribute = path.substr(at + 1);
+        path = path.substr(0, at == 0 ? 0 : at - 1);
+    }
+    const std::optional<XmlNode> element = detail::at(context, path);
+    if (!element) {
+        return false;
+    }
+    if (attribute.empty()) {
+        group.terms.push_back(termOf(binding.term, *element, binding.attributes));
+        return true;
+    }
+    std::optional<std::string> value = element->attribute(attribute);
+    if (!value) {
+        return false;
+    }
+    Term term;
+    term.id = binding.term;
+    term.value = std::move(*value);
+    term.line = element->line();
+    group.terms.push_back(std::move(term));
+    return true;
+}
+
+void add(Group &group, std::string_view id, const XmlNode &element, unsigned attributes)
+{
+    group.terms.push_back(termOf(id, element, attributes));
+}
+
+void addAll(Group &group, const XmlNode &context, std::span<const Binding> table)
+{
+    for (const Binding &binding : table) {
+        add(group, context, binding);
+    }
+}
+
+Group open(std::string_view id, const XmlNode &element)
+{
+    Group group;
+    group.id = id;
+    group.line = element.line();
+    // Room for the terms most groups hold, instead of growing one term at a time.
+    group.terms.reserve(4);
+    return group;
+}
+
+Group *attach(Group &parent, Group &&group)
+{
+    if (group.terms.empty() && group.groups.empty()) {
+        return nullptr;
+    }
+    // The nearest sibling of the same ID, looked for from the end: groups of one ID come
+    // together, so a long list of lines costs one look per line.
+    group.position = 1;
+    for (auto sibling = parent.groups.rbegin(); sibling != parent.groups.rend(); ++sibling) {
+        if (sibling->id == group.id) {
+            group.position = sibling->position + 1;
+            break;
+        }
+    }
+    parent.groups.push_back(std::move(group));
+    return &parent.groups.back();
+}
+
+} // namespace vellora::parser::termbinding::detail

@@ -79,8 +79,8 @@ int main(int argc, char **argv)
         const double total = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         scrollMs.push_back(total);
         frameMs.push_back(total / std::max(1, steps));
-        const QModelIndex last = view->listView()->indexAt(
-            QPoint(10, view->listView()->viewport()->height() - 12));
+        const QModelIndex last =
+            view->listView()->indexAt(QPoint(10, view->listView()->viewport()->height() - 12));
         if (last.row() != static_cast<int>(lines)) {
             std::fprintf(stderr, "the scroll did not end at the last line (row %d)\n", last.row());
             return 1;

@@ -21,14 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::size_t split = text.find('\0');
     const QString name = QString::fromUtf8(text.substr(0, split));
     const std::optional<QString> mimeType =
-        split == std::string_view::npos
-            ? std::nullopt
-            : std::optional(QString::fromUtf8(text.substr(split + 1)));
+        split == std::string_view::npos ? std::nullopt
+                                        : std::optional(QString::fromUtf8(text.substr(split + 1)));
     const QString proposed = suggestedFileName(name, mimeType);
-    if (proposed.isEmpty() || proposed == QStringLiteral(".") ||
-        proposed == QStringLiteral("..") || proposed.contains(QLatin1Char('/')) ||
-        proposed.contains(QLatin1Char('\\')) || proposed.contains(QChar(0)) ||
-        proposed.toUtf8().size() > 255) {
+    if (proposed.isEmpty() || proposed == QStringLiteral(".") || proposed == QStringLiteral("..") ||
+        proposed.contains(QLatin1Char('/')) || proposed.contains(QLatin1Char('\\')) ||
+        proposed.contains(QChar(0)) || proposed.toUtf8().size() > 255) {
         std::abort();
     }
     return 0;

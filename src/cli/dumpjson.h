@@ -13,9 +13,9 @@ namespace vellora::cli {
 using Json = nlohmann::ordered_json;
 
 // The fields "validation", "message", "document", "sepa", "damage", "syntax" and
-// "container" of a document read from a file, into the object `out` has open. Every record is an object of all
-// its fields in declaration order; decimals are exact strings, dates "YYYY-MM-DD", absent values null,
-// lists arrays.
+// "container" of a document read from a file, into the object `out` has open. Every record is an
+// object of all its fields in declaration order; decimals are exact strings, dates "YYYY-MM-DD",
+// absent values null, lists arrays.
 void writeDocumentFields(JsonWriter &out, const parser::VelloraDocument &document);
 
 // The field "terms" (vellora-dump --terms): every business term the document fills, as a

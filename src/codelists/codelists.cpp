@@ -114,10 +114,9 @@ const std::vector<Entry> &table(CodeList list)
 
 std::optional<std::string_view> find(const std::vector<Entry> &entries, std::string_view code)
 {
-    const auto it = std::lower_bound(entries.begin(), entries.end(), code,
-                                     [](const Entry &entry, std::string_view c) {
-                                         return entry.first < c;
-                                     });
+    const auto it =
+        std::lower_bound(entries.begin(), entries.end(), code,
+                         [](const Entry &entry, std::string_view c) { return entry.first < c; });
     if (it == entries.end() || it->first != code) {
         return std::nullopt;
     }
@@ -143,7 +142,8 @@ constexpr std::array currencySupplementGerman{
 
 bool isGerman(std::string_view locale)
 {
-    return locale.substr(0, 2) == "de" && (locale.size() == 2 || locale[2] == '_' || locale[2] == '-');
+    return locale.substr(0, 2) == "de" &&
+           (locale.size() == 2 || locale[2] == '_' || locale[2] == '-');
 }
 
 template <std::size_t N>
@@ -214,7 +214,8 @@ std::optional<std::string> countryName(std::string_view code, std::string_view l
     }
     const std::string region(code);
     icu::UnicodeString name;
-    icu::Locale("und", region.c_str()).getDisplayCountry(icu::Locale(std::string(locale).c_str()), name);
+    icu::Locale("und", region.c_str())
+        .getDisplayCountry(icu::Locale(std::string(locale).c_str()), name);
     return toUtf8(name);
 }
 
@@ -229,8 +230,8 @@ std::optional<std::string> currencyName(std::string_view code, std::string_view 
     UBool isChoiceFormat = false;
     int32_t length = 0;
     const std::string localeId(locale);
-    const UChar *name = ucurr_getName(isoCode.getTerminatedBuffer(), localeId.c_str(), UCURR_LONG_NAME,
-                                      &isChoiceFormat, &length, &status);
+    const UChar *name = ucurr_getName(isoCode.getTerminatedBuffer(), localeId.c_str(),
+                                      UCURR_LONG_NAME, &isChoiceFormat, &length, &status);
     // ICU answers an unknown code with the code itself and a warning.
     if (U_SUCCESS(status) && status != U_USING_DEFAULT_WARNING && name != nullptr) {
         return toUtf8(icu::UnicodeString(name, length));

@@ -27,10 +27,10 @@ void TextCheck::advance(std::string_view text, bool complete)
         return;
     }
     // A '<' near the end may begin a declaration that the next piece finishes.
-    const std::size_t end =
-        complete ? text.size()
-                 : (text.size() >= entityDeclaration.size() ? text.size() - entityDeclaration.size() + 1
-                                                            : 0);
+    const std::size_t end = complete ? text.size()
+                                     : (text.size() >= entityDeclaration.size()
+                                            ? text.size() - entityDeclaration.size() + 1
+                                            : 0);
     if (end > m_markupNext) {
         scanMarkup(text, end);
         m_markupNext = end;

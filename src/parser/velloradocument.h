@@ -83,8 +83,7 @@ public:
     static ReadResult fromBytes(std::string bytes, const ReadOptions &options = {});
 
     // Reads the file at `path` (it must be a regular file) and then as fromBytes.
-    static ReadResult fromFile(const std::filesystem::path &path,
-                               const ReadOptions &options = {});
+    static ReadResult fromFile(const std::filesystem::path &path, const ReadOptions &options = {});
 
     // The whole file decoded as UTF-8, unchanged: no trimming, no line-break normalisation.
     // For a PDF, the embedded invoice XML (empty when there is none).
@@ -131,7 +130,8 @@ public:
 
     // Every business term the invoice fills, as a tree of terms and as the typed model, read
     // in the same read as ublInfo from the same tree; nullopt when no document was read (the
-    // cases where syntax() is nullopt) and when the read skipped them (ReadOptions::readTerms false).
+    // cases where syntax() is nullopt) and when the read skipped them (ReadOptions::readTerms
+    // false).
     const std::optional<terms::InvoiceTerms> &terms() const { return m_terms; }
 
     // What saving writes: the bytes of the file that was read, unchanged (the PDF for a PDF).

@@ -48,7 +48,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Vellora"));
     QCoreApplication::setApplicationName(QStringLiteral("Vellora"));
-    vellora::app::crash::startCrashReporter(argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString());
+    vellora::app::crash::startCrashReporter(argc == 4 ? QString::fromLocal8Bit(argv[3])
+                                                      : QString());
 
     const auto read = vellora::parser::VelloraDocument::fromBytes(argv[2]);
     const std::string &text = std::get<vellora::parser::VelloraDocument>(read).text();

@@ -31,11 +31,11 @@
 
 using namespace vellora::app::content;
 using namespace vellora::ui;
-using vellora::inspector::views::InspectorPanel;
 using vellora::app::preview::AttachmentPreviewView;
 using vellora::app::preview::PreviewKind;
 using vellora::app::preview::SaveInteraction;
 using vellora::app::preview::SavePanel;
+using vellora::inspector::views::InspectorPanel;
 using vellora::model::UBLAttachment;
 using vellora::parser::VelloraDocument;
 
@@ -615,9 +615,10 @@ private slots:
             << QStringLiteral("line 1, column 35: Premature end of data in tag IssueDate line 1");
         QTest::newRow("broken tag, not UBL")
             << QByteArray("<Order><ID>1</I></Order>") << ContentLayout::source
-            << QStringLiteral("line 1, column 17: Opening and ending tag mismatch: ID line 1 and I");
-        QTest::newRow("empty file") << QByteArray() << ContentLayout::source
-                                    << QStringLiteral("Document is empty");
+            << QStringLiteral(
+                   "line 1, column 17: Opening and ending tag mismatch: ID line 1 and I");
+        QTest::newRow("empty file")
+            << QByteArray() << ContentLayout::source << QStringLiteral("Document is empty");
     }
 
     void damageBarShownOnlyForDamagedFiles()
@@ -656,7 +657,8 @@ private slots:
         QVERIFY(document.damage().has_value());
         const std::optional<DamageNotice> notice = damageNotice(document);
         QVERIFY(notice.has_value());
-        QVERIFY(notice->reason.startsWith(localized("First error: %1").arg(QStringLiteral("line 1"))));
+        QVERIFY(
+            notice->reason.startsWith(localized("First error: %1").arg(QStringLiteral("line 1"))));
         QVERIFY(notice->reason.size() <= localized("First error: %1").size() + 300);
     }
 

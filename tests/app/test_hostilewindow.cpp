@@ -31,8 +31,7 @@ private slots:
         m_folder = std::make_unique<QTemporaryDir>();
         const std::string secret = (m_folder->path() + QStringLiteral("/secret.txt")).toStdString();
         // Nothing listens on port 9 of the loopback address; the reader must not try.
-        for (const auto &file :
-             vellora::testing::hostileFiles(secret, "http://127.0.0.1:9/x")) {
+        for (const auto &file : vellora::testing::hostileFiles(secret, "http://127.0.0.1:9/x")) {
             QTest::newRow(file.name.c_str())
                 << QByteArray(file.bytes.data(), static_cast<qsizetype>(file.bytes.size()));
         }
@@ -44,8 +43,8 @@ private slots:
         VelloraDocument::ReadResult read = VelloraDocument::fromBytes(bytes.toStdString());
         if (const auto *error = std::get_if<DocumentReadError>(&read)) {
             // Refused: the window's message names the file and a reason.
-            const auto message = vellora::app::shell::openFailureMessage(
-                QStringLiteral("hostile.xml"), *error);
+            const auto message =
+                vellora::app::shell::openFailureMessage(QStringLiteral("hostile.xml"), *error);
             QVERIFY(message.text.contains(QStringLiteral("hostile.xml")));
             QVERIFY(!message.reason.isEmpty());
             return;
@@ -74,8 +73,9 @@ private slots:
             for (const auto &attachment : info->attachments) {
                 const QString name = vellora::app::preview::suggestedFileName(
                     QString::fromStdString(attachment.filename.value_or("")),
-                    attachment.mimeType ? std::optional(QString::fromStdString(*attachment.mimeType))
-                                        : std::nullopt);
+                    attachment.mimeType
+                        ? std::optional(QString::fromStdString(*attachment.mimeType))
+                        : std::nullopt);
                 QVERIFY(!name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')));
                 QVERIFY(name != QStringLiteral("..") && !name.isEmpty());
                 QVERIFY(name.toUtf8().size() <= 255);

@@ -132,8 +132,9 @@ private slots:
             const QString text = localized(utf8.constData());
             QVERIFY2(!text.isEmpty(), utf8.constData());
             // A key of the form area.item must not show itself; a phrase may equal its key.
-            const bool isKey =
-                QRegularExpression(QStringLiteral("^[a-z_]+(\\.[a-z_0-9]+)+$")).match(key).hasMatch();
+            const bool isKey = QRegularExpression(QStringLiteral("^[a-z_]+(\\.[a-z_0-9]+)+$"))
+                                   .match(key)
+                                   .hasMatch();
             if (isKey) {
                 QVERIFY2(text != key, utf8.constData());
             }
@@ -185,12 +186,10 @@ private slots:
                 untabled << key;
             }
         }
-        QVERIFY2(unmarked.isEmpty(),
-                 qPrintable(QStringLiteral("in the tables, marked nowhere: ") +
-                            unmarked.join(QStringLiteral(" | "))));
-        QVERIFY2(untabled.isEmpty(),
-                 qPrintable(QStringLiteral("marked, not in the tables: ") +
-                            untabled.join(QStringLiteral(" | "))));
+        QVERIFY2(unmarked.isEmpty(), qPrintable(QStringLiteral("in the tables, marked nowhere: ") +
+                                                unmarked.join(QStringLiteral(" | "))));
+        QVERIFY2(untabled.isEmpty(), qPrintable(QStringLiteral("marked, not in the tables: ") +
+                                                untabled.join(QStringLiteral(" | "))));
     }
 
     void everySymbolHasAnIcon_data()
@@ -199,8 +198,8 @@ private slots:
         QTest::addColumn<QString>("theme");
         QTest::newRow("light palette: breeze")
             << QApplication::style()->standardPalette() << QStringLiteral("breeze");
-        QTest::newRow("dark palette: breeze-dark") << theme::darkPalette()
-                                                   << QStringLiteral("breeze-dark");
+        QTest::newRow("dark palette: breeze-dark")
+            << theme::darkPalette() << QStringLiteral("breeze-dark");
     }
 
     void everySymbolHasAnIcon()

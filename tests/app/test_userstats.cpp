@@ -158,8 +158,10 @@ private slots:
             file.close();
             vellora::app::shell::DocumentController controller(
                 [&stats] { stats.recordDocumentOpen(); },
-                [this] { return std::make_unique<QSettings>(m_dir.filePath("controller.ini"),
-                                                            QSettings::IniFormat); });
+                [this] {
+                    return std::make_unique<QSettings>(m_dir.filePath("controller.ini"),
+                                                       QSettings::IniFormat);
+                });
             auto dialogs = vellora::app::shell::DocumentController::standardDialogs();
             dialogs.showMessage = [](QWidget *, const auto &) {};
             controller.setDialogs(dialogs);

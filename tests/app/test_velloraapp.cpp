@@ -42,10 +42,7 @@ private slots:
                  qPrintable(reportsFolderAtStart));
     }
 
-    void closingTheLastWindowQuits()
-    {
-        QVERIFY(QApplication::quitOnLastWindowClosed());
-    }
+    void closingTheLastWindowQuits() { QVERIFY(QApplication::quitOnLastWindowClosed()); }
 
     void windowsBelongToTheInstalledLauncher()
     {

@@ -95,8 +95,8 @@ TEST_F(DumpFiles, ValidInvoicePrintsTheModelAndExitsZero)
     for (const auto &item : json.items()) {
         keys.push_back(item.key());
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"validation", "message", "document", "sepa",
-                                              "damage", "syntax", "container"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"validation", "message", "document", "sepa", "damage",
+                                              "syntax", "container"}));
     EXPECT_EQ(json["validation"], "valid");
     EXPECT_TRUE(json["container"].is_null());
     EXPECT_EQ(json["syntax"], "UBL");
@@ -183,7 +183,8 @@ TEST_F(DumpFiles, PdfPrintsItsContainerAndTheEmbeddedInvoice)
     Json json = Json::parse(facturx.out);
     EXPECT_EQ(json["validation"], "valid");
     EXPECT_EQ(json["syntax"], "CII");
-    EXPECT_EQ(json["container"], Json::parse(R"({"format": "PDF", "embeddedName": "factur-x.xml"})"));
+    EXPECT_EQ(json["container"],
+              Json::parse(R"({"format": "PDF", "embeddedName": "factur-x.xml"})"));
 
     const DumpRun none = dump({write("plain.pdf", pdfWithEmbeddedFiles({}))});
     EXPECT_EQ(none.status, 1);
@@ -197,12 +198,14 @@ TEST_F(DumpFiles, PdfPrintsItsContainerAndTheEmbeddedInvoice)
     EXPECT_EQ(json["container"], Json::parse(R"({"format": "PDF", "embeddedName": null})"));
 
     // The embedded bytes must be UTF-8, as a file's own.
-    const std::string latin1 = write(
-        "latin1.pdf", pdfWithEmbeddedFiles({{"factur-x.xml", "<Invoice><ID>\xe9</ID></Invoice>", ""}}));
+    const std::string latin1 =
+        write("latin1.pdf",
+              pdfWithEmbeddedFiles({{"factur-x.xml", "<Invoice><ID>\xe9</ID></Invoice>", ""}}));
     const DumpRun unreadable = dump({latin1});
     EXPECT_EQ(unreadable.status, 2);
     EXPECT_EQ(unreadable.out, "");
-    EXPECT_EQ(unreadable.err.rfind("vellora-dump: " + latin1 + ": not UTF-8", 0), 0u) << unreadable.err;
+    EXPECT_EQ(unreadable.err.rfind("vellora-dump: " + latin1 + ": not UTF-8", 0), 0u)
+        << unreadable.err;
 }
 
 TEST_F(DumpFiles, NotUblPrintsTheOutcomeAndExitsOne)
@@ -287,8 +290,8 @@ TEST_F(DumpFiles, FindingsListTheBrokenRulesAndExitThreeOnErrors)
     for (const auto &item : json.items()) {
         keys.push_back(item.key());
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"validation", "message", "document", "sepa",
-                                              "damage", "syntax", "container", "findings"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"validation", "message", "document", "sepa", "damage",
+                                              "syntax", "container", "findings"}));
     EXPECT_EQ(json["validation"], "valid");
     const Json &findings = json["findings"];
     ASSERT_TRUE(findings.is_array());
@@ -299,8 +302,8 @@ TEST_F(DumpFiles, FindingsListTheBrokenRulesAndExitThreeOnErrors)
         for (const auto &item : finding.items()) {
             fields.push_back(item.key());
         }
-        EXPECT_EQ(fields, (std::vector<std::string>{"rule", "severity", "message",
-                                                    "businessTerms", "line"}));
+        EXPECT_EQ(fields, (std::vector<std::string>{"rule", "severity", "message", "businessTerms",
+                                                    "line"}));
         if (finding["rule"] == "BR-06") {
             sellerName = &finding;
         }
@@ -342,12 +345,8 @@ TEST_F(DumpFiles, FindingsStatusOfSeveralFiles)
         int status;
     };
     const Case cases[] = {
-        {{clean, clean}, 0},
-        {{clean, errors}, 3},
-        {{errors, clean}, 3},
-        {{errors, order}, 1},
-        {{order, errors}, 1},
-        {{errors, missing}, 2},
+        {{clean, clean}, 0},  {{clean, errors}, 3}, {{errors, clean}, 3},
+        {{errors, order}, 1}, {{order, errors}, 1}, {{errors, missing}, 2},
     };
     for (const Case &c : cases) {
         std::vector<std::string> arguments{"--findings"};

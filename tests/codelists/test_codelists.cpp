@@ -10,8 +10,8 @@
 
 namespace {
 
-using vellora::codelists::CodeList;
 using vellora::codelists::codeCount;
+using vellora::codelists::CodeList;
 using vellora::codelists::codeName;
 using vellora::codelists::countryName;
 using vellora::codelists::currencyName;
@@ -55,8 +55,7 @@ const CodeCase codeCases[] = {
     {"last_row_of_a_table", CodeList::taxCategory, "Z", "Zero rated goods"},
     {"vatex_as_written", CodeList::vatExemptionReason, "VATEX-EU-AE", "Reverse charge"},
     {"vatex_in_lower_case", CodeList::vatExemptionReason, "vatex-eu-ae", "Reverse charge"},
-    {"eas_leitweg", CodeList::electronicAddressScheme, "0204",
-     "Leitweg-ID"},
+    {"eas_leitweg", CodeList::electronicAddressScheme, "0204", "Leitweg-ID"},
     {"icd_gln", CodeList::identifierScheme, "0088", "EAN Location Code"},
     {"allowance_discount", CodeList::allowanceReason, "95", "Discount"},
     {"charge_packing", CodeList::chargeReason, "ABL", "Additional packaging"},

@@ -35,7 +35,8 @@ std::optional<std::size_t> asciiCountOneByOne(std::string_view text)
 std::vector<std::string> samples()
 {
     std::vector<std::string> texts;
-    for (const std::string special : {"\r\n", "\r", "\n", "\xc3\xbc", "\x80", "\r\r\n", "<", "\n\r"}) {
+    for (const std::string special :
+         {"\r\n", "\r", "\n", "\xc3\xbc", "\x80", "\r\r\n", "<", "\n\r"}) {
         for (std::size_t before = 0; before <= 34; ++before) {
             for (const std::size_t after : {0, 1, 15, 16, 17, 35}) {
                 texts.push_back(std::string(before, 'a') + special + std::string(after, 'b'));

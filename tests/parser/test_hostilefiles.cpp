@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -91,9 +91,8 @@ const std::map<std::string, Expected> &expectations()
         std::map<std::string, Expected> t;
         const Check idRead = [](const VelloraDocument &d) { EXPECT_EQ(info(d).documentID, "H-1"); };
         // Entities of the file's own DTD are not loaded: the references read as nothing.
-        t["external_entity_local_file"] = {std::nullopt, true, std::nullopt, [](const auto &d) {
-                                               EXPECT_EQ(firstTermsNote(d), "");
-                                           }};
+        t["external_entity_local_file"] = {std::nullopt, true, std::nullopt,
+                                           [](const auto &d) { EXPECT_EQ(firstTermsNote(d), ""); }};
         t["external_entity_http"] = {std::nullopt, true, std::nullopt, idRead};
         t["external_parameter_entity"] = {std::nullopt, true, std::nullopt, idRead};
         t["billion_laughs"] = {std::nullopt, true, "entity", idRead};
@@ -124,21 +123,19 @@ const std::map<std::string, Expected> &expectations()
         t["overlong_utf8"] = {DocumentReadError::Kind::notUtf8};
         t["bom_and_comment_before_declaration"] = {
             std::nullopt, true, "XML declaration allowed only at the start", idRead};
-        t["attribute_of_100000_characters"] = {
-            std::nullopt, true, std::nullopt, [](const auto &d) {
-                ASSERT_EQ(info(d).attachments.size(), 1u);
-                EXPECT_EQ(info(d).attachments[0].mimeType, std::string(100'000, 'E'));
-            }};
+        t["attribute_of_100000_characters"] = {std::nullopt, true, std::nullopt, [](const auto &d) {
+                                                   ASSERT_EQ(info(d).attachments.size(), 1u);
+                                                   EXPECT_EQ(info(d).attachments[0].mimeType,
+                                                             std::string(100'000, 'E'));
+                                               }};
         // No number that large is held: the amount reads as absent, and there is no payment.
-        t["decimal_1e999999999"] = {std::nullopt, true, std::nullopt, [](const auto &d) {
-                                        EXPECT_EQ(info(d).monetaryTotal->payableAmount,
-                                                  std::nullopt);
-                                        EXPECT_EQ(info(d).monetaryTotal->lineExtensionAmount,
-                                                  std::nullopt);
-                                        EXPECT_EQ(vellora::sepa::SEPAQRCodeService()
-                                                      .makePaymentInfo(info(d)),
-                                                  std::nullopt);
-                                    }};
+        t["decimal_1e999999999"] = {
+            std::nullopt, true, std::nullopt, [](const auto &d) {
+                EXPECT_EQ(info(d).monetaryTotal->payableAmount, std::nullopt);
+                EXPECT_EQ(info(d).monetaryTotal->lineExtensionAmount, std::nullopt);
+                EXPECT_EQ(vellora::sepa::SEPAQRCodeService().makePaymentInfo(info(d)),
+                          std::nullopt);
+            }};
         // The model says what the file says; the names are made safe where a file is saved.
         t["hostile_attachment_names"] = {
             std::nullopt, true, std::nullopt, [](const auto &d) {

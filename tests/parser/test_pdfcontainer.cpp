@@ -20,7 +20,8 @@ namespace {
 const std::string ciiInvoice =
     "<rsm:CrossIndustryInvoice "
     "xmlns:rsm=\"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100\" "
-    "xmlns:ram=\"urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100\">"
+    "xmlns:ram=\"urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:"
+    "100\">"
     "<rsm:ExchangedDocument><ram:ID>FX-1</ram:ID><ram:TypeCode>380</ram:TypeCode>"
     "</rsm:ExchangedDocument></rsm:CrossIndustryInvoice>";
 const std::string ublInvoice = "<Invoice><ID>U-1</ID></Invoice>";
@@ -52,11 +53,15 @@ std::vector<FindCase> findCases()
          "zugferd-invoice.xml",
          ciiInvoice},
         // A known name is taken whatever it holds; the outcome then says what it is.
-        {"known_name_not_checked", {{"factur-x.xml", unrelatedXml, ""}}, "factur-x.xml",
+        {"known_name_not_checked",
+         {{"factur-x.xml", unrelatedXml, ""}},
+         "factur-x.xml",
          unrelatedXml},
         // Letter case counts in the known names: this one is only "some .xml file".
-        {"known_name_other_case_needs_invoice_root", {{"Factur-X.xml", unrelatedXml, ""}},
-         std::nullopt, ""},
+        {"known_name_other_case_needs_invoice_root",
+         {{"Factur-X.xml", unrelatedXml, ""}},
+         std::nullopt,
+         ""},
         {"unrelated_xml_first_is_passed_over",
          {{"a-notes.xml", unrelatedXml, ""}, {"invoice.xml", ublInvoice, ""}},
          "invoice.xml",
@@ -66,10 +71,14 @@ std::vector<FindCase> findCases()
          "a.xml",
          ublCreditNote},
         {"suffix_any_case", {{"RECHNUNG.XML", ciiInvoice, ""}}, "RECHNUNG.XML", ciiInvoice},
-        {"cii_root_needs_its_namespace", {{"invoice.xml", wrongNamespaceCii, ""}}, std::nullopt,
+        {"cii_root_needs_its_namespace",
+         {{"invoice.xml", wrongNamespaceCii, ""}},
+         std::nullopt,
          ""},
-        {"not_xml_by_name", {{"invoice.txt", ciiInvoice, ""}, {"logo.png", "\x89PNG", ""}},
-         std::nullopt, ""},
+        {"not_xml_by_name",
+         {{"invoice.txt", ciiInvoice, ""}, {"logo.png", "\x89PNG", ""}},
+         std::nullopt,
+         ""},
         {"no_files", {}, std::nullopt, ""},
         // A file entry without a file name (/UF, /F) is named by its key in the name tree.
         {"key_names_a_nameless_file", {{"", ublInvoice, "data.xml"}}, "data.xml", ublInvoice},
@@ -109,8 +118,8 @@ TEST(PdfContainer, EmbeddedFilesAboveTheLimitArePassedOver)
     EXPECT_LT(tooLarge.size(), std::size_t{1} << 20);
     EXPECT_EQ(pdf::findEmbeddedInvoice(tooLarge), std::nullopt);
 
-    const std::optional<pdf::EmbeddedInvoice> next = pdf::findEmbeddedInvoice(
-        pdfWithEmbeddedFiles({{"factur-x.xml", aboveLimit, ""}, {"xrechnung.xml", ublInvoice, ""}}));
+    const std::optional<pdf::EmbeddedInvoice> next = pdf::findEmbeddedInvoice(pdfWithEmbeddedFiles(
+        {{"factur-x.xml", aboveLimit, ""}, {"xrechnung.xml", ublInvoice, ""}}));
     ASSERT_TRUE(next);
     EXPECT_EQ(next->name, "xrechnung.xml");
 

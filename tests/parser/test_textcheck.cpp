@@ -92,10 +92,12 @@ TEST(TextCheck, FileReadInPiecesReadsAsItsBytes)
     for (int i = 0; i < 200; ++i) {
         references += "&b;";
     }
-    const std::string blowUp = "<!ENTITY b \"" + std::string(100'000, 'b') + "\">]>"
-                               "<Invoice><ID>v</ID><Note>" + references + "</Note></Invoice>";
-    for (const std::string &tail : {blowUp,
-                                    std::string("<!ENTITY e \"v\">]><Invoice><ID>\xff</ID></Invoice>")}) {
+    const std::string blowUp = "<!ENTITY b \"" + std::string(100'000, 'b') +
+                               "\">]>"
+                               "<Invoice><ID>v</ID><Note>" +
+                               references + "</Note></Invoice>";
+    for (const std::string &tail :
+         {blowUp, std::string("<!ENTITY e \"v\">]><Invoice><ID>\xff</ID></Invoice>")}) {
         std::string text = "<!DOCTYPE Invoice [<!-- ";
         text += std::string(65536 - 3 - 4 - text.size(), 'c') + " -->" + tail;
         ASSERT_EQ(text.substr(65536 - 3, 8), "<!ENTITY");
@@ -107,7 +109,8 @@ TEST(TextCheck, FileReadInPiecesReadsAsItsBytes)
         const VelloraDocument::ReadResult fromBytes = VelloraDocument::fromBytes(text);
         ASSERT_EQ(fromFile.index(), fromBytes.index());
         if (const auto *error = std::get_if<vellora::parser::DocumentReadError>(&fromFile)) {
-            EXPECT_EQ(error->reason, std::get<vellora::parser::DocumentReadError>(fromBytes).reason);
+            EXPECT_EQ(error->reason,
+                      std::get<vellora::parser::DocumentReadError>(fromBytes).reason);
             continue;
         }
         const auto &a = std::get<VelloraDocument>(fromFile);

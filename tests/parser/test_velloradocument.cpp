@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <vector>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace vellora::parser;
 using namespace std::string_literals;
@@ -263,8 +263,7 @@ std::vector<DamageCase> damageCases()
         // A relative namespace name is only a warning.
         {"relative_namespace_is_no_damage", "<Invoice xmlns=\"invoice\"><ID>R</ID></Invoice>",
          std::nullopt, "R"},
-        {"not_an_invoice_but_well_formed", "<Order><ID>1</ID></Order>", std::nullopt,
-         std::nullopt},
+        {"not_an_invoice_but_well_formed", "<Order><ID>1</ID></Order>", std::nullopt, std::nullopt},
         {"cut_in_the_declaration", cutAfter("<?xml ver"), "line 1, column ", std::nullopt},
         // libxml2 still makes an Invoice element of the cut start tag: a model without values.
         {"cut_in_the_root_start_tag", cutAfter("xmlns:cbc=\"urn:oasis"), "line ", "Unknown"},
@@ -287,8 +286,7 @@ std::vector<DamageCase> damageCases()
          "line 1, column 787: elements nested deeper than 256 levels", "D"},
         // With an entity declared libxml2 keeps its own depth limit; its words are replaced.
         {"nesting_beyond_the_limit_with_entities",
-         "<!DOCTYPE Invoice [<!ENTITY e \"x\">]>" + nested(300),
-         "line 1, column ", "D"},
+         "<!DOCTYPE Invoice [<!ENTITY e \"x\">]>" + nested(300), "line 1, column ", "D"},
     };
 }
 

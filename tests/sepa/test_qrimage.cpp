@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The QR image of a payload decodes back to the payload's exact UTF-8 bytes.
-#include "sepa/views/qrimage.h"
 #include "sepa/qrmatrix.h"
 #include "sepa/sepapaymentinfo.h"
+#include "sepa/views/qrimage.h"
 #include "sepatestdata.h"
 
 #include <QImage>
@@ -13,10 +13,10 @@
 
 #include <string>
 
-using vellora::sepa::views::makeQRImage;
 using vellora::sepa::QRMatrix;
-using vellora::sepa::views::qrModulePixels;
 using vellora::sepa::SEPAPaymentInfo;
+using vellora::sepa::views::makeQRImage;
+using vellora::sepa::views::qrModulePixels;
 namespace testdata = vellora::sepa::testdata;
 
 Q_DECLARE_METATYPE(std::string)

@@ -19,8 +19,8 @@ std::string pdfWithEmbeddedFiles(const std::vector<PdfEmbeddedFile> &files,
     pdf.emptyPDF();
 
     // One A4 page with a line of Helvetica, so that a viewer has something to render.
-    QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
+    QPDFObjectHandle font = pdf.makeIndirectObject(
+        QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
     QPDFObjectHandle resources = QPDFObjectHandle::parse("<< /Font << >> >>");
     resources.getKey("/Font").replaceKey("/F1", font);
     QPDFObjectHandle contents =
@@ -34,9 +34,8 @@ std::string pdfWithEmbeddedFiles(const std::vector<PdfEmbeddedFile> &files,
     QPDFEmbeddedFileDocumentHelper embedded(pdf);
     for (const PdfEmbeddedFile &file : files) {
         QPDFEFStreamObjectHelper stream = QPDFEFStreamObjectHelper::createEFStream(pdf, file.bytes);
-        QPDFFileSpecObjectHelper spec =
-            QPDFFileSpecObjectHelper::createFileSpec(pdf, file.name.empty() ? "x" : file.name,
-                                                     stream);
+        QPDFFileSpecObjectHelper spec = QPDFFileSpecObjectHelper::createFileSpec(
+            pdf, file.name.empty() ? "x" : file.name, stream);
         if (file.name.empty()) {
             spec.getObjectHandle().removeKey("/UF");
             spec.getObjectHandle().removeKey("/F");

@@ -41,23 +41,23 @@ inline bool missingLocaleFails()
 } // namespace vellora::testing
 
 // GoogleTest: ends the test when `locale` (a ScopedLocale) is not in force.
-#define VELLORA_REQUIRE_LOCALE(locale, name)                                                     \
-    do {                                                                                         \
-        if (!(locale).isActive()) {                                                              \
-            if (::vellora::testing::missingLocaleFails()) {                                      \
-                FAIL() << "locale " << (name) << " is not installed";                            \
-            }                                                                                    \
-            GTEST_SKIP() << "locale " << (name) << " is not installed: this case is unchecked";  \
-        }                                                                                        \
+#define VELLORA_REQUIRE_LOCALE(locale, name)                                                       \
+    do {                                                                                           \
+        if (!(locale).isActive()) {                                                                \
+            if (::vellora::testing::missingLocaleFails()) {                                        \
+                FAIL() << "locale " << (name) << " is not installed";                              \
+            }                                                                                      \
+            GTEST_SKIP() << "locale " << (name) << " is not installed: this case is unchecked";    \
+        }                                                                                          \
     } while (false)
 
 // QtTest: the same for a QtTest function.
-#define VELLORA_QREQUIRE_LOCALE(locale, name)                                                    \
-    do {                                                                                         \
-        if (!(locale).isActive()) {                                                              \
-            if (::vellora::testing::missingLocaleFails()) {                                      \
-                QFAIL("locale " name " is not installed");                                       \
-            }                                                                                    \
-            QSKIP("locale " name " is not installed: this case is unchecked");                   \
-        }                                                                                        \
+#define VELLORA_QREQUIRE_LOCALE(locale, name)                                                      \
+    do {                                                                                           \
+        if (!(locale).isActive()) {                                                                \
+            if (::vellora::testing::missingLocaleFails()) {                                        \
+                QFAIL("locale " name " is not installed");                                         \
+            }                                                                                      \
+            QSKIP("locale " name " is not installed: this case is unchecked");                     \
+        }                                                                                          \
     } while (false)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The term tree of small invoices in both syntaxes, the places where a binding is easy to
 // get wrong, and the typed model made of it.
+#include "parser/termbinding/bindings.h"
 #include "parser/velloradocument.h"
 #include "parser/xmldocument.h"
-#include "parser/termbinding/bindings.h"
 #include "terms/catalogue.h"
 #include "terms/invoiceterms.h"
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "app/content/attachmentrow.h"
-#include "model/ublattachment.h"
 #include "app/content/sidebaritem.h"
+#include "model/ublattachment.h"
 
 #include <QAbstractListModel>
 #include <QStyledItemDelegate>

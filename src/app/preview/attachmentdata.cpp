@@ -153,8 +153,7 @@ QString fitted(const QString &name)
         suffix.clear();
     }
     const QString stem = suffix.isEmpty() ? name : name.left(name.size() - suffix.size() - 1);
-    const qsizetype room =
-        longestNameBytes - (suffix.isEmpty() ? 0 : suffix.toUtf8().size() + 1);
+    const qsizetype room = longestNameBytes - (suffix.isEmpty() ? 0 : suffix.toUtf8().size() + 1);
     QString shortened;
     qsizetype bytes = 0;
     for (const char32_t c : stem.toUcs4()) {

@@ -70,25 +70,24 @@ void DocumentWindow::buildMenus()
 
     QMenu *file = menuBar()->addMenu(ui::localized(QT_TRANSLATE_NOOP("Localizable", "&File")));
     file->setObjectName(QStringLiteral("fileMenu"));
-    connect(addAction(file, "newAction",
-                      QT_TRANSLATE_NOOP("Localizable", "&New"), QKeySequence(Qt::CTRL | Qt::Key_N)),
+    connect(addAction(file, "newAction", QT_TRANSLATE_NOOP("Localizable", "&New"),
+                      QKeySequence(Qt::CTRL | Qt::Key_N)),
             &QAction::triggered, this, [this] { m_controller.newDocument(); });
-    connect(addAction(file, "openAction",
-                      QT_TRANSLATE_NOOP("Localizable", "&Open…"), QKeySequence(Qt::CTRL | Qt::Key_O)),
+    connect(addAction(file, "openAction", QT_TRANSLATE_NOOP("Localizable", "&Open…"),
+                      QKeySequence(Qt::CTRL | Qt::Key_O)),
             &QAction::triggered, this, [this] { m_controller.showOpenDialog(this); });
     QMenu *recent = file->addMenu(ui::localized(QT_TRANSLATE_NOOP("Localizable", "Open &Recent")));
     recent->setObjectName(QStringLiteral("recentMenu"));
     connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentMenu(recent); });
     fillRecentMenu(recent);
     file->addSeparator();
-    connect(addAction(file, "closeAction",
-                      QT_TRANSLATE_NOOP("Localizable", "&Close"), QKeySequence(Qt::CTRL | Qt::Key_W)),
+    connect(addAction(file, "closeAction", QT_TRANSLATE_NOOP("Localizable", "&Close"),
+                      QKeySequence(Qt::CTRL | Qt::Key_W)),
             &QAction::triggered, this, &QWidget::close);
-    connect(addAction(file, "saveAction",
-                      QT_TRANSLATE_NOOP("Localizable", "&Save"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+    connect(addAction(file, "saveAction", QT_TRANSLATE_NOOP("Localizable", "&Save"),
+                      QKeySequence(Qt::CTRL | Qt::Key_S)),
             &QAction::triggered, this, [this] { m_controller.save(this); });
-    connect(addAction(file, "saveAsAction",
-                      QT_TRANSLATE_NOOP("Localizable", "Save &As…"),
+    connect(addAction(file, "saveAsAction", QT_TRANSLATE_NOOP("Localizable", "Save &As…"),
                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
             &QAction::triggered, this, [this] { m_controller.saveAs(this); });
     // The invoice XML inside a Factur-X or ZUGFeRD PDF, saved as a file of its own.
@@ -97,18 +96,18 @@ void DocumentWindow::buildMenus()
     exportXml->setEnabled(content::canExportInvoiceXml(m_document));
     connect(exportXml, &QAction::triggered, this, [this] { m_controller.exportInvoiceXml(this); });
     file->addSeparator();
-    QAction *quit = addAction(file, "quitAction",
-                      QT_TRANSLATE_NOOP("Localizable", "&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QAction *quit = addAction(file, "quitAction", QT_TRANSLATE_NOOP("Localizable", "&Quit"),
+                              QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, &m_controller, &DocumentController::quit);
 
     QMenu *edit = menuBar()->addMenu(ui::localized(QT_TRANSLATE_NOOP("Localizable", "&Edit")));
     edit->setObjectName(QStringLiteral("editMenu"));
-    connect(addAction(edit, "copyAction",
-                      QT_TRANSLATE_NOOP("Localizable", "&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C)),
+    connect(addAction(edit, "copyAction", QT_TRANSLATE_NOOP("Localizable", "&Copy"),
+                      QKeySequence(Qt::CTRL | Qt::Key_C)),
             &QAction::triggered, this, &DocumentWindow::copyFocusedText);
-    connect(addAction(edit, "selectAllAction",
-                      QT_TRANSLATE_NOOP("Localizable", "Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A)),
+    connect(addAction(edit, "selectAllAction", QT_TRANSLATE_NOOP("Localizable", "Select &All"),
+                      QKeySequence(Qt::CTRL | Qt::Key_A)),
             &QAction::triggered, this, &DocumentWindow::selectAllFocusedText);
 
     // View: the source's Raw / Tree modes and Find, and XML Source for a valid invoice.

@@ -27,11 +27,10 @@ bool endsWithXml(std::string_view name)
     if (name.size() < suffix.size()) {
         return false;
     }
-    return std::equal(suffix.begin(), suffix.end(), name.end() - suffix.size(),
-                      [](char wanted, char actual) {
-                          return wanted == (actual >= 'A' && actual <= 'Z' ? actual - 'A' + 'a'
-                                                                           : actual);
-                      });
+    return std::equal(
+        suffix.begin(), suffix.end(), name.end() - suffix.size(), [](char wanted, char actual) {
+            return wanted == (actual >= 'A' && actual <= 'Z' ? actual - 'A' + 'a' : actual);
+        });
 }
 
 // Whether the XML's root element is a CII CrossIndustryInvoice, or an Invoice or CreditNote

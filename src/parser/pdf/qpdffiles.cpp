@@ -24,8 +24,7 @@ public:
         const char *what() const noexcept override { return "embedded file too large"; }
     };
 
-    explicit CappedBuffer(std::size_t limit) : Pipeline("capped buffer", nullptr), m_limit(limit)
-    {}
+    explicit CappedBuffer(std::size_t limit) : Pipeline("capped buffer", nullptr), m_limit(limit) {}
 
     void write(unsigned char const *data, size_t length) override
     {

@@ -222,9 +222,8 @@ private slots:
         QTest::newRow("override cannot fake the extension")
             << QStringLiteral("invoice\u202Efdp") << type("application/pdf") << "invoicefdp.pdf";
         // No usual file system takes a name of more than 255 bytes.
-        QTest::newRow("255 bytes kept")
-            << QString(251, u'a') + ".pdf" << type("application/pdf")
-            << QString(251, u'a') + ".pdf";
+        QTest::newRow("255 bytes kept") << QString(251, u'a') + ".pdf" << type("application/pdf")
+                                        << QString(251, u'a') + ".pdf";
         QTest::newRow("long name cut, extension kept")
             << QString(10000, u'a') + ".pdf" << type("application/pdf")
             << QString(251, u'a') + ".pdf";

@@ -26,8 +26,8 @@ struct DocumentReadError
     // the encoding recognised instead ("UTF-16"), else the offset of the first byte that is not
     // UTF-8. For notRegularFile: whether it is a folder. For unreadable: the system's error
     // number, 0 when the system named none.
-    std::optional<std::string> encoding;
-    std::optional<std::size_t> invalidByteAt;
+    std::optional<std::string> encoding = std::nullopt;
+    std::optional<std::size_t> invalidByteAt = std::nullopt;
     bool isFolder = false;
     int systemError = 0;
 

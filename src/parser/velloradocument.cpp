@@ -71,8 +71,9 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
     // Only UTF-8 is read, whatever the XML declaration names.
     if (const std::optional<std::size_t> offset = check.invalidUtf8At()) {
         if (const std::optional<std::string> encoding = model::guessForeignEncoding(bytes)) {
-            return DocumentReadError{DocumentReadError::Kind::notUtf8,
-                                     "not UTF-8: " + *encoding + " detected", *encoding};
+            return DocumentReadError{.kind = DocumentReadError::Kind::notUtf8,
+                                     .reason = "not UTF-8: " + *encoding + " detected",
+                                     .encoding = *encoding};
         }
         return DocumentReadError{DocumentReadError::Kind::notUtf8,
                                  "not UTF-8: invalid byte sequence at byte " +
@@ -82,8 +83,9 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
     // UTF-16 holding only ASCII and no byte-order mark is valid UTF-8 byte for byte, with a
     // NUL beside every character; it is not the text it looks like, so it fails as UTF-16.
     if (const std::optional<std::string> encoding = model::guessForeignEncoding(bytes)) {
-        return DocumentReadError{DocumentReadError::Kind::notUtf8,
-                                 "not UTF-8: " + *encoding + " detected", *encoding};
+        return DocumentReadError{.kind = DocumentReadError::Kind::notUtf8,
+                                 .reason = "not UTF-8: " + *encoding + " detected",
+                                 .encoding = *encoding};
     }
 
     VelloraDocument document;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Evaluates Expr trees over a Tree with XPath 2.0's typing rules.
 #include "expr.h"
+#include "xmlspace.h"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -29,41 +30,6 @@ using Context = Evaluator::Context;
 [[noreturn]] void fail(std::string code, std::string message)
 {
     throw EvaluationError{std::move(code), std::move(message)};
-}
-
-bool isXmlSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-std::string_view trim(std::string_view text)
-{
-    while (!text.empty() && isXmlSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isXmlSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::string normalizeSpace(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    bool space = false;
-    for (const char c : text) {
-        if (isXmlSpace(c)) {
-            space = !out.empty();
-            continue;
-        }
-        if (space) {
-            out += ' ';
-            space = false;
-        }
-        out += c;
-    }
-    return out;
 }
 
 std::size_t codePoints(std::string_view text)
@@ -100,7 +66,7 @@ std::string lowerCase(const std::string &text)
 // xs:double's lexical form: a decimal with an optional exponent, or INF, -INF, NaN.
 std::optional<double> parseDouble(std::string_view text)
 {
-    text = trim(text);
+    text = trimXmlSpace(text);
     if (text == "INF") {
         return std::numeric_limits<double>::infinity();
     }
@@ -177,7 +143,7 @@ std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
 // instant is the start of the day in that zone; a date without one is taken as UTC.
 std::optional<std::int64_t> parseDate(std::string_view text)
 {
-    text = trim(text);
+    text = trimXmlSpace(text);
     bool negative = false;
     if (!text.empty() && text.front() == '-') {
         negative = true;
@@ -342,7 +308,7 @@ Item castTo(const Item &item, std::string_view type)
     }
     if (type == "xs:boolean") {
         if (textual) {
-            const std::string_view text = trim(item.text);
+            const std::string_view text = trimXmlSpace(item.text);
             if (text == "true" || text == "1") {
                 return Item::ofBoolean(true);
             }

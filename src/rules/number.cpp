@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "number.h"
+#include "xmlspace.h"
 
 #include "model/decimal.h"
 
@@ -49,27 +50,11 @@ std::optional<Coefficient> scaleUp(Coefficient value, int digits)
     return result;
 }
 
-bool isXmlSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isXmlSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isXmlSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 } // namespace
 
 std::optional<Number> Number::parse(std::string_view text, bool allowFraction)
 {
-    text = trimmed(text);
+    text = trimXmlSpace(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';

@@ -5,6 +5,7 @@
 // rule's assertions whose test is false is a finding.
 #include "schematron.h"
 
+#include "xmlspace.h"
 #include "xpath.h"
 
 #include <libxml/parser.h>
@@ -77,28 +78,10 @@ bool isSchematron(const xmlNode *node, std::string_view name)
            reinterpret_cast<const char *>(node->name) == name;
 }
 
-std::string collapse(std::string_view text)
-{
-    std::string out;
-    bool space = false;
-    for (const char c : text) {
-        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
-            space = !out.empty();
-            continue;
-        }
-        if (space) {
-            out += ' ';
-            space = false;
-        }
-        out += c;
-    }
-    return out;
-}
-
 // The official text without its "[BR-CO-15]-" prefix.
 std::string messageOf(std::string text, const std::string &id)
 {
-    text = collapse(text);
+    text = normalizeSpace(text);
     const std::string prefix = "[" + id + "]-";
     if (text.starts_with(prefix)) {
         text.erase(0, prefix.size());

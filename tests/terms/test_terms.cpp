@@ -467,6 +467,14 @@ const WrittenTwiceCase writtenTwiceCases[] = {
      {"BG-4[1]/BT-28 = Muster", "BG-4[1]/BT-28 = Muster Shop"},
      [](const model::ENInvoice &i) { return i.seller->tradingName; },
      "Muster"},
+    {"UblBuyerPartyIdentifications",
+     ubl("<cac:AccountingCustomerParty><cac:Party><cac:PartyIdentification>"
+         "<cbc:ID schemeID=\"0088\">4000001000005</cbc:ID></cac:PartyIdentification>"
+         "<cac:PartyIdentification><cbc:ID>C-17</cbc:ID></cac:PartyIdentification>"
+         "</cac:Party></cac:AccountingCustomerParty>"),
+     {"BG-7[1]/BT-46 = 4000001000005 (scheme 0088)", "BG-7[1]/BT-46 = C-17"},
+     [](const model::ENInvoice &i) { return std::optional(i.buyer->identifier->value); },
+     "4000001000005"},
     {"UblTaxTotalsInOneCurrency",
      ubl("<cbc:DocumentCurrencyCode>EUR</cbc:DocumentCurrencyCode>"
          "<cac:TaxTotal><cbc:TaxAmount currencyID=\"EUR\">19.00</cbc:TaxAmount></cac:TaxTotal>"

@@ -70,8 +70,7 @@ bool isSepa(const XmlNode &id)
 
 // Every PartyIdentification/ID of the party; those of scheme SEPA are the bank-assigned
 // creditor identifier (BT-90), not a party identifier, and are left out when `skipSepa`.
-void partyIdentifiers(Group &group, std::string_view id, const XmlNode &party, bool skipSepa,
-                      bool onlyFirst)
+void partyIdentifiers(Group &group, std::string_view id, const XmlNode &party, bool skipSepa)
 {
     for (auto walk = party.childWalk("PartyIdentification"); auto identification = walk.next();) {
         const std::optional<XmlNode> element = child(*identification, "ID");
@@ -79,9 +78,6 @@ void partyIdentifiers(Group &group, std::string_view id, const XmlNode &party, b
             continue;
         }
         add(group, id, *element, schemeId);
-        if (onlyFirst) {
-            return;
-        }
     }
 }
 
@@ -116,7 +112,7 @@ void seller(Group &invoice, const XmlNode &root)
     Group group = open("BG-4", *party);
     add(group, *party, {"BT-27", "PartyLegalEntity/RegistrationName"});
     addEach(group, *party, {"BT-28", "PartyName/Name"});
-    partyIdentifiers(group, "BT-29", *party, true, false);
+    partyIdentifiers(group, "BT-29", *party, true);
     add(group, *party, {"BT-30", "PartyLegalEntity/CompanyID", schemeId});
     if (const std::optional<XmlNode> vat = taxRegistration(*party, true)) {
         add(group, "BT-31", *vat, schemeId);
@@ -141,7 +137,7 @@ void buyer(Group &invoice, const XmlNode &root)
     Group group = open("BG-7", *party);
     add(group, *party, {"BT-44", "PartyLegalEntity/RegistrationName"});
     add(group, *party, {"BT-45", "PartyName/Name"});
-    partyIdentifiers(group, "BT-46", *party, false, false);
+    partyIdentifiers(group, "BT-46", *party, false);
     add(group, *party, {"BT-47", "PartyLegalEntity/CompanyID", schemeId});
     if (const std::optional<XmlNode> vat = taxRegistration(*party, true)) {
         add(group, "BT-48", *vat, schemeId);
@@ -161,7 +157,7 @@ void payee(Group &invoice, const XmlNode &root)
     }
     Group group = open("BG-10", *party);
     add(group, *party, {"BT-59", "PartyName/Name"});
-    partyIdentifiers(group, "BT-60", *party, true, false);
+    partyIdentifiers(group, "BT-60", *party, true);
     add(group, *party, {"BT-61", "PartyLegalEntity/CompanyID", schemeId});
     attach(invoice, std::move(group));
 }

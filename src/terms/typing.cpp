@@ -120,6 +120,19 @@ ENLineAllowanceCharge lineAllowanceCharge(const Group &g, int first)
                                  text(g, id(3)), text(g, id(4))};
 }
 
+// A UBL note's text: UBL has no element for the subject code, and XRechnung writes it in
+// front of the text as "#", three capital letters, "#" ("#ADU#Trainer: …"). Such a text
+// gives the code and the text after it; any other text is the note as it is.
+ENNote ublNote(const std::string &text)
+{
+    const auto isCapital = [](char c) { return c >= 'A' && c <= 'Z'; };
+    if (text.size() >= 5 && text[0] == '#' && isCapital(text[1]) && isCapital(text[2]) &&
+        isCapital(text[3]) && text[4] == '#') {
+        return ENNote{text.substr(1, 3), trimmedText(std::string_view(text).substr(5))};
+    }
+    return ENNote{std::nullopt, text};
+}
+
 // The line of `g` into `l` (a new, empty record): filled where it stands, as an invoice
 // may hold a great many.
 void line(const Group &g, const LineGroupIds &ids, ENLine &l)
@@ -192,8 +205,13 @@ ENInvoice typedInvoice(const TermTree &tree)
     invoice.invoicedObjectIdentifier = identifier(g, "BT-18");
     invoice.buyerAccountingReference = text(g, "BT-19");
     invoice.paymentTerms = text(g, "BT-20");
-    invoice.notes = each<ENNote>(g, "BG-1", [](const Group &n) {
-        return ENNote{text(n, "BT-21"), text(n, "BT-22")};
+    const bool ubl = tree.syntax == TermSyntax::ubl;
+    invoice.notes = each<ENNote>(g, "BG-1", [ubl](const Group &n) {
+        ENNote note{text(n, "BT-21"), text(n, "BT-22")};
+        if (ubl && !note.subjectCode && note.note) {
+            note = ublNote(*note.note);
+        }
+        return note;
     });
     invoice.processControl = one<ENProcessControl>(g, "BG-2", [](const Group &p) {
         return ENProcessControl{text(p, "BT-23"), text(p, "BT-24")};

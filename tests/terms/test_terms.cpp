@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -127,12 +129,14 @@ TEST_P(BindingTrap, ReadsTheTermsWhereTheStandardBindsThem)
 }
 
 const TermCase bindingCases[] = {
-    {"UblNoteWithSubjectCode",
+    // UBL has no element for a note's subject code: the list keeps the text as written (the
+    // typed model reads XRechnung's "#CODE#" prefix; see TypedInvoice below).
+    {"UblNoteKeepsItsCodePrefix",
      ubl("<cbc:Note>#ADU#Deliver to gate 3</cbc:Note><cbc:Note>#ADDITIONALPROPERTY#a#b#</cbc:Note>"
          "<cbc:Note>Plain</cbc:Note>"),
-     {"BG-1[1]/BT-21 = ADU", "BG-1[1]/BT-22 = Deliver to gate 3",
-      "BG-1[2]/BT-22 = #ADDITIONALPROPERTY#a#b#", "BG-1[3]/BT-22 = Plain"},
-     {"BG-1[2]/BT-21", "BG-1[3]/BT-21"}},
+     {"BG-1[1]/BT-22 = #ADU#Deliver to gate 3", "BG-1[2]/BT-22 = #ADDITIONALPROPERTY#a#b#",
+      "BG-1[3]/BT-22 = Plain"},
+     {"BG-1[1]/BT-21", "BG-1[2]/BT-21", "BG-1[3]/BT-21"}},
     {"UblSeveralPaymentMeansAndAccounts",
      ubl("<cac:PaymentMeans><cbc:PaymentMeansCode name=\"SEPA\">58</cbc:PaymentMeansCode>"
          "<cbc:PaymentID>REF-1</cbc:PaymentID>"
@@ -264,7 +268,8 @@ const TermCase bindingCases[] = {
                             "<ram:BillingSpecifiedPeriod><ram:StartDateTime><udt:DateTimeString "
                             "format=\"610\">202403</udt:DateTimeString></ram:StartDateTime>"
                             "</ram:BillingSpecifiedPeriod>")),
-     {"BT-1 = F-1", "BT-2 = 2024-03-01", "BT-9 = 2024013", "BG-14[1]/BT-73 = 202403"},
+     {"BT-1 = F-1", "BT-2 = 2024-03-01", "BT-9 = 2024013", "BT-9 = 2024-05-01",
+      "BG-14[1]/BT-73 = 202403"},
      {}},
     {"CiiCreditNote",
      cii("<rsm:ExchangedDocument><ram:ID>G-7</ram:ID><ram:TypeCode>381</ram:TypeCode>"
@@ -292,6 +297,258 @@ INSTANTIATE_TEST_SUITE_P(Terms, BindingTrap, testing::ValuesIn(bindingCases),
                          [](const testing::TestParamInfo<TermCase> &info) {
                              return std::string(info.param.name);
                          });
+
+// A term the invoice has once, written more than once: the list shows every occurrence, in
+// the order written, and the typed model takes the first.
+struct WrittenTwiceCase
+{
+    const char *name;
+    std::string xml;
+    std::vector<std::string> listed; // "path = value", in this order, and no other of the path
+    std::function<std::optional<std::string>(const model::ENInvoice &)> model;
+    std::string first;
+};
+
+std::ostream &operator<<(std::ostream &out, const WrittenTwiceCase &c)
+{
+    return out << c.name;
+}
+
+class WrittenTwice : public testing::TestWithParam<WrittenTwiceCase>
+{};
+
+TEST_P(WrittenTwice, ListsEachAndTheModelKeepsTheFirst)
+{
+    const WrittenTwiceCase &c = GetParam();
+    const std::optional<terms::TermTree> tree = read(c.xml);
+    ASSERT_TRUE(tree.has_value());
+    const std::string path = c.listed.front().substr(0, c.listed.front().find(" = "));
+    std::vector<std::string> ofPath;
+    for (const std::string &line : flat(*tree)) {
+        if (line.substr(0, line.find(" = ")) == path) {
+            ofPath.push_back(line);
+        }
+    }
+    EXPECT_EQ(ofPath, c.listed);
+    EXPECT_EQ(c.model(terms::typedInvoice(*tree)), c.first);
+}
+
+std::optional<std::string> decimalText(const std::optional<model::Decimal> &value)
+{
+    return value ? std::optional<std::string>(value->toString()) : std::nullopt;
+}
+
+std::string ciiAgreement(std::string_view parties)
+{
+    return "<ram:ApplicableHeaderTradeAgreement>" + std::string(parties) +
+           "</ram:ApplicableHeaderTradeAgreement>";
+}
+
+const WrittenTwiceCase writtenTwiceCases[] = {
+    {"CiiContactPersonAndDepartment",
+     cii(ciiTransaction(ciiAgreement(
+         "<ram:SellerTradeParty><ram:Name>S</ram:Name><ram:DefinedTradeContact>"
+         "<ram:PersonName>Ann Smith</ram:PersonName><ram:DepartmentName>Sales</ram:DepartmentName>"
+         "</ram:DefinedTradeContact></ram:SellerTradeParty>"))),
+     {"BG-4[1]/BG-6[1]/BT-41 = Ann Smith", "BG-4[1]/BG-6[1]/BT-41 = Sales"},
+     [](const model::ENInvoice &i) { return i.seller->contact->contactPoint; },
+     "Ann Smith"},
+    {"CiiBuyerGlobalIdsWinOverItsId",
+     cii(ciiTransaction(
+         ciiAgreement("<ram:BuyerTradeParty><ram:ID>339420</ram:ID>"
+                      "<ram:GlobalID schemeID=\"0088\">4000001000005</ram:GlobalID>"
+                      "<ram:GlobalID schemeID=\"0060\">DUNS-1</ram:GlobalID><ram:Name>B</ram:Name>"
+                      "</ram:BuyerTradeParty>"))),
+     {"BG-7[1]/BT-46 = 4000001000005 (scheme 0088)", "BG-7[1]/BT-46 = DUNS-1 (scheme 0060)"},
+     [](const model::ENInvoice &i) { return std::optional(i.buyer->identifier->value); },
+     "4000001000005"},
+    {"CiiBuyerElectronicAddresses",
+     cii(ciiTransaction(ciiAgreement(
+         "<ram:BuyerTradeParty><ram:Name>B</ram:Name><ram:URIUniversalCommunication>"
+         "<ram:URIID schemeID=\"EM\">a@example.org</ram:URIID></ram:URIUniversalCommunication>"
+         "<ram:URIUniversalCommunication><ram:URIID schemeID=\"0088\">4000001000005</ram:URIID>"
+         "</ram:URIUniversalCommunication></ram:BuyerTradeParty>"))),
+     {"BG-7[1]/BT-49 = a@example.org (scheme EM)", "BG-7[1]/BT-49 = 4000001000005 (scheme 0088)"},
+     [](const model::ENInvoice &i) { return std::optional(i.buyer->electronicAddress->value); },
+     "a@example.org"},
+    {"CiiIbanAndProprietaryId",
+     cii(ciiTransaction("",
+                        "<ram:SpecifiedTradeSettlementPaymentMeans><ram:TypeCode>58</ram:TypeCode>"
+                        "<ram:PayeePartyCreditorFinancialAccount><ram:IBANID>DE02120300000000202051"
+                        "</ram:IBANID><ram:ProprietaryID>LOCAL-7</ram:ProprietaryID>"
+                        "</ram:PayeePartyCreditorFinancialAccount>"
+                        "</ram:SpecifiedTradeSettlementPaymentMeans>")),
+     {"BG-16[1]/BG-17[1]/BT-84 = DE02120300000000202051", "BG-16[1]/BG-17[1]/BT-84 = LOCAL-7"},
+     [](const model::ENInvoice &i) {
+         return std::optional(i.paymentInstructions[0].creditTransfers[0].accountIdentifier->value);
+     },
+     "DE02120300000000202051"},
+    {"CiiProprietaryIdWrittenBeforeTheIban",
+     cii(ciiTransaction(
+         "",
+         "<ram:SpecifiedTradeSettlementPaymentMeans><ram:TypeCode>58</ram:TypeCode>"
+         "<ram:PayeePartyCreditorFinancialAccount><ram:ProprietaryID>LOCAL-7</ram:ProprietaryID>"
+         "<ram:IBANID>DE02120300000000202051</ram:IBANID>"
+         "</ram:PayeePartyCreditorFinancialAccount>"
+         "</ram:SpecifiedTradeSettlementPaymentMeans>")),
+     {"BG-16[1]/BG-17[1]/BT-84 = LOCAL-7", "BG-16[1]/BG-17[1]/BT-84 = DE02120300000000202051"},
+     [](const model::ENInvoice &i) {
+         return std::optional(i.paymentInstructions[0].creditTransfers[0].accountIdentifier->value);
+     },
+     "LOCAL-7"},
+    {"CiiAccountingAccounts",
+     cii(ciiTransaction("", "<ram:ReceivableSpecifiedTradeAccountingAccount><ram:ID>4711</ram:ID>"
+                            "</ram:ReceivableSpecifiedTradeAccountingAccount>"
+                            "<ram:ReceivableSpecifiedTradeAccountingAccount><ram:ID>4712</ram:ID>"
+                            "</ram:ReceivableSpecifiedTradeAccountingAccount>")),
+     {"BT-19 = 4711", "BT-19 = 4712"},
+     [](const model::ENInvoice &i) { return i.buyerAccountingReference; },
+     "4711"},
+    {"CiiDueDateCodeInTwoVatBreakdowns",
+     cii(ciiTransaction("",
+                        "<ram:ApplicableTradeTax><ram:DueDateTypeCode>5</ram:DueDateTypeCode>"
+                        "</ram:ApplicableTradeTax><ram:ApplicableTradeTax>"
+                        "<ram:DueDateTypeCode>29</ram:DueDateTypeCode></ram:ApplicableTradeTax>")),
+     {"BT-8 = 5", "BT-8 = 29"},
+     [](const model::ENInvoice &i) { return i.taxPointDateCode; },
+     "5"},
+    {"CiiSeveralPaymentTermsDueDates",
+     cii(ciiTransaction(
+         "", "<ram:SpecifiedTradePaymentTerms><ram:Description>2 % within 7 days"
+             "</ram:Description><ram:DueDateDateTime><udt:DateTimeString format=\"102\">"
+             "20240308</udt:DateTimeString></ram:DueDateDateTime></ram:SpecifiedTradePaymentTerms>"
+             "<ram:SpecifiedTradePaymentTerms><ram:Description>Net 30</ram:Description>"
+             "<ram:DueDateDateTime><udt:DateTimeString format=\"102\">20240331</udt:DateTimeString>"
+             "</ram:DueDateDateTime></ram:SpecifiedTradePaymentTerms>")),
+     {"BT-9 = 2024-03-08", "BT-9 = 2024-03-31"},
+     [](const model::ENInvoice &i) {
+         return i.paymentDueDate ? std::optional(std::to_string(i.paymentDueDate->day()))
+                                 : std::nullopt;
+     },
+     "8"},
+    {"CiiSeveralPaymentTermsDescriptions",
+     cii(ciiTransaction("",
+                        "<ram:SpecifiedTradePaymentTerms><ram:Description>2 % within 7 days"
+                        "</ram:Description></ram:SpecifiedTradePaymentTerms>"
+                        "<ram:SpecifiedTradePaymentTerms><ram:Description>Net 30</ram:Description>"
+                        "</ram:SpecifiedTradePaymentTerms>")),
+     {"BT-20 = 2 % within 7 days", "BT-20 = Net 30"},
+     [](const model::ENInvoice &i) { return i.paymentTerms; },
+     "2 % within 7 days"},
+    {"CiiLineNotes",
+     cii(ciiTransaction(
+         "<ram:IncludedSupplyChainTradeLineItem><ram:AssociatedDocumentLineDocument>"
+         "<ram:LineID>1</ram:LineID><ram:IncludedNote><ram:Content>Fragile</ram:Content>"
+         "</ram:IncludedNote><ram:IncludedNote><ram:Content>Keep dry</ram:Content>"
+         "</ram:IncludedNote></ram:AssociatedDocumentLineDocument>"
+         "</ram:IncludedSupplyChainTradeLineItem>")),
+     {"BG-25[1]/BT-127 = Fragile", "BG-25[1]/BT-127 = Keep dry"},
+     [](const model::ENInvoice &i) { return i.lines[0].note; },
+     "Fragile"},
+    {"CiiPriceAllowances",
+     cii(ciiTransaction(
+         "<ram:IncludedSupplyChainTradeLineItem><ram:AssociatedDocumentLineDocument>"
+         "<ram:LineID>1</ram:LineID></ram:AssociatedDocumentLineDocument>"
+         "<ram:SpecifiedLineTradeAgreement><ram:GrossPriceProductTradePrice>"
+         "<ram:ChargeAmount>10.00</ram:ChargeAmount><ram:AppliedTradeAllowanceCharge>"
+         "<ram:ChargeIndicator><udt:Indicator>false</udt:Indicator></ram:ChargeIndicator>"
+         "<ram:ActualAmount>1.00</ram:ActualAmount></ram:AppliedTradeAllowanceCharge>"
+         "<ram:AppliedTradeAllowanceCharge><ram:ChargeIndicator><udt:Indicator>false"
+         "</udt:Indicator></ram:ChargeIndicator><ram:ActualAmount>0.50</ram:ActualAmount>"
+         "</ram:AppliedTradeAllowanceCharge></ram:GrossPriceProductTradePrice>"
+         "</ram:SpecifiedLineTradeAgreement></ram:IncludedSupplyChainTradeLineItem>")),
+     {"BG-25[1]/BG-29[1]/BT-147 = 1.00", "BG-25[1]/BG-29[1]/BT-147 = 0.50"},
+     [](const model::ENInvoice &i) { return decimalText(i.lines[0].price->discount); },
+     "1.00"},
+    {"UblPartyNames",
+     ubl("<cac:AccountingSupplierParty><cac:Party><cac:PartyName><cbc:Name>Muster</cbc:Name>"
+         "</cac:PartyName><cac:PartyName><cbc:Name>Muster Shop</cbc:Name></cac:PartyName>"
+         "</cac:Party></cac:AccountingSupplierParty>"),
+     {"BG-4[1]/BT-28 = Muster", "BG-4[1]/BT-28 = Muster Shop"},
+     [](const model::ENInvoice &i) { return i.seller->tradingName; },
+     "Muster"},
+    {"UblBuyerPartyIdentifications",
+     ubl("<cac:AccountingCustomerParty><cac:Party><cac:PartyIdentification>"
+         "<cbc:ID schemeID=\"0088\">4000001000005</cbc:ID></cac:PartyIdentification>"
+         "<cac:PartyIdentification><cbc:ID>C-17</cbc:ID></cac:PartyIdentification>"
+         "</cac:Party></cac:AccountingCustomerParty>"),
+     {"BG-7[1]/BT-46 = 4000001000005 (scheme 0088)", "BG-7[1]/BT-46 = C-17"},
+     [](const model::ENInvoice &i) { return std::optional(i.buyer->identifier->value); },
+     "4000001000005"},
+    {"UblTaxTotalsInOneCurrency",
+     ubl("<cbc:DocumentCurrencyCode>EUR</cbc:DocumentCurrencyCode>"
+         "<cac:TaxTotal><cbc:TaxAmount currencyID=\"EUR\">19.00</cbc:TaxAmount></cac:TaxTotal>"
+         "<cac:TaxTotal><cbc:TaxAmount currencyID=\"EUR\">19.50</cbc:TaxAmount></cac:TaxTotal>"),
+     {"BG-22[1]/BT-110 = 19.00", "BG-22[1]/BT-110 = 19.50"},
+     [](const model::ENInvoice &i) { return decimalText(i.totals->totalVat); },
+     "19.00"},
+    {"UblPaymentIdsOfOneMeansOfPayment",
+     ubl("<cac:PaymentMeans><cbc:PaymentMeansCode>58</cbc:PaymentMeansCode>"
+         "<cbc:PaymentID>REF-1</cbc:PaymentID><cbc:PaymentID>REF-2</cbc:PaymentID>"
+         "</cac:PaymentMeans><cac:PaymentMeans><cbc:PaymentMeansCode>58</cbc:PaymentMeansCode>"
+         "<cbc:PaymentID>REF-1</cbc:PaymentID><cbc:PaymentID>REF-3</cbc:PaymentID>"
+         "</cac:PaymentMeans>"),
+     {"BG-16[1]/BT-83 = REF-1", "BG-16[1]/BT-83 = REF-2", "BG-16[1]/BT-83 = REF-3"},
+     [](const model::ENInvoice &i) { return i.paymentInstructions[0].remittanceInformation; },
+     "REF-1"},
+    {"UblLineNotesAndPaymentTerms",
+     ubl("<cac:PaymentTerms><cbc:Note>Net 30</cbc:Note></cac:PaymentTerms>"
+         "<cac:PaymentTerms><cbc:Note>2 % within 7 days</cbc:Note></cac:PaymentTerms>"),
+     {"BT-20 = Net 30", "BT-20 = 2 % within 7 days"},
+     [](const model::ENInvoice &i) { return i.paymentTerms; },
+     "Net 30"},
+    {"UblTwoVatCategoriesOfOneItem",
+     ubl("<cac:InvoiceLine><cbc:ID>1</cbc:ID><cac:Item><cbc:Name>Tea</cbc:Name>"
+         "<cac:ClassifiedTaxCategory><cbc:ID>S</cbc:ID><cbc:Percent>6</cbc:Percent>"
+         "</cac:ClassifiedTaxCategory><cac:ClassifiedTaxCategory><cbc:ID>E</cbc:ID>"
+         "</cac:ClassifiedTaxCategory></cac:Item></cac:InvoiceLine>"),
+     {"BG-25[1]/BG-30[1]/BT-151 = S"},
+     [](const model::ENInvoice &i) { return i.lines[0].vat->categoryCode; },
+     "S"},
+    {"UblTwoVatCategoriesOfOneItemSecondGroup",
+     ubl("<cac:InvoiceLine><cbc:ID>1</cbc:ID><cac:Item><cbc:Name>Tea</cbc:Name>"
+         "<cac:ClassifiedTaxCategory><cbc:ID>S</cbc:ID><cbc:Percent>6</cbc:Percent>"
+         "</cac:ClassifiedTaxCategory><cac:ClassifiedTaxCategory><cbc:ID>E</cbc:ID>"
+         "</cac:ClassifiedTaxCategory></cac:Item></cac:InvoiceLine>"),
+     {"BG-25[1]/BG-30[2]/BT-151 = E"},
+     [](const model::ENInvoice &i) { return decimalText(i.lines[0].vat->rate); },
+     "6"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terms, WrittenTwice, testing::ValuesIn(writtenTwiceCases),
+                         [](const testing::TestParamInfo<WrittenTwiceCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// A UBL note's "#CODE#" prefix is XRechnung's way of writing the subject code: the typed
+// model reads it (and only in UBL, only as three capital letters between two "#"); the term
+// list keeps the text as written (UblNoteKeepsItsCodePrefix above).
+TEST(TypedInvoice, ReadsTheSubjectCodeInFrontOfAUblNote)
+{
+    const std::optional<terms::TermTree> tree =
+        read(ubl("<cbc:Note>#ADU# Deliver to gate 3 </cbc:Note><cbc:Note>#AD#short</cbc:Note>"
+                 "<cbc:Note>#adu#lower</cbc:Note><cbc:Note>Plain #ADU#</cbc:Note>"
+                 "<cbc:Note>#ADU#</cbc:Note>"));
+    ASSERT_TRUE(tree);
+    const model::ENInvoice invoice = terms::typedInvoice(*tree);
+    const std::vector<model::ENNote> expected = {
+        {"ADU", "Deliver to gate 3"},
+        {std::nullopt, "#AD#short"},
+        {std::nullopt, "#adu#lower"},
+        {std::nullopt, "Plain #ADU#"},
+        {"ADU", ""},
+    };
+    EXPECT_EQ(invoice.notes, expected);
+
+    const std::optional<terms::TermTree> inCii =
+        read(cii("<rsm:ExchangedDocument><ram:IncludedNote><ram:Content>#ADU#Deliver</ram:Content>"
+                 "</ram:IncludedNote></rsm:ExchangedDocument>"));
+    ASSERT_TRUE(inCii);
+    const model::ENInvoice ciiInvoice = terms::typedInvoice(*inCii);
+    ASSERT_EQ(ciiInvoice.notes.size(), 1u);
+    EXPECT_EQ(ciiInvoice.notes[0], (model::ENNote{std::nullopt, "#ADU#Deliver"}))
+        << "a CII note has its own element for the code";
+}
 
 // A chain of lines, each the parent of the next, nests no deeper than 64 sub-invoice lines:
 // the next line starts a line of its own, so that no file can make the reading recurse
@@ -366,6 +623,14 @@ TEST(BothSyntaxes, TheSameInvoiceGivesTheSameTermsAndModel)
         std::find(ciiTerms.begin(), ciiTerms.end(), "BG-4[1]/BT-31 = DE123456789 (scheme VA)");
     ASSERT_NE(vat, ciiTerms.end());
     *vat = "BG-4[1]/BT-31 = DE123456789";
+    // The note's subject code: CII has an element for it, UBL writes it in front of the text.
+    const auto code = std::find(ciiTerms.begin(), ciiTerms.end(), "BG-1[1]/BT-21 = AAI");
+    ASSERT_NE(code, ciiTerms.end());
+    ciiTerms.erase(code);
+    const auto note = std::find(ciiTerms.begin(), ciiTerms.end(), "BG-1[1]/BT-22 = Thank you");
+    ASSERT_NE(note, ciiTerms.end());
+    *note = "BG-1[1]/BT-22 = #AAI#Thank you";
+    std::sort(ciiTerms.begin(), ciiTerms.end());
     EXPECT_EQ(ublTerms, ciiTerms);
     EXPECT_GT(ublTerms.size(), 70u);
 

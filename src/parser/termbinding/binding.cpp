@@ -4,6 +4,10 @@
 #include "model/date.h"
 #include "model/text.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace vellora::parser::termbinding::detail {
 
 using namespace vellora::terms;
@@ -112,32 +116,92 @@ Term termOf(std::string_view id, const XmlNode &element, unsigned attributes)
     return term;
 }
 
-bool add(Group &group, const XmlNode &context, const Binding &binding)
+namespace {
+
+// The path of a binding split at its attribute step: the element path and the attribute's
+// name ("" when the binding reads the element's text).
+std::pair<std::string_view, std::string_view> splitPath(std::string_view path)
 {
-    std::string_view path = binding.path;
     std::string_view attribute;
     if (const std::size_t at = path.find('@'); at != std::string_view::npos) {
         attribute = path.substr(at + 1);
         path = path.substr(0, at == 0 ? 0 : at - 1);
     }
-    const std::optional<XmlNode> element = detail::at(context, path);
-    if (!element) {
-        return false;
-    }
+    return {path, attribute};
+}
+
+// The term of `binding` read from `element`, the element its path reached; false when the
+// binding reads an attribute the element does not carry.
+bool addFrom(Group &group, const XmlNode &element, const Binding &binding,
+             std::string_view attribute)
+{
     if (attribute.empty()) {
-        group.terms.push_back(termOf(binding.term, *element, binding.attributes));
+        group.terms.push_back(termOf(binding.term, element, binding.attributes));
         return true;
     }
-    std::optional<std::string> value = element->attribute(attribute);
+    std::optional<std::string> value = element.attribute(attribute);
     if (!value) {
         return false;
     }
     Term term;
     term.id = binding.term;
     term.value = std::move(*value);
-    term.line = element->line();
+    term.line = element.line();
     group.terms.push_back(std::move(term));
     return true;
+}
+
+// Calls `visit` for every element at `path` ("A/B/C") below `node`, in document order.
+template <typename Visit>
+void forEachAt(const XmlNode &node, std::string_view path, Visit &visit)
+{
+    if (path.empty()) {
+        visit(node);
+        return;
+    }
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    for (auto walk = node.childWalk(name); auto next = walk.next();) {
+        forEachAt(*next, rest, visit);
+    }
+}
+
+} // namespace
+
+bool add(Group &group, const XmlNode &context, const Binding &binding)
+{
+    const auto [path, attribute] = splitPath(binding.path);
+    const std::optional<XmlNode> element = detail::at(context, path);
+    return element && addFrom(group, *element, binding, attribute);
+}
+
+std::size_t addEach(Group &group, const XmlNode &context, const Binding &binding)
+{
+    const auto [path, attribute] = splitPath(binding.path);
+    std::size_t added = 0;
+    auto visit = [&](const XmlNode &element) {
+        added += addFrom(group, element, binding, attribute) ? 1 : 0;
+    };
+    forEachAt(context, path, visit);
+    return added;
+}
+
+void addEachOf(Group &group, std::string_view id, const XmlNode &context,
+               std::initializer_list<std::string_view> names)
+{
+    std::vector<XmlNode> elements;
+    for (const std::string_view name : names) {
+        for (auto walk = context.childWalk(name); auto next = walk.next();) {
+            elements.push_back(*next);
+        }
+    }
+    std::sort(elements.begin(), elements.end(),
+              [](const XmlNode &a, const XmlNode &b) { return a.position() < b.position(); });
+    for (const XmlNode &element : elements) {
+        add(group, id, element);
+    }
 }
 
 void add(Group &group, std::string_view id, const XmlNode &element, unsigned attributes)

@@ -7,6 +7,7 @@
 
 #include "parser/xmldocument.h"
 
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -52,6 +53,13 @@ Term termOf(std::string_view id, const XmlNode &element, unsigned attributes);
 
 // Adds the term of `binding` below `context` to `group`, when the file has it; true then.
 bool add(Group &group, const XmlNode &context, const Binding &binding);
+// Adds a term for every element the binding's path reaches below `context`, in document
+// order (with an attribute step, for every such element that carries the attribute): a
+// term written more than once is listed each time. Returns how many it added.
+std::size_t addEach(Group &group, const XmlNode &context, const Binding &binding);
+// Adds the term `id` for every child of `context` named one of `names`, in document order.
+void addEachOf(Group &group, std::string_view id, const XmlNode &context,
+               std::initializer_list<std::string_view> names);
 // Adds the term `id` of `element`.
 void add(Group &group, std::string_view id, const XmlNode &element,
          unsigned attributes = noAttributes);
@@ -63,11 +71,6 @@ Group open(std::string_view id, const XmlNode &element);
 // Puts `group` under `parent` at the next position of its ID, unless it holds nothing: an
 // element with none of its group's terms makes no group. Returns it, or nullptr.
 Group *attach(Group &parent, Group &&group);
-
-// A UBL note into its group: a text that begins with "#", a subject code of three capital
-// letters and "#" (XRechnung's way of writing the code in UBL) holds the subject code
-// (BT-21) and then the note (BT-22); any other text is the note.
-void ublNote(Group &group, const XmlNode &note);
 
 // The text of `element` trimmed of blanks, tabs and line breaks.
 std::string trimmedText(const XmlNode &element);

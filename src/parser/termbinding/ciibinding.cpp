@@ -48,10 +48,9 @@ void contact(Group &parent, std::string_view groupId, const std::array<std::stri
         return;
     }
     Group group = open(groupId, *element);
-    // The contact point: a person, or else a department.
-    if (!add(group, *element, {ids[0], "PersonName"})) {
-        add(group, *element, {ids[0], "DepartmentName"});
-    }
+    // The contact point: a person and a department, each as written (the typed model
+    // takes the first).
+    addEachOf(group, ids[0], *element, {"PersonName", "DepartmentName"});
     add(group, *element, {ids[1], "TelephoneUniversalCommunication/CompleteNumber"});
     add(group, *element, {ids[2], "EmailURIUniversalCommunication/URIID"});
     attach(parent, std::move(group));
@@ -62,16 +61,19 @@ std::string schemeOf(const XmlNode &element)
     return element.attribute("schemeID").value_or("");
 }
 
-// A party's identifiers: its GlobalIDs (with their scheme), then its IDs; `onlyFirst` for
-// a term the party has once, where an identifier with a scheme wins.
-void identifiers(Group &group, std::string_view id, const XmlNode &party, bool onlyFirst)
+// A party's identifiers: its GlobalIDs (with their scheme), then its IDs. For a term the
+// party has once (`schemeWins`), identifiers with a scheme win: a party with GlobalIDs
+// gives those (each as written), one without gives its IDs.
+void identifiers(Group &group, std::string_view id, const XmlNode &party, bool schemeWins)
 {
     for (const std::string_view name : {"GlobalID", "ID"}) {
+        bool found = false;
         for (auto walk = party.childWalk(name); auto element = walk.next();) {
             add(group, id, *element, name == "GlobalID" ? schemeId : noAttributes);
-            if (onlyFirst) {
-                return;
-            }
+            found = true;
+        }
+        if (found && schemeWins) {
+            return;
         }
     }
 }
@@ -128,7 +130,7 @@ void buyer(Group &invoice, const XmlNode &agreement)
     if (const std::optional<XmlNode> vat = taxRegistration(*party, "VA")) {
         add(group, "BT-48", *vat, schemeId);
     }
-    add(group, *party, {"BT-49", "URIUniversalCommunication/URIID", schemeId});
+    addEach(group, *party, {"BT-49", "URIUniversalCommunication/URIID", schemeId});
     address(group, "BG-8", {"BT-50", "BT-51", "BT-163", "BT-52", "BT-53", "BT-54", "BT-55"},
             *party);
     contact(group, "BG-9", {"BT-56", "BT-57", "BT-58"}, *party);
@@ -219,9 +221,8 @@ void payment(Group &invoice, const XmlNode &settlement)
             continue;
         }
         Group transfer = open("BG-17", *account);
-        if (!add(transfer, *account, {"BT-84", "IBANID"})) {
-            add(transfer, *account, {"BT-84", "ProprietaryID"});
-        }
+        // The IBAN and a proprietary number, each as written.
+        addEachOf(transfer, "BT-84", *account, {"IBANID", "ProprietaryID"});
         add(transfer, *account, {"BT-85", "AccountName"});
         add(transfer, m, {"BT-86", "PayeeSpecifiedCreditorFinancialInstitution/BICID"});
         attach(group, std::move(transfer));
@@ -394,7 +395,7 @@ Group line(const XmlNode &element, const LineGroupIds &ids)
     const std::optional<XmlNode> settlement = child(element, "SpecifiedLineTradeSettlement");
     if (document) {
         add(group, *document, {"BT-126", "LineID"});
-        add(group, *document, {"BT-127", "IncludedNote/Content"});
+        addEach(group, *document, {"BT-127", "IncludedNote/Content"});
     }
     if (settlement) {
         for (auto walk = settlement->childWalk("AdditionalReferencedDocument");
@@ -450,7 +451,7 @@ Group line(const XmlNode &element, const LineGroupIds &ids)
                 add(g, *net, {"BT-146", "ChargeAmount"});
             }
             if (gross) {
-                add(g, *gross, {"BT-147", "AppliedTradeAllowanceCharge/ActualAmount"});
+                addEach(g, *gross, {"BT-147", "AppliedTradeAllowanceCharge/ActualAmount"});
                 add(g, *gross, {"BT-148", "ChargeAmount"});
             }
             // The base quantity: the first the prices give, the gross price written first.
@@ -621,17 +622,11 @@ TermTree readCii(const XmlNode &root)
                 break;
             }
         }
-        for (auto walk = settlement->childWalk("ApplicableTradeTax"); auto tax = walk.next();) {
-            if (add(invoice, *tax, {"BT-8", "DueDateTypeCode"})) {
-                break;
-            }
-        }
-        for (auto walk = settlement->childWalk("SpecifiedTradePaymentTerms");
-             auto terms = walk.next();) {
-            if (add(invoice, *terms, {"BT-9", "DueDateDateTime/DateTimeString", date102})) {
-                break;
-            }
-        }
+        // The code of the tax point date and the due date as every VAT breakdown and every
+        // payment terms write them.
+        addEach(invoice, *settlement, {"BT-8", "ApplicableTradeTax/DueDateTypeCode"});
+        addEach(invoice, *settlement,
+                {"BT-9", "SpecifiedTradePaymentTerms/DueDateDateTime/DateTimeString", date102});
     }
     if (agreement) {
         add(invoice, *agreement, {"BT-10", "BuyerReference"});
@@ -647,13 +642,8 @@ TermTree readCii(const XmlNode &root)
             {"BT-16", "DespatchAdviceReferencedDocument/IssuerAssignedID"});
     }
     if (settlement) {
-        add(invoice, *settlement, {"BT-19", "ReceivableSpecifiedTradeAccountingAccount/ID"});
-        for (auto walk = settlement->childWalk("SpecifiedTradePaymentTerms");
-             auto terms = walk.next();) {
-            if (add(invoice, *terms, {"BT-20", "Description"})) {
-                break;
-            }
-        }
+        addEach(invoice, *settlement, {"BT-19", "ReceivableSpecifiedTradeAccountingAccount/ID"});
+        addEach(invoice, *settlement, {"BT-20", "SpecifiedTradePaymentTerms/Description"});
     }
     if (document) {
         for (auto walk = document->childWalk("IncludedNote"); auto note = walk.next();) {

@@ -10,34 +10,15 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace vellora::parser::termbinding {
 
 using namespace vellora::terms;
 
 using namespace detail;
-
-namespace detail {
-
-void ublNote(Group &group, const XmlNode &note)
-{
-    Term term = termOf("BT-22", note, noAttributes);
-    const std::string_view text = model::trimmed(term.value);
-    const auto isCapital = [](char c) { return c >= 'A' && c <= 'Z'; };
-    if (text.size() >= 5 && text[0] == '#' && isCapital(text[1]) && isCapital(text[2]) &&
-        isCapital(text[3]) && text[4] == '#') {
-        Term code;
-        code.id = "BT-21";
-        code.value = std::string(text.substr(1, 3));
-        code.line = term.line;
-        group.terms.push_back(std::move(code));
-        term.value.erase(0, static_cast<std::size_t>(text.data() - term.value.data()) + 5);
-    }
-    group.terms.push_back(std::move(term));
-}
-
-} // namespace detail
 
 namespace {
 
@@ -89,8 +70,7 @@ bool isSepa(const XmlNode &id)
 
 // Every PartyIdentification/ID of the party; those of scheme SEPA are the bank-assigned
 // creditor identifier (BT-90), not a party identifier, and are left out when `skipSepa`.
-void partyIdentifiers(Group &group, std::string_view id, const XmlNode &party, bool skipSepa,
-                      bool onlyFirst)
+void partyIdentifiers(Group &group, std::string_view id, const XmlNode &party, bool skipSepa)
 {
     for (auto walk = party.childWalk("PartyIdentification"); auto identification = walk.next();) {
         const std::optional<XmlNode> element = child(*identification, "ID");
@@ -98,9 +78,6 @@ void partyIdentifiers(Group &group, std::string_view id, const XmlNode &party, b
             continue;
         }
         add(group, id, *element, schemeId);
-        if (onlyFirst) {
-            return;
-        }
     }
 }
 
@@ -134,8 +111,8 @@ void seller(Group &invoice, const XmlNode &root)
     }
     Group group = open("BG-4", *party);
     add(group, *party, {"BT-27", "PartyLegalEntity/RegistrationName"});
-    add(group, *party, {"BT-28", "PartyName/Name"});
-    partyIdentifiers(group, "BT-29", *party, true, false);
+    addEach(group, *party, {"BT-28", "PartyName/Name"});
+    partyIdentifiers(group, "BT-29", *party, true);
     add(group, *party, {"BT-30", "PartyLegalEntity/CompanyID", schemeId});
     if (const std::optional<XmlNode> vat = taxRegistration(*party, true)) {
         add(group, "BT-31", *vat, schemeId);
@@ -160,7 +137,7 @@ void buyer(Group &invoice, const XmlNode &root)
     Group group = open("BG-7", *party);
     add(group, *party, {"BT-44", "PartyLegalEntity/RegistrationName"});
     add(group, *party, {"BT-45", "PartyName/Name"});
-    partyIdentifiers(group, "BT-46", *party, false, true);
+    partyIdentifiers(group, "BT-46", *party, false);
     add(group, *party, {"BT-47", "PartyLegalEntity/CompanyID", schemeId});
     if (const std::optional<XmlNode> vat = taxRegistration(*party, true)) {
         add(group, "BT-48", *vat, schemeId);
@@ -180,7 +157,7 @@ void payee(Group &invoice, const XmlNode &root)
     }
     Group group = open("BG-10", *party);
     add(group, *party, {"BT-59", "PartyName/Name"});
-    partyIdentifiers(group, "BT-60", *party, true, true);
+    partyIdentifiers(group, "BT-60", *party, true);
     add(group, *party, {"BT-61", "PartyLegalEntity/CompanyID", schemeId});
     attach(invoice, std::move(group));
 }
@@ -279,12 +256,21 @@ void payment(Group &invoice, const XmlNode &root)
         const XmlNode &first = members.front();
         Group group = open("BG-16", first);
         add(group, first, {"BT-81", "PaymentMeansCode"});
-        // The text and the remittance information: the first the means of the code give.
-        for (const Binding &binding :
-             {Binding{"BT-82", "PaymentMeansCode/@name"}, Binding{"BT-83", "PaymentID"}}) {
-            for (const XmlNode &m : members) {
-                if (add(group, m, binding)) {
-                    break;
+        // The text: the first the means of the code give.
+        for (const XmlNode &m : members) {
+            if (add(group, m, {"BT-82", "PaymentMeansCode/@name"})) {
+                break;
+            }
+        }
+        // The remittance information: each PaymentID the means of the code give, a text
+        // the means repeat listed once.
+        std::vector<std::string> remittances;
+        for (const XmlNode &m : members) {
+            for (auto walk = m.childWalk("PaymentID"); auto id = walk.next();) {
+                std::string text = id->textContent();
+                if (std::find(remittances.begin(), remittances.end(), text) == remittances.end()) {
+                    add(group, "BT-83", *id);
+                    remittances.push_back(std::move(text));
                 }
             }
         }
@@ -374,9 +360,10 @@ void documentAllowancesAndCharges(Group &invoice, const XmlNode &root)
     }
 }
 
-// The VAT total (BT-110) is the first TaxTotal's amount in the invoice currency, the total
-// in the VAT accounting currency (BT-111) the first in that currency (both may be the
-// same). Every TaxSubtotal, in whichever TaxTotal, is a VAT breakdown.
+// The VAT total (BT-110) is the amount of a TaxTotal in the invoice currency, the total in
+// the VAT accounting currency (BT-111) one in that currency (both may be the same TaxTotal);
+// a file that writes several TaxTotal in one currency gives each. Every TaxSubtotal, in
+// whichever TaxTotal, is a VAT breakdown.
 void totals(Group &invoice, const XmlNode &root)
 {
     const std::optional<XmlNode> currencyElement = child(root, "DocumentCurrencyCode");
@@ -385,36 +372,36 @@ void totals(Group &invoice, const XmlNode &root)
     const std::string taxCurrency = taxCurrencyElement ? trimmedText(*taxCurrencyElement) : "";
 
     const std::optional<XmlNode> monetary = child(root, "LegalMonetaryTotal");
-    std::optional<XmlNode> vatTotal;
-    std::optional<XmlNode> accountingVatTotal;
+    std::vector<XmlNode> vatTotals;
+    std::vector<XmlNode> accountingVatTotals;
     for (auto walk = root.childWalk("TaxTotal"); auto total = walk.next();) {
         const std::optional<XmlNode> amount = child(*total, "TaxAmount");
         if (!amount) {
             continue;
         }
         const std::string amountCurrency = amount->attribute("currencyID").value_or("");
-        if (!vatTotal && !currency.empty() && amountCurrency == currency) {
-            vatTotal = amount;
+        if (!currency.empty() && amountCurrency == currency) {
+            vatTotals.push_back(*amount);
         }
-        if (!accountingVatTotal && !taxCurrency.empty() && amountCurrency == taxCurrency) {
-            accountingVatTotal = amount;
+        if (!taxCurrency.empty() && amountCurrency == taxCurrency) {
+            accountingVatTotals.push_back(*amount);
         }
     }
-    if (monetary || vatTotal || accountingVatTotal) {
-        Group group = open("BG-22", monetary   ? *monetary
-                                    : vatTotal ? *vatTotal
-                                               : *accountingVatTotal);
+    if (monetary || !vatTotals.empty() || !accountingVatTotals.empty()) {
+        Group group = open("BG-22", monetary             ? *monetary
+                                    : !vatTotals.empty() ? vatTotals.front()
+                                                         : accountingVatTotals.front());
         if (monetary) {
             add(group, *monetary, {"BT-106", "LineExtensionAmount"});
             add(group, *monetary, {"BT-107", "AllowanceTotalAmount"});
             add(group, *monetary, {"BT-108", "ChargeTotalAmount"});
             add(group, *monetary, {"BT-109", "TaxExclusiveAmount"});
         }
-        if (vatTotal) {
-            add(group, "BT-110", *vatTotal);
+        for (const XmlNode &amount : vatTotals) {
+            add(group, "BT-110", amount);
         }
-        if (accountingVatTotal) {
-            add(group, "BT-111", *accountingVatTotal);
+        for (const XmlNode &amount : accountingVatTotals) {
+            add(group, "BT-111", amount);
         }
         if (monetary) {
             add(group, *monetary, {"BT-112", "TaxInclusiveAmount"});
@@ -513,7 +500,7 @@ void line(Group &parent, const XmlNode &element, const LineGroupIds &ids, bool c
     // Room for the period, the price, the VAT and the item, which most lines have.
     group.groups.reserve(4);
     add(group, element, {"BT-126", "ID"});
-    add(group, element, {"BT-127", "Note"});
+    addEach(group, element, {"BT-127", "Note"});
     for (auto walk = element.childWalk("DocumentReference"); auto reference = walk.next();) {
         // The line's object identifier; any other document reference is not a term.
         const std::string type = documentTypeCode(*reference);
@@ -545,7 +532,7 @@ void line(Group &parent, const XmlNode &element, const LineGroupIds &ids, bool c
         Group g = open(ids.price, *price);
         add(g, *price, {"BT-146", "PriceAmount"});
         // The price's allowance: the discount and the gross price it was taken from.
-        add(g, *price, {"BT-147", "AllowanceCharge/Amount"});
+        addEach(g, *price, {"BT-147", "AllowanceCharge/Amount"});
         add(g, *price, {"BT-148", "AllowanceCharge/BaseAmount"});
         add(g, *price, {"BT-149", "BaseQuantity"});
         add(g, *price, {"BT-150", "BaseQuantity/@unitCode"});
@@ -553,7 +540,8 @@ void line(Group &parent, const XmlNode &element, const LineGroupIds &ids, bool c
     }
     const std::optional<XmlNode> item = child(element, "Item");
     if (item) {
-        if (const std::optional<XmlNode> tax = child(*item, "ClassifiedTaxCategory")) {
+        // A line has one VAT category; one written more than once makes a group each.
+        for (auto walk = item->childWalk("ClassifiedTaxCategory"); auto tax = walk.next();) {
             Group g = open(ids.vat, *tax);
             add(g, *tax, {"BT-151", "ID"});
             add(g, *tax, {"BT-152", "Percent"});
@@ -630,12 +618,14 @@ TermTree readUbl(const XmlNode &root, bool creditNote)
     add(invoice, root, {"BT-15", "ReceiptDocumentReference/ID"});
     add(invoice, root, {"BT-16", "DespatchDocumentReference/ID"});
     add(invoice, root, {"BT-17", "OriginatorDocumentReference/ID"});
-    add(invoice, root, {"BT-19", "AccountingCost"});
-    add(invoice, root, {"BT-20", "PaymentTerms/Note"});
+    addEach(invoice, root, {"BT-19", "AccountingCost"});
+    addEach(invoice, root, {"BT-20", "PaymentTerms/Note"});
 
     for (auto walk = root.childWalk("Note"); auto note = walk.next();) {
+        // The note as written: UBL has no element for its subject code (XRechnung's "#CODE#"
+        // in front of the text is read by the typed model).
         Group group = open("BG-1", *note);
-        ublNote(group, *note);
+        add(group, "BT-22", *note);
         attach(invoice, std::move(group));
     }
     {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Atomic values: read from their lexical forms, printed, and cast from one type to another.
+// Items made, and atomic values read from their lexical forms, printed, and cast from one
+// type to another.
 #include "values.h"
 #include "xmlspace.h"
 
@@ -9,6 +10,45 @@
 
 namespace vellora::rules {
 
+Item Item::ofNode(std::uint32_t element)
+{
+    Item item;
+    item.type = ItemType::node;
+    item.element = element;
+    return item;
+}
+
+Item Item::ofString(std::string text, ItemType type)
+{
+    Item item;
+    item.type = type;
+    item.text = std::move(text);
+    return item;
+}
+
+Item Item::ofBoolean(bool value)
+{
+    Item item;
+    item.type = ItemType::boolean;
+    item.truth = value;
+    return item;
+}
+
+Item Item::ofNumber(Number value, ItemType type)
+{
+    Item item;
+    item.type = type;
+    item.number = value;
+    return item;
+}
+
+Item Item::ofDouble(double value)
+{
+    Item item;
+    item.type = ItemType::dbl;
+    item.real = value;
+    return item;
+}
 // xs:double's lexical form: a decimal with an optional exponent, or INF, -INF, NaN.
 std::optional<double> parseDouble(std::string_view text)
 {

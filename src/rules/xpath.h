@@ -155,6 +155,8 @@ private:
     const Sequence *kept(const Expr &expr, const Context &context);
     // The effective boolean value of `expr`, from the kept value where there is one.
     bool truth(const Expr &expr, const Context &context);
+    // The value of a function call.
+    Sequence callFunction(const Expr &expr, const Context &context);
     // A condition of a pattern's step on `element`, "and" by "and", each part that depends
     // on the name only worked out once per name.
     bool condition(const Expr &predicate, std::uint32_t element);

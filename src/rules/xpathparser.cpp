@@ -3,9 +3,11 @@
 // grammar's precedence levels (or, and, comparison, range, additive, multiplicative,
 // union, cast, unary, path, step).
 #include "expr.h"
+#include "exprfacts.h"
+#include "functiontable.h"
+#include "xpathlexer.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <charconv>
 #include <limits>
@@ -17,159 +19,6 @@
 namespace vellora::rules {
 
 namespace {
-
-struct Token
-{
-    enum class Type
-    {
-        end,
-        name, // a QName, "prefix:*" or "*"
-        number,
-        string,
-        variable, // "$name"
-        symbol,   // ( ) [ ] , / // @ . .. :: = != < <= > >= + - | * ...
-    };
-    Type type = Type::end;
-    std::string text;
-    std::size_t start = 0; // where the token begins in the text
-    std::size_t end = 0;   // one past where it ends
-};
-
-bool isNameStart(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
-           static_cast<unsigned char>(c) >= 0x80;
-}
-
-bool isNameChar(char c)
-{
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
-
-class Tokenizer
-{
-public:
-    explicit Tokenizer(std::string_view text) : m_text(text) {}
-
-    std::vector<Token> all()
-    {
-        std::vector<Token> tokens;
-        for (;;) {
-            Token token = next();
-            token.start = m_tokenStart;
-            token.end = m_at;
-            const bool end = token.type == Token::Type::end;
-            tokens.push_back(std::move(token));
-            if (end) {
-                return tokens;
-            }
-        }
-    }
-
-private:
-    Token next()
-    {
-        while (m_at < m_text.size() &&
-               std::string_view(" \t\r\n").find(m_text[m_at]) != std::string_view::npos) {
-            ++m_at;
-        }
-        m_tokenStart = m_at;
-        if (m_at >= m_text.size()) {
-            return Token{};
-        }
-        const char c = m_text[m_at];
-        if (c == '\'' || c == '"') {
-            std::string value;
-            ++m_at;
-            for (;;) {
-                if (m_at >= m_text.size()) {
-                    throw std::string("unterminated string");
-                }
-                if (m_text[m_at] == c) {
-                    if (m_at + 1 < m_text.size() && m_text[m_at + 1] == c) {
-                        value += c;
-                        m_at += 2;
-                        continue;
-                    }
-                    ++m_at;
-                    break;
-                }
-                value += m_text[m_at++];
-            }
-            return Token{Token::Type::string, value};
-        }
-        if ((c >= '0' && c <= '9') || (c == '.' && m_at + 1 < m_text.size() &&
-                                       m_text[m_at + 1] >= '0' && m_text[m_at + 1] <= '9')) {
-            const std::size_t start = m_at;
-            while (m_at < m_text.size() &&
-                   ((m_text[m_at] >= '0' && m_text[m_at] <= '9') || m_text[m_at] == '.')) {
-                ++m_at;
-            }
-            if (m_at < m_text.size() && (m_text[m_at] == 'e' || m_text[m_at] == 'E')) {
-                ++m_at;
-                if (m_at < m_text.size() && (m_text[m_at] == '+' || m_text[m_at] == '-')) {
-                    ++m_at;
-                }
-                while (m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9') {
-                    ++m_at;
-                }
-            }
-            return Token{Token::Type::number, std::string(m_text.substr(start, m_at - start))};
-        }
-        if (c == '$') {
-            ++m_at;
-            return Token{Token::Type::variable, readName()};
-        }
-        if (isNameStart(c)) {
-            std::string name = readName();
-            // prefix:local or prefix:*, but not the axis separator "::"
-            if (m_at + 1 < m_text.size() && m_text[m_at] == ':' && m_text[m_at + 1] != ':') {
-                if (m_text[m_at + 1] == '*') {
-                    m_at += 2;
-                    return Token{Token::Type::name, name + ":*"};
-                }
-                if (isNameStart(m_text[m_at + 1])) {
-                    ++m_at;
-                    name += ':';
-                    name += readName();
-                }
-            }
-            return Token{Token::Type::name, name};
-        }
-        static constexpr std::array<std::string_view, 8> pairs = {
-            "//", "::", "..", "!=", "<=", ">=", "<<", ">>"};
-        for (const std::string_view pair : pairs) {
-            if (m_text.substr(m_at, 2) == pair) {
-                m_at += 2;
-                return Token{Token::Type::symbol, std::string(pair)};
-            }
-        }
-        if (std::string_view("()[],/@.=<>+-|*").find(c) != std::string_view::npos) {
-            ++m_at;
-            return Token{Token::Type::symbol, std::string(1, c)};
-        }
-        throw std::string("unexpected character '") + c + "'";
-    }
-
-    std::string readName()
-    {
-        const std::size_t start = m_at;
-        if (m_at < m_text.size() && isNameStart(m_text[m_at])) {
-            ++m_at;
-            while (m_at < m_text.size() && isNameChar(m_text[m_at])) {
-                ++m_at;
-            }
-        }
-        if (start == m_at) {
-            throw std::string("a name was expected");
-        }
-        return std::string(m_text.substr(start, m_at - start));
-    }
-
-    std::string_view m_text;
-    std::size_t m_at = 0;
-    std::size_t m_tokenStart = 0;
-};
 
 using ExprPtr = std::unique_ptr<Expr>;
 
@@ -197,160 +46,6 @@ ExprPtr binary(Op op, ExprPtr left, ExprPtr right)
     expr->children.push_back(std::move(left));
     expr->children.push_back(std::move(right));
     return expr;
-}
-
-// The functions the engine knows, with their numbers of arguments.
-struct FunctionSignature
-{
-    std::string_view name;
-    int minArguments;
-    int maxArguments;
-};
-
-constexpr std::array<FunctionSignature, 41> functions = {{
-    {"true", 0, 0},
-    {"false", 0, 0},
-    {"not", 1, 1},
-    {"exists", 1, 1},
-    {"empty", 1, 1},
-    {"count", 1, 1},
-    {"sum", 1, 2},
-    {"boolean", 1, 1},
-    {"string", 0, 1},
-    {"number", 0, 1},
-    {"normalize-space", 0, 1},
-    {"upper-case", 1, 1},
-    {"lower-case", 1, 1},
-    {"contains", 2, 2},
-    {"starts-with", 2, 2},
-    {"ends-with", 2, 2},
-    {"string-length", 0, 1},
-    {"concat", 2, 64},
-    {"substring", 2, 3},
-    {"substring-after", 2, 2},
-    {"substring-before", 2, 2},
-    {"matches", 2, 3},
-    {"abs", 1, 1},
-    {"round", 1, 1},
-    {"floor", 1, 1},
-    {"ceiling", 1, 1},
-    {"name", 0, 1},
-    {"local-name", 0, 1},
-    {"distinct-values", 1, 1},
-    {"position", 0, 0},
-    {"last", 0, 0},
-    {"string-join", 2, 2},
-    {"translate", 3, 3},
-    {"xs:decimal", 1, 1},
-    {"xs:date", 1, 1},
-    {"xs:boolean", 1, 1},
-    {"xs:string", 1, 1},
-    {"xs:integer", 1, 1},
-    {"xs:double", 1, 1},
-    {"avg", 1, 1},
-    {"namespace-uri", 0, 1},
-}};
-
-// Functions whose value is a number: a predicate holding one may select a position.
-bool returnsNumber(const std::string &name)
-{
-    static const std::set<std::string, std::less<>> numeric = {
-        "count",   "sum",      "number", "string-length", "abs",        "round",     "floor",
-        "ceiling", "position", "last",   "xs:decimal",    "xs:integer", "xs:double", "avg"};
-    return numeric.contains(name);
-}
-
-bool usesPosition(const Expr &expr)
-{
-    if (expr.kind == Expr::Kind::call && (expr.name == "position" || expr.name == "last")) {
-        return true;
-    }
-    // A nested predicate has a focus of its own.
-    if (expr.kind == Expr::Kind::step || expr.kind == Expr::Kind::filter) {
-        return !expr.children.empty() && expr.kind == Expr::Kind::filter &&
-               usesPosition(*expr.children.front());
-    }
-    return std::any_of(expr.children.begin(), expr.children.end(),
-                       [](const auto &child) { return usesPosition(*child); });
-}
-
-bool mayBePosition(const Expr &expr)
-{
-    if (usesPosition(expr)) {
-        return true;
-    }
-    switch (expr.kind) {
-    case Expr::Kind::literal:
-        return expr.value.isNumeric();
-    case Expr::Kind::variable:
-    case Expr::Kind::negate:
-    case Expr::Kind::ifThenElse:
-    case Expr::Kind::forReturn:
-    case Expr::Kind::sequence:
-    case Expr::Kind::filter:
-        return true;
-    case Expr::Kind::call:
-        return returnsNumber(expr.name);
-    case Expr::Kind::binary:
-        return expr.op == Op::add || expr.op == Op::subtract || expr.op == Op::multiply ||
-               expr.op == Op::divide || expr.op == Op::idivide || expr.op == Op::modulo;
-    case Expr::Kind::path:
-        // A path whose last step computes a value (".../xs:decimal(.)").
-        return !expr.children.empty() && expr.children.back()->kind != Expr::Kind::step;
-    default:
-        return false;
-    }
-}
-
-// Sets nameOnly on `expr` and everything below it.
-void markNameOnly(Expr &expr)
-{
-    bool children = true;
-    for (const auto &child : expr.children) {
-        markNameOnly(*child);
-        children = children && child->nameOnly;
-    }
-    switch (expr.kind) {
-    case Expr::Kind::literal:
-        expr.nameOnly = true;
-        break;
-    case Expr::Kind::call:
-        switch (expr.function) {
-        case Function::name:
-        case Function::localName:
-        case Function::namespaceUri:
-            expr.nameOnly = expr.children.empty();
-            break;
-        case Function::trueFunction:
-        case Function::falseFunction:
-        case Function::notFunction:
-        case Function::endsWith:
-        case Function::startsWith:
-        case Function::contains:
-        case Function::concat:
-        case Function::normalizeSpace:
-        case Function::upperCase:
-        case Function::lowerCase:
-        case Function::substringAfter:
-        case Function::substringBefore:
-            expr.nameOnly = children && !expr.children.empty();
-            break;
-        default:
-            break;
-        }
-        break;
-    case Expr::Kind::binary:
-        expr.nameOnly = children && expr.op != Op::unionOp && expr.op != Op::to;
-        break;
-    case Expr::Kind::step:
-        expr.nameOnly = expr.axis == Axis::self && expr.children.empty();
-        break;
-    case Expr::Kind::sequence:
-        expr.nameOnly = children && expr.children.size() == 1;
-        break;
-    default:
-        break;
-    }
 }
 
 class Parser
@@ -919,9 +614,10 @@ private:
             if (name.starts_with("fn:")) {
                 name = name.substr(3);
             }
-            const auto signature = std::find_if(functions.begin(), functions.end(),
-                                                [&](const auto &f) { return f.name == name; });
-            if (signature == functions.end()) {
+            const auto signature =
+                std::find_if(functionSignatures.begin(), functionSignatures.end(),
+                             [&](const auto &f) { return f.name == name; });
+            if (signature == functionSignatures.end()) {
                 throw "unknown function " + name;
             }
             m_at += 2;
@@ -989,118 +685,11 @@ private:
 
 } // namespace
 
-std::optional<Function> functionNamed(std::string_view name)
-{
-    static const std::map<std::string, Function, std::less<>> byName = {
-        {"true", Function::trueFunction},
-        {"false", Function::falseFunction},
-        {"not", Function::notFunction},
-        {"exists", Function::exists},
-        {"empty", Function::empty},
-        {"count", Function::count},
-        {"sum", Function::sum},
-        {"boolean", Function::booleanFunction},
-        {"string", Function::stringFunction},
-        {"number", Function::number},
-        {"normalize-space", Function::normalizeSpace},
-        {"upper-case", Function::upperCase},
-        {"lower-case", Function::lowerCase},
-        {"contains", Function::contains},
-        {"starts-with", Function::startsWith},
-        {"ends-with", Function::endsWith},
-        {"string-length", Function::stringLength},
-        {"concat", Function::concat},
-        {"substring", Function::substring},
-        {"substring-after", Function::substringAfter},
-        {"substring-before", Function::substringBefore},
-        {"matches", Function::matches},
-        {"abs", Function::abs},
-        {"round", Function::round},
-        {"floor", Function::floor},
-        {"ceiling", Function::ceiling},
-        {"name", Function::name},
-        {"local-name", Function::localName},
-        {"distinct-values", Function::distinctValues},
-        {"position", Function::position},
-        {"last", Function::last},
-        {"string-join", Function::stringJoin},
-        {"translate", Function::translate},
-        {"xs:decimal", Function::xsDecimal},
-        {"xs:date", Function::xsDate},
-        {"xs:boolean", Function::xsBoolean},
-        {"xs:string", Function::xsString},
-        {"xs:integer", Function::xsInteger},
-        {"xs:double", Function::xsDouble},
-        {"avg", Function::avg},
-        {"namespace-uri", Function::namespaceUri},
-    };
-    const auto found = byName.find(name);
-    return found != byName.end() ? std::optional<Function>(found->second) : std::nullopt;
-}
-
 Expr::Expr(Kind k) : kind(k)
 {
     if (kind == Kind::step) {
         stepIndex = steps++;
     }
-}
-
-Item Item::ofNode(std::uint32_t element)
-{
-    Item item;
-    item.type = ItemType::node;
-    item.element = element;
-    return item;
-}
-
-Item Item::ofString(std::string text, ItemType type)
-{
-    Item item;
-    item.type = type;
-    item.text = std::move(text);
-    return item;
-}
-
-Item Item::ofBoolean(bool value)
-{
-    Item item;
-    item.type = ItemType::boolean;
-    item.truth = value;
-    return item;
-}
-
-Item Item::ofNumber(Number value, ItemType type)
-{
-    Item item;
-    item.type = type;
-    item.number = value;
-    return item;
-}
-
-Item Item::ofDouble(double value)
-{
-    Item item;
-    item.type = ItemType::dbl;
-    item.real = value;
-    return item;
-}
-
-namespace {
-
-bool refersTo(const Expr &expr, std::string_view name)
-{
-    if (expr.kind == Expr::Kind::variable && expr.name == name) {
-        return true;
-    }
-    return std::any_of(expr.children.begin(), expr.children.end(),
-                       [&](const auto &child) { return refersTo(*child, name); });
-}
-
-} // namespace
-
-bool usesVariable(const XPath &xpath, std::string_view name)
-{
-    return refersTo(xpath.expression(), name);
 }
 
 XPath::XPath(std::unique_ptr<Expr> expression) : m_expression(std::move(expression)) {}

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+// What a parsed expression depends on (internal to the rule engine's parser).
+#pragma once
+
+#include "expr.h"
+
+namespace vellora::rules {
+
+// Whether the value of a predicate may be a number, and so select a position.
+bool mayBePosition(const Expr &expr);
+
+// Sets nameOnly on `expr` and everything below it.
+void markNameOnly(Expr &expr);
+
+} // namespace vellora::rules

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+// XSLT match patterns: made from an XPath, and matched against an element.
+#include "context.h"
+#include "expr.h"
+
+#include <algorithm>
+
+namespace vellora::rules {
+
+namespace {
+
+using Context = Evaluator::Context;
+
+} // namespace
+
+MatchPattern::MatchPattern(const XPath &xpath)
+{
+    std::vector<const Expr *> alternatives{&xpath.expression()};
+    while (!alternatives.empty()) {
+        const Expr *expr = alternatives.back();
+        alternatives.pop_back();
+        if (expr->kind == Expr::Kind::binary && expr->op == Op::unionOp) {
+            alternatives.push_back(expr->children[1].get());
+            alternatives.push_back(expr->children[0].get());
+        } else if (expr->kind == Expr::Kind::sequence && expr->children.size() == 1) {
+            alternatives.push_back(expr->children[0].get());
+        } else if (expr->kind == Expr::Kind::step) {
+            paths.push_back({expr});
+        } else if (expr->kind == Expr::Kind::path) {
+            std::vector<const Expr *> steps;
+            for (const auto &step : expr->children) {
+                steps.push_back(step.get());
+            }
+            paths.push_back(std::move(steps));
+        } else {
+            supported = false;
+        }
+    }
+    for (const auto &steps : paths) {
+        const Expr &last = *steps.back();
+        if (last.kind != Expr::Kind::step || last.axis != Axis::child) {
+            supported = false;
+            continue;
+        }
+        if (last.anyName || last.anyNode) {
+            anyName = true;
+        } else {
+            localNames.push_back(last.localName);
+        }
+        for (const Expr *step : steps) {
+            const bool dos = step->kind == Expr::Kind::step &&
+                             step->axis == Axis::descendantOrSelf && step->anyNode &&
+                             step->children.empty();
+            const bool child = step->kind == Expr::Kind::step && step->axis == Axis::child;
+            if (!dos && !child && step->kind != Expr::Kind::root) {
+                supported = false;
+            }
+        }
+    }
+}
+
+bool Evaluator::matchSteps(const std::vector<const Expr *> &steps, std::size_t count,
+                           std::uint32_t element)
+{
+    // Right to left: the last step must match the node itself, each earlier one its
+    // parent (after "/") or some ancestor (after "//").
+    const Expr &step = *steps[count - 1];
+    if (step.kind == Expr::Kind::root) {
+        return element == Tree::document;
+    }
+    if (element == Tree::document || !nameMatches(step, element)) {
+        return false;
+    }
+    if (!step.children.empty()) {
+        std::vector<std::pair<const std::string *, const Sequence *>> variables;
+        const bool positional =
+            std::any_of(step.positional.begin(), step.positional.end(), [](bool p) { return p; });
+        if (positional) {
+            // The node must be among what the step selects from its parent.
+            const Item parent = Item::ofNode(m_tree[element].parent);
+            Context context{&parent, 1, 1, &variables};
+            const Sequence selected = eval(step, context);
+            if (std::none_of(selected.begin(), selected.end(), [&](const Item &item) {
+                    return item.element == element && !item.attribute;
+                })) {
+                return false;
+            }
+        } else {
+            for (const auto &predicate : step.children) {
+                if (!condition(*predicate, element)) {
+                    return false;
+                }
+            }
+        }
+    }
+    if (count == 1) {
+        return true; // a relative pattern: any parent will do
+    }
+    const Expr &before = *steps[count - 2];
+    if (before.kind == Expr::Kind::step && before.axis == Axis::descendantOrSelf) {
+        for (std::uint32_t at = m_tree[element].parent;;) {
+            if (matchSteps(steps, count - 2, at)) {
+                return true;
+            }
+            if (at == Tree::document) {
+                return false;
+            }
+            at = m_tree[at].parent;
+        }
+    }
+    return matchSteps(steps, count - 1, m_tree[element].parent);
+}
+
+bool Evaluator::condition(const Expr &predicate, std::uint32_t element)
+{
+    if (predicate.kind == Expr::Kind::binary && predicate.op == Op::andOp) {
+        return condition(*predicate.children[0], element) &&
+               condition(*predicate.children[1], element);
+    }
+    std::int8_t *known = nullptr;
+    if (predicate.nameOnly) {
+        std::vector<std::int8_t> &byName = m_byQName[&predicate];
+        const std::uint32_t qname = m_tree[element].qname;
+        if (byName.size() <= qname) {
+            byName.resize(qname + 1, -1);
+        }
+        known = &byName[qname];
+        if (*known >= 0) {
+            return *known == 1;
+        }
+    }
+    std::vector<std::pair<const std::string *, const Sequence *>> variables;
+    const Item self = Item::ofNode(element);
+    Context context{&self, 1, 1, &variables};
+    const bool holds = truth(predicate, context);
+    if (known) {
+        *known = holds ? 1 : 0;
+    }
+    return holds;
+}
+
+bool Evaluator::matches(const MatchPattern &pattern, std::uint32_t element,
+                        std::optional<EvaluationError> *error)
+{
+    for (const auto &steps : pattern.paths) {
+        try {
+            if (matchSteps(steps, steps.size(), element)) {
+                return true;
+            }
+        } catch (const EvaluationError &failure) {
+            // A dynamic error in a pattern's predicate: this alternative does not match.
+            if (error && !*error) {
+                *error = failure;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace vellora::rules

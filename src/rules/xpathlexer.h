@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// The tokens of XPath text (internal to the rule engine's parser).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vellora::rules {
+
+struct Token
+{
+    enum class Type
+    {
+        end,
+        name, // a QName, "prefix:*" or "*"
+        number,
+        string,
+        variable, // "$name"
+        symbol,   // ( ) [ ] , / // @ . .. :: = != < <= > >= + - | * ...
+    };
+    Type type = Type::end;
+    std::string text;
+    std::size_t start = 0; // where the token begins in the text
+    std::size_t end = 0;   // one past where it ends
+};
+
+// Cuts XPath text into tokens. Throws a std::string with the reason for text it cannot read.
+class Tokenizer
+{
+public:
+    explicit Tokenizer(std::string_view text) : m_text(text) {}
+
+    // Every token of the text, the last of type end.
+    std::vector<Token> all();
+
+private:
+    Token next();
+    std::string readName();
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+    std::size_t m_tokenStart = 0;
+};
+
+} // namespace vellora::rules

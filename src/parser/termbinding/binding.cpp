@@ -179,12 +179,14 @@ bool add(Group &group, const XmlNode &context, const Binding &binding)
 
 std::size_t addEach(Group &group, const XmlNode &context, const Binding &binding)
 {
-    const auto [path, attribute] = splitPath(binding.path);
+    // Not a structured binding: clang 14 lets no lambda capture one.
+    const auto split = splitPath(binding.path);
+    const auto &attribute = split.second;
     std::size_t added = 0;
     auto visit = [&](const XmlNode &element) {
         added += addFrom(group, element, binding, attribute) ? 1 : 0;
     };
-    forEachAt(context, path, visit);
+    forEachAt(context, split.first, visit);
     return added;
 }
 

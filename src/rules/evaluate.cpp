@@ -61,13 +61,25 @@ bool Evaluator::truth(const Expr &expr, const Context &context)
     return effectiveBoolean(eval(expr, context));
 }
 
-Sequence Evaluator::evaluate(const XPath &xpath, std::uint32_t element, const Variables &bound)
+namespace {
+
+// The in-scope variables of a context, pointing at the values `bound` holds.
+std::vector<std::pair<const std::string *, const Sequence *>>
+inScope(const Evaluator::Variables &bound)
 {
-    const Item item = Item::ofNode(element);
     std::vector<std::pair<const std::string *, const Sequence *>> variables;
     for (const auto &[name, value] : bound) {
         variables.emplace_back(&name, &value);
     }
+    return variables;
+}
+
+} // namespace
+
+Sequence Evaluator::evaluate(const XPath &xpath, std::uint32_t element, const Variables &bound)
+{
+    const Item item = Item::ofNode(element);
+    auto variables = inScope(bound);
     Context context{&item, 1, 1, &variables};
     return eval(xpath.expression(), context);
 }
@@ -75,10 +87,7 @@ Sequence Evaluator::evaluate(const XPath &xpath, std::uint32_t element, const Va
 bool Evaluator::test(const XPath &xpath, std::uint32_t element, const Variables &bound)
 {
     const Item item = Item::ofNode(element);
-    std::vector<std::pair<const std::string *, const Sequence *>> variables;
-    for (const auto &[name, value] : bound) {
-        variables.emplace_back(&name, &value);
-    }
+    auto variables = inScope(bound);
     Context context{&item, 1, 1, &variables};
     return truth(xpath.expression(), context);
 }

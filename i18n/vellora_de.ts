@@ -309,7 +309,12 @@
     </message>
     <message>
         <source>commandline.description</source>
-        <translation>Zeigt elektronische UBL-Rechnungen und -Gutschriften an.</translation>
+        <translation>Zeigt elektronische Rechnungen und Gutschriften an: UBL, UN/CEFACT CII und Factur-X/ZUGFeRD-PDFs.</translation>
+    </message>
+    <message>
+        <source>commandline.no_display</source>
+        <translation>%1: keine grafische Sitzung: Vellora zeigt Rechnungen in einem Fenster und braucht dazu eine Anzeige, aber weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt.
+Ohne Anzeige gibt vellora-dump DATEI den Inhalt einer Rechnung als JSON aus, und vellora --export-pdf schreibt sie als PDF (siehe vellora --help).</translation>
     </message>
     <message>
         <source>commandline.files</source>

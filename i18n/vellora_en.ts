@@ -309,7 +309,12 @@
     </message>
     <message>
         <source>commandline.description</source>
-        <translation>Views UBL electronic invoices and credit notes.</translation>
+        <translation>Views electronic invoices and credit notes: UBL, UN/CEFACT CII and Factur-X/ZUGFeRD PDFs.</translation>
+    </message>
+    <message>
+        <source>commandline.no_display</source>
+        <translation>%1: no graphical session: Vellora shows invoices in a window and needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set.
+Without a display, vellora-dump FILE prints what an invoice holds as JSON, and vellora --export-pdf writes it as a PDF (see vellora --help).</translation>
     </message>
     <message>
         <source>commandline.files</source>

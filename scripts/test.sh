@@ -10,7 +10,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 build_dir="$repo_root/build"
-cmake_options=()
+# build/ may have been configured by run.sh for the viewer alone.
+cmake_options=(-DVELLORA_BUILD_TESTS=ON -DVELLORA_BUILD_BENCHMARKS=ON)
 core_only=false
 case "${1:-}" in
 --sanitize)
@@ -28,7 +29,9 @@ case "${1:-}" in
     ;;
 esac
 
-vellora_build "$build_dir" "${cmake_options[@]}"
+"$repo_root/scripts/install-deps.sh"
+vellora_configure "$build_dir" "${cmake_options[@]}"
+vellora_build "$build_dir"
 if $core_only; then
     if grep -qi 'qt6\|libQt' "$build_dir/compile_commands.json" "$build_dir/build.ninja"; then
         echo "test.sh: the core-only build refers to Qt:" >&2

@@ -20,6 +20,16 @@ Q_DECLARE_METATYPE(CommandLineRequest::Action)
 namespace {
 
 const QString usageLine = QStringLiteral("Usage: vellora [options] [file…]\n");
+const QString noDisplayEnglish = QStringLiteral(
+    "vellora: no graphical session: Vellora shows invoices in a window and needs a display, "
+    "but neither DISPLAY nor WAYLAND_DISPLAY is set.\nWithout a display, vellora-dump FILE "
+    "prints what an invoice holds as JSON, and vellora --export-pdf writes it as a PDF (see "
+    "vellora --help).\n");
+const QString noDisplayGerman = QStringLiteral(
+    "vellora: keine grafische Sitzung: Vellora zeigt Rechnungen in einem Fenster und braucht "
+    "dazu eine Anzeige, aber weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt.\nOhne Anzeige "
+    "gibt vellora-dump DATEI den Inhalt einer Rechnung als JSON aus, und vellora --export-pdf "
+    "schreibt sie als PDF (siehe vellora --help).\n");
 
 struct ProgramRun
 {
@@ -126,6 +136,56 @@ private slots:
         QCOMPARE(request.exitStatus(), exitStatus);
     }
 
+    void needsDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("needed");
+        QTest::newRow("the Open dialog") << QStringList() << true;
+        QTest::newRow("files") << QStringList({"a.xml", "b.pdf"}) << true;
+        QTest::newRow("a toolkit option that is not a platform")
+            << QStringList({"-style", "fusion", "a.xml"}) << true;
+        QTest::newRow("--export-pdf") << QStringList({"a.xml", "--export-pdf", "a.pdf"}) << false;
+        QTest::newRow("--export-pdf=") << QStringList({"--export-pdf=a.pdf", "a.xml"}) << false;
+        QTest::newRow("-export-pdf") << QStringList({"-export-pdf", "a.pdf", "a.xml"}) << false;
+        QTest::newRow("-platform") << QStringList({"-platform", "offscreen"}) << false;
+        QTest::newRow("--platform") << QStringList({"--platform", "vnc", "a.xml"}) << false;
+        QTest::newRow("after --, options are files")
+            << QStringList({"--", "--export-pdf", "-platform"}) << true;
+        QTest::newRow("an option that only begins alike")
+            << QStringList({"--export-pdfs", "--platforms"}) << true;
+    }
+
+    void needsDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, needed);
+        arguments.prepend(QStringLiteral("vellora"));
+        QCOMPARE(vellora::app::shell::needsDisplay(arguments), needed);
+    }
+
+    void hasDisplay_data()
+    {
+        QTest::addColumn<QStringList>("variables"); // NAME=VALUE
+        QTest::addColumn<bool>("found");
+        QTest::newRow("nothing") << QStringList({"HOME=/tmp", "TERM=xterm"}) << false;
+        QTest::newRow("empty values") << QStringList({"DISPLAY=", "WAYLAND_DISPLAY="}) << false;
+        QTest::newRow("X11") << QStringList({"DISPLAY=:0"}) << true;
+        QTest::newRow("Wayland") << QStringList({"WAYLAND_DISPLAY=wayland-0"}) << true;
+        QTest::newRow("a platform named") << QStringList({"QT_QPA_PLATFORM=offscreen"}) << true;
+    }
+
+    void hasDisplay()
+    {
+        QFETCH(QStringList, variables);
+        QFETCH(bool, found);
+        QProcessEnvironment environment;
+        for (const QString &variable : std::as_const(variables)) {
+            environment.insert(variable.section(QLatin1Char('='), 0, 0),
+                               variable.section(QLatin1Char('='), 1));
+        }
+        QCOMPARE(vellora::app::shell::hasDisplay(environment), found);
+    }
+
     // The whole program, as a person in a terminal meets it. --help and --version need no
     // display; wrong usage is found once the toolkit has taken its own options.
     void answersInTheTerminal_data()
@@ -147,23 +207,35 @@ private slots:
         QTest::newRow("--help in English")
             << QStringList({"--help"}) << "en_US.UTF-8" << false << 0
             << QStringList({"Usage: vellora [options] [file…]",
-                            "Views UBL electronic invoices and credit notes.",
+                            "Views electronic invoices and credit notes: UBL, UN/CEFACT CII and "
+                            "Factur-X/ZUGFeRD PDFs.",
                             "Options:", "  -h, --help     Displays help on commandline options.",
                             "  -v, --version  Displays version information.", "Arguments:",
                             "  files          Invoices or credit notes to open, one window each."})
             << QString();
         QTest::newRow("--help in German")
             << QStringList({"-h"}) << "de_DE.UTF-8" << false << 0
-            << QStringList({"Aufruf: vellora [Optionen] [Datei…]",
-                            "Zeigt elektronische UBL-Rechnungen und -Gutschriften an.", "Optionen:",
-                            "  -h, --help     Zeigt Hilfe zu den Kommandozeilenoptionen an.",
-                            "  -v, --version  Zeigt Versionsinformation an.", "Argumente:",
-                            "  Dateien        Zu öffnende Rechnungen und Gutschriften, je ein "
-                            "Fenster."})
+            << QStringList(
+                   {"Aufruf: vellora [Optionen] [Datei…]",
+                    "Zeigt elektronische Rechnungen und Gutschriften an: UBL, UN/CEFACT CII "
+                    "und Factur-X/ZUGFeRD-PDFs.",
+                    "Optionen:", "  -h, --help     Zeigt Hilfe zu den Kommandozeilenoptionen an.",
+                    "  -v, --version  Zeigt Versionsinformation an.", "Argumente:",
+                    "  Dateien        Zu öffnende Rechnungen und Gutschriften, je ein "
+                    "Fenster."})
             << QString();
         QTest::newRow("unknown option, in German")
             << QStringList({"--frobnicate", "a.xml"}) << "de_DE.UTF-8" << true << 1 << QStringList()
             << "vellora: Unbekannte Option 'frobnicate'.\nAufruf: vellora [Optionen] [Datei…]\n";
+        // Windows asked for, and no display: plain words instead of the toolkit's abort.
+        QTest::newRow("no display: the Open dialog")
+            << QStringList() << "en_US.UTF-8" << false << 1 << QStringList() << noDisplayEnglish;
+        QTest::newRow("no display: a file, in German")
+            << QStringList({VELLORA_SOURCE_DIR "/examples/sample-invoice.xml"}) << "de_DE.UTF-8"
+            << false << 1 << QStringList() << noDisplayGerman;
+        QTest::newRow("no display, a platform named: the toolkit's turn")
+            << QStringList({"-platform", "offscreen", "--frobnicate"}) << "en_US.UTF-8" << false
+            << 1 << QStringList() << "vellora: Unknown option 'frobnicate'.\n" + usageLine;
     }
 
     void answersInTheTerminal()

@@ -47,6 +47,13 @@ QString helpText(const QCommandLineParser &parser, const QString &program)
     return text;
 }
 
+void print(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
 } // namespace
 
 CommandLineRequest readCommandLine(const QStringList &arguments)
@@ -76,10 +83,44 @@ CommandLineRequest readCommandLine(const QStringList &arguments)
 
 void printAnswer(const CommandLineRequest &request)
 {
-    std::FILE *stream = request.action == CommandLineRequest::Action::wrongUsage ? stderr : stdout;
-    const QByteArray bytes = request.text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fflush(stream);
+    print(request.action == CommandLineRequest::Action::wrongUsage ? stderr : stdout, request.text);
+}
+
+bool needsDisplay(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--")) {
+            break;
+        }
+        // The toolkit takes -platform NAME and --platform NAME.
+        QString option = argument;
+        if (option.startsWith(QLatin1String("--"))) {
+            option.remove(0, 1);
+        }
+        if (option == QLatin1String("-export-pdf") ||
+            option.startsWith(QLatin1String("-export-pdf=")) ||
+            option == QLatin1String("-platform")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool hasDisplay(const QProcessEnvironment &environment)
+{
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (!environment.value(QLatin1String(name)).isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString noDisplayText(const QString &program)
+{
+    return ui::localized(QT_TRANSLATE_NOOP("Localizable", "commandline.no_display")).arg(program) +
+           QLatin1Char('\n');
 }
 
 std::optional<int> answerInTerminal(int argc, char **argv)
@@ -94,14 +135,23 @@ std::optional<int> answerInTerminal(int argc, char **argv)
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         application.installTranslator(&qtTexts);
     }
-    const CommandLineRequest request = readCommandLine(application.arguments());
-    ui::removeTranslations(application);
-    if (request.action != CommandLineRequest::Action::help &&
-        request.action != CommandLineRequest::Action::version) {
-        return std::nullopt;
+    const QStringList arguments = application.arguments();
+    const CommandLineRequest request = readCommandLine(arguments);
+    if (request.action == CommandLineRequest::Action::help ||
+        request.action == CommandLineRequest::Action::version) {
+        ui::removeTranslations(application);
+        printAnswer(request);
+        return request.exitStatus();
     }
-    printAnswer(request);
-    return request.exitStatus();
+    // Without a display the toolkit would abort with advice of its own that does not help.
+    if (needsDisplay(arguments) && !hasDisplay(QProcessEnvironment::systemEnvironment())) {
+        const QString program = arguments.value(0).section(QLatin1Char('/'), -1);
+        print(stderr, noDisplayText(program));
+        ui::removeTranslations(application);
+        return noDisplayExitStatus;
+    }
+    ui::removeTranslations(application);
+    return std::nullopt;
 }
 
 } // namespace vellora::app::shell

@@ -5,6 +5,8 @@
 #include "ui/localization.h"
 #include "ui/theme.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QSettings>
@@ -19,11 +21,14 @@ namespace {
 
 QStringList reporterStarts;
 QString reportsFolderAtStart;
+QString dataHome; // XDG_DATA_HOME of the test
+bool oldReportSeenAtStart = false;
 
 void countingReporter(const QString &serviceAddress)
 {
     reporterStarts << serviceAddress;
     reportsFolderAtStart = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    oldReportSeenAtStart = QFileInfo::exists(reportsFolderAtStart + "/crash-reports/old.report");
 }
 
 } // namespace
@@ -38,8 +43,10 @@ private slots:
         QCOMPARE(reporterStarts, QStringList{QStringLiteral(VELLORA_CRASH_REPORT_URL)});
         // The reporter keeps its reports in the application's own data folder, so the
         // application's names are set before it starts.
-        QVERIFY2(reportsFolderAtStart.endsWith(QStringLiteral("/Vellora/Vellora")),
-                 qPrintable(reportsFolderAtStart));
+        QCOMPARE(reportsFolderAtStart, dataHome + QStringLiteral("/Vellora"));
+        // What an earlier version kept in ~/.local/share/Vellora/Vellora is there for it.
+        QVERIFY(oldReportSeenAtStart);
+        QVERIFY(!QFileInfo::exists(dataHome + QStringLiteral("/Vellora/Vellora")));
     }
 
     void closingTheLastWindowQuits() { QVERIFY(QApplication::quitOnLastWindowClosed()); }
@@ -78,6 +85,16 @@ int main(int argc, char **argv)
     qputenv("LC_ALL", "C");
     qputenv("LANG", "C");
     qunsetenv("LANGUAGE");
+    // A data folder as an earlier version left it, with a crash report not yet sent.
+    QTemporaryDir data;
+    dataHome = data.path();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+    QDir().mkpath(dataHome + QStringLiteral("/Vellora/Vellora/crash-reports"));
+    QFile report(dataHome + QStringLiteral("/Vellora/Vellora/crash-reports/old.report"));
+    if (!report.open(QIODevice::WriteOnly) || report.write("report") != 6) {
+        return 1;
+    }
+    report.close();
     VelloraApp application(argc, argv, &countingReporter);
     TestVelloraApp test;
     return QTest::qExec(&test, argc, argv);

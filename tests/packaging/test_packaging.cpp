@@ -63,27 +63,50 @@ private slots:
         QCOMPARE(mime.comment(), comment);
     }
 
-    void launcherOpensFilesAndDeclaresTheTypes()
+    // The launcher opens Vellora's own types; PDFs (Factur-X, ZUGFeRD) and any XML file are
+    // offered by an entry of their own, hidden from the menus and ranked below the others.
+    void entriesOpenFilesAndDeclareTheTypes_data()
     {
-        QFile file(packagingFile("io.github.vellora.Vellora.desktop"));
-        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("types");
+        QTest::addColumn<QStringList>("extraLines"); // besides the ones both entries hold
+        QTest::newRow("launcher") << "io.github.vellora.Vellora.desktop"
+                                  << QStringList(
+                                         {"application/x-vellora-ubl", "application/x-vellora-cii"})
+                                  << QStringList({"Categories=Office;Finance;Viewer;"});
+        QTest::newRow("open with")
+            << "vellora-open-with.desktop"
+            << QStringList({"application/pdf", "application/xml", "text/xml"})
+            << QStringList({"NoDisplay=true", "InitialPreference=0"});
+    }
+
+    void entriesOpenFilesAndDeclareTheTypes()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, types);
+        QFETCH(QStringList, extraLines);
+        QFile entry(packagingFile(qPrintable(file)));
+        QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
         QCOMPARE(lines.value(0), QStringLiteral("[Desktop Entry]"));
-        QVERIFY(lines.contains(QStringLiteral("Type=Application")));
-        QVERIFY(lines.contains(QStringLiteral("Exec=vellora %F")));
+        for (const QString &line :
+             QStringList({"Type=Application", "Name=Vellora", "Exec=vellora %F",
+                          "Icon=io.github.vellora.Vellora", "StartupWMClass=Vellora"}) +
+                 extraLines) {
+            QVERIFY2(lines.contains(line), qPrintable(line));
+        }
         const QStringList mimeLine = lines.filter(QRegularExpression(QStringLiteral("^MimeType=")));
         QCOMPARE(mimeLine.size(), 1);
-        const QStringList types = mimeLine.front().mid(9).split(QLatin1Char(';'));
-        // Offered for any XML file too, whatever its content, and for PDFs (Factur-X, ZUGFeRD).
-        for (const char *type : {"application/x-vellora-ubl", "application/x-vellora-cii",
-                                 "application/xml", "application/pdf"}) {
-            QVERIFY2(types.contains(QLatin1String(type)), type);
-        }
+        QStringList declared = mimeLine.front().mid(9).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        declared.sort();
+        types.sort();
+        QCOMPARE(declared, types);
         // Offered, never preferred: no rank above the other applications of a type.
-        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^InitialPreference"))),
-                 QStringList());
-        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Icon="))),
-                 QStringList{QStringLiteral("Icon=io.github.vellora.Vellora")});
+        const QStringList ranks =
+            lines.filter(QRegularExpression(QStringLiteral("^InitialPreference=")));
+        for (const QString &rank : ranks) {
+            QVERIFY2(rank.mid(18).toInt() < 1, qPrintable(rank));
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 #include "app/shell/velloraapp.h"
 
 #include "app/crash/crashreporter.h"
+#include "app/settings/datafolder.h"
 #include "app/shell/commandline.h"
 #include "app/shell/documentcontroller.h"
 #include "app/stats/userstatsmanager.h"
@@ -10,6 +11,7 @@
 
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QStandardPaths>
 
 namespace vellora::app::shell {
 
@@ -18,6 +20,8 @@ VelloraApp::VelloraApp(int &argc, char **argv, StartReporter startReporter)
 {
     // The names come first: they decide the data folder the crash reports are kept in.
     declareIdentity();
+    // Reports an earlier version left in the old folder are sent from the new one.
+    settings::moveOldDataFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     // The launcher's name: desktops match the windows to its entry and icon by it.
     setDesktopFileName(QStringLiteral("io.github.vellora.Vellora"));
 
@@ -47,7 +51,9 @@ VelloraApp::~VelloraApp()
 
 void VelloraApp::declareIdentity()
 {
-    setOrganizationName(QStringLiteral("Vellora"));
+    // No organisation name: on Linux it would be one more folder level, and the data folder
+    // ~/.local/share/Vellora/Vellora. The preferences name theirs (app/settings).
+    setOrganizationName(QString());
     setApplicationName(QStringLiteral("Vellora"));
     setApplicationVersion(QStringLiteral(VELLORA_VERSION));
 }

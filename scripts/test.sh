@@ -42,4 +42,9 @@ if $core_only; then
     echo "test.sh: core-only build: no compile or link step refers to Qt"
 fi
 cd "$build_dir"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+status=0
+mkdir -p Testing
+ctest --output-on-failure --parallel "$(nproc)" "$@" 2>&1 | tee Testing/ctest-output.txt || status=$?
+# What did not run is named, each with its reason, not only in LastTest.log.
+"$repo_root/scripts/skipped-tests.sh" Testing/Temporary/LastTest.log Testing/ctest-output.txt
+exit "$status"

@@ -40,9 +40,12 @@ fi
 "$repo_root/scripts/install-deps.sh" --fuzz
 build_dir="$repo_root/build-fuzz"
 if [ ! -f "$build_dir/build.ninja" ]; then
+    # In CI a new compiler warning fails the build, as in scripts/test.sh.
+    werror=OFF
+    [ "${CI:-}" = true ] && werror=ON
     CC=clang CXX=clang++ cmake -S "$repo_root" -B "$build_dir" -G Ninja \
         -DVELLORA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DVELLORA_BUILD_TESTS=OFF -DVELLORA_BUILD_BENCHMARKS=OFF
+        -DVELLORA_BUILD_TESTS=OFF -DVELLORA_BUILD_BENCHMARKS=OFF -DVELLORA_WARNINGS_AS_ERRORS=$werror
 fi
 cmake --build "$build_dir" --target "${run_targets[@]}" --parallel "$(nproc)"
 

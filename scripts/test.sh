@@ -23,11 +23,14 @@ case "${1:-}" in
     shift
     core_only=true
     build_dir="$repo_root/build-core"
-    # A find_package(Qt6) anywhere would now fail the configuration.
+    # A find_package(Qt6) anywhere would now fail the configuration. No such call is
+    # reached, so CMake would call the variable unused.
     cmake_options=(-DVELLORA_BUILD_UI=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
-                   -DVELLORA_BUILD_BENCHMARKS=OFF)
+                   -DVELLORA_BUILD_BENCHMARKS=OFF --no-warn-unused-cli)
     ;;
 esac
+# In CI a new compiler warning fails the build.
+[ "${CI:-}" = true ] && cmake_options+=(-DVELLORA_WARNINGS_AS_ERRORS=ON)
 
 "$repo_root/scripts/install-deps.sh"
 vellora_configure "$build_dir" "${cmake_options[@]}"

@@ -68,9 +68,11 @@ using Check = std::function<void(const VelloraDocument &)>;
 
 struct Expected
 {
-    std::optional<DocumentReadError::Kind> readError; // the file does not open
+    // Every member has its default, so that a row names only what it expects.
+    std::optional<DocumentReadError::Kind> readError = std::nullopt; // the file does not open
     bool valid = true;
-    std::optional<std::string> damage; // nullopt: well-formed; else a part of the damage text
+    std::optional<std::string> damage = std::nullopt; // nullopt: well-formed; else a part of
+                                                      // the damage text
     Check check = [](const VelloraDocument &) {};
 };
 

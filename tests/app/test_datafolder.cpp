@@ -42,7 +42,8 @@ QStringList contents(const QString &root)
         const QFileInfo info(it.next());
         const QString relative = QDir(root).relativeFilePath(info.filePath());
         if (info.isDir()) {
-            if (QDir(info.filePath()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (QDir(info.filePath())
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
                 found << relative + QLatin1Char('/');
             }
             continue;
@@ -72,12 +73,11 @@ private slots:
                                        << QStringList({"crash-reports/a.report=a"}) << true;
         QTest::newRow("nothing at all") << QStringList() << QStringList() << true;
         QTest::newRow("the old folder alone")
-            << QStringList({"Vellora/crash-reports/a.report=a", "Vellora/.hidden=h",
-                            "Vellora/empty/"})
+            << QStringList(
+                   {"Vellora/crash-reports/a.report=a", "Vellora/.hidden=h", "Vellora/empty/"})
             << QStringList({".hidden=h", "crash-reports/a.report=a", "empty/"}) << true;
         QTest::newRow("folders of one name are merged")
-            << QStringList({"Vellora/crash-reports/a.report=old a",
-                            "crash-reports/b.report=new b"})
+            << QStringList({"Vellora/crash-reports/a.report=old a", "crash-reports/b.report=new b"})
             << QStringList({"crash-reports/a.report=old a", "crash-reports/b.report=new b"})
             << true;
         QTest::newRow("nothing is overwritten: the old one stays")

@@ -19,8 +19,7 @@ bool moveEntries(const QDir &from, const QDir &to)
         if (!existing.exists() && !existing.isSymLink()) {
             allMoved = QDir().rename(entry.filePath(), target) && allMoved;
         } else if (entry.isDir() && !entry.isSymLink() && existing.isDir() &&
-                   !existing.isSymLink() &&
-                   existing.canonicalFilePath() != from.canonicalPath()) {
+                   !existing.isSymLink() && existing.canonicalFilePath() != from.canonicalPath()) {
             const QDir inner(entry.filePath());
             allMoved = moveEntries(inner, QDir(target)) && QDir().rmdir(inner.path()) && allMoved;
         } else {

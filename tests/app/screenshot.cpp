@@ -16,8 +16,9 @@
 //   xvfb-run -a -s "-screen 0 1280x900x24" vellora-screenshot out.png invoice.xml
 // The pictures of CII and Factur-X documents read them from the shared corpus beside the
 // repository, e.g.
-//   vellora-screenshot docs/screenshots/cii-lines.png \
+//   vellora-screenshot docs/screenshots/cii-lines.png
 //       ../shared/corpus/cii/xrechnung-testsuite/01.01a-INVOICE_uncefact.xml --tab=lines
+// (one command line).
 #include "app/content/contentview.h"
 #include "app/content/inspectorcolumn.h"
 #include "app/content/previewstylesidebar.h"
@@ -139,9 +140,14 @@ int main(int argc, char **argv)
     // painted, then renders its first pages.
     if (auto *preview =
             qobject_cast<vellora::app::preview::AttachmentPreviewView *>(view->detailContent())) {
-        QTest::qWaitFor(
-            [preview] { return preview->kind() != vellora::app::preview::PreviewKind::loading; },
-            10000);
+        if (!QTest::qWaitFor(
+                [preview] {
+                    return preview->kind() != vellora::app::preview::PreviewKind::loading;
+                },
+                10000)) {
+            std::fprintf(stderr, "the preview is still loading after 10 s\n");
+            return 1;
+        }
         QTest::qWait(800);
     }
     if (source && view->xmlSourceAction()) {
@@ -150,13 +156,16 @@ int main(int argc, char **argv)
     if (auto *xml = view->xmlSourceView(); xml && xml->isVisible()) {
         if (tree) {
             xml->treeAction()->trigger();
-            QTest::qWaitFor([xml] { return !xml->treeView()->isLoading(); }, 10000);
-        } else {
-            QTest::qWaitFor([xml] { return xml->isTextCached(); }, 10000);
-            if (!find.isEmpty()) {
-                xml->findAction()->trigger();
-                xml->findField()->setText(find);
+            if (!QTest::qWaitFor([xml] { return !xml->treeView()->isLoading(); }, 10000)) {
+                std::fprintf(stderr, "the XML tree is still loading after 10 s\n");
+                return 1;
             }
+        } else if (!QTest::qWaitFor([xml] { return xml->isTextCached(); }, 10000)) {
+            std::fprintf(stderr, "the XML text is still loading after 10 s\n");
+            return 1;
+        } else if (!find.isEmpty()) {
+            xml->findAction()->trigger();
+            xml->findField()->setText(find);
         }
     }
     QTest::qWait(200);

@@ -172,6 +172,15 @@ private slots:
         QTest::newRow("X11") << QStringList({"DISPLAY=:0"}) << true;
         QTest::newRow("Wayland") << QStringList({"WAYLAND_DISPLAY=wayland-0"}) << true;
         QTest::newRow("a platform named") << QStringList({"QT_QPA_PLATFORM=offscreen"}) << true;
+        QTest::newRow("a platform with options")
+            << QStringList({"QT_QPA_PLATFORM=vnc:size=800x600"}) << true;
+        QTest::newRow("X11 named, no display") << QStringList({"QT_QPA_PLATFORM=xcb"}) << false;
+        QTest::newRow("Wayland or X11 named, no display")
+            << QStringList({"QT_QPA_PLATFORM=wayland-egl;xcb"}) << false;
+        QTest::newRow("X11 named, and a display")
+            << QStringList({"QT_QPA_PLATFORM=xcb", "DISPLAY=:1"}) << true;
+        QTest::newRow("a list ending in offscreen")
+            << QStringList({"QT_QPA_PLATFORM=xcb;offscreen"}) << true;
     }
 
     void hasDisplay()

@@ -9,6 +9,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vellora::app::shell {
@@ -109,12 +110,19 @@ bool needsDisplay(const QStringList &arguments)
 
 bool hasDisplay(const QProcessEnvironment &environment)
 {
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         if (!environment.value(QLatin1String(name)).isEmpty()) {
             return true;
         }
     }
-    return false;
+    // QT_QPA_PLATFORM lists platforms to try, each with its options after a colon: one that
+    // is neither X11 nor Wayland (offscreen, vnc, eglfs, ...) draws without a display.
+    const QStringList platforms = environment.value(QStringLiteral("QT_QPA_PLATFORM"))
+                                      .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    return std::any_of(platforms.begin(), platforms.end(), [](const QString &platform) {
+        const QString name = platform.section(QLatin1Char(':'), 0, 0);
+        return name != QLatin1String("xcb") && !name.startsWith(QLatin1String("wayland"));
+    });
 }
 
 QString noDisplayText(const QString &program)

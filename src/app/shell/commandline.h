@@ -43,7 +43,7 @@ void printAnswer(const CommandLineRequest &request);
 bool needsDisplay(const QStringList &arguments);
 
 // Whether `environment` holds a graphical session the toolkit can reach: an X11 or Wayland
-// display, or a platform named in QT_QPA_PLATFORM.
+// display, or a platform named in QT_QPA_PLATFORM that needs neither (offscreen, say).
 bool hasDisplay(const QProcessEnvironment &environment);
 
 // What a person who started the viewer without a graphical session reads: why it cannot

@@ -84,7 +84,9 @@ std::optional<std::size_t> Decimal::parsePrefix(std::string_view text, Decimal &
     std::size_t firstNonZero = digits.find_first_not_of('0');
     digits.erase(0, firstNonZero == std::string::npos ? digits.size() : firstNonZero);
     if (digits.empty()) {
-        digits = "0";
+        // Not `digits = "0"`: GCC 12 at -O3 (the package's build) takes that assignment for
+        // an overlapping copy and warns (-Wrestrict, GCC bug 105329).
+        digits.push_back('0');
     }
     exponent = writtenExponent - static_cast<std::int64_t>(fractionPart.size());
     if (exponent > Decimal::maxExponent || exponent < -Decimal::maxExponent) {

@@ -233,7 +233,9 @@ SEPAQRCodeService::makePaymentInfo(const UBLDocumentInfo &document) const
     SEPAPaymentInfo info;
     info.serviceTag = "BCD";
     info.version = "002";
-    info.characterSet = "1";
+    // Not `= "1"`: GCC 12 at -O3 (the package's build) takes a one-character literal's
+    // assignment for an overlapping copy and warns (-Wrestrict, GCC bug 105329).
+    info.characterSet.assign(1, '1');
     info.identification = "SCT";
     // The BIC is written as the document has it; only the check looks at it normalised.
     std::optional<std::string> bic;

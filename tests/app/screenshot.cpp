@@ -2,12 +2,16 @@
 // Renders a document window to a PNG, for the pictures in docs/screenshots.
 //
 //   vellora-screenshot OUT.png [FILE] [--dark] [--deselect] [--inspector] [--tab=NAME] [--about]
-//                      [--select=N] [--source] [--tree] [--find TEXT]
+//                      [--select=N] [--source] [--tree] [--find TEXT] [--findings[=ROW]]
+//                      [--tabs=N]
 //
 // --select=N selects the attachment in row N,
 // --source shows a valid invoice's XML source in the detail area (View > XML Source),
 // --tree switches the source to its tree, --find searches the raw source.
 //
+// --findings opens the EN 16931 findings once checked; --findings=ROW also chooses row ROW
+// (from 1), which shows its line in the XML source.
+// --tabs=N presses Tab N times from the first control of the toolbar, to picture the focus.
 // --tab=NAME shows the inspector on the tab of that raw name ("lines", "sepa", …).
 // --about pictures the About panel over the window instead of the window.
 // --select=N chooses the N-th attachment (from 1) in the sidebar and waits for its preview.
@@ -26,6 +30,7 @@
 #include "app/shell/documentwindow.h"
 #include "app/shell/velloraapp.h"
 #include "inspector/views/inspectorpanel.h"
+#include "rules/views/findingspanel.h"
 #include "ui/theme.h"
 #include "xmlview/views/asynchighlightedxmlview.h"
 #include "xmlview/views/xmltreeview.h"
@@ -40,6 +45,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <cstdio>
 
@@ -90,10 +96,26 @@ int main(int argc, char **argv)
         find = arguments.at(at + 1);
         arguments.remove(at, 2);
     }
+    bool findings = false;
+    int findingsRow = 0;
+    int tabs = -1;
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String("--findings")) {
+            findings = true;
+        } else if (argument.startsWith(QLatin1String("--findings="))) {
+            findings = true;
+            findingsRow = argument.mid(11).toInt();
+        } else if (argument.startsWith(QLatin1String("--tabs="))) {
+            tabs = argument.mid(7).toInt();
+        }
+    }
+    arguments.removeIf([](const QString &a) {
+        return a.startsWith(QLatin1String("--findings")) || a.startsWith(QLatin1String("--tabs="));
+    });
     if (arguments.isEmpty() || arguments.size() > 2) {
         std::fprintf(stderr, "usage: vellora-screenshot OUT.png [FILE] [--dark] [--deselect] "
                              "[--inspector] [--tab=NAME] [--about] [--select=N] [--source] "
-                             "[--tree] [--find TEXT]\n");
+                             "[--tree] [--find TEXT] [--findings[=ROW]] [--tabs=N]\n");
         return 64;
     }
     if (dark) {
@@ -157,6 +179,27 @@ int main(int argc, char **argv)
                 xml->findAction()->trigger();
                 xml->findField()->setText(find);
             }
+        }
+    }
+    if (findings && view->findingsAction()) {
+        QTest::qWaitFor([view] { return !view->isCheckingFindings(); }, 20000);
+        view->findingsAction()->trigger();
+        if (findingsRow > 0) {
+            auto *list = view->findingsPanel()->listView();
+            const QModelIndex index = list->model()->index(findingsRow - 1, 0);
+            list->setCurrentIndex(index);
+            emit list->activated(index);
+            QTest::qWaitFor([view] { return view->xmlSourceView()->markedLine() > 0; }, 10000);
+        }
+    }
+    if (tabs >= 0) {
+        QTest::qWaitForWindowActive(window);
+        QWidget *first = view->toolBar()->widgetForAction(view->toolBar()->actions().value(0));
+        if (first) {
+            first->setFocus(Qt::TabFocusReason);
+        }
+        for (int i = 0; i < tabs; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
     }
     QTest::qWait(200);

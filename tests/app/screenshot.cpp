@@ -20,7 +20,7 @@
 //   xvfb-run -a -s "-screen 0 1280x900x24" vellora-screenshot out.png invoice.xml
 // The pictures of CII and Factur-X documents read them from the shared corpus beside the
 // repository, e.g.
-//   vellora-screenshot docs/screenshots/cii-lines.png \
+//   vellora-screenshot docs/screenshots/cii-lines.png
 //       ../shared/corpus/cii/xrechnung-testsuite/01.01a-INVOICE_uncefact.xml --tab=lines
 #include "app/content/contentview.h"
 #include "app/content/inspectorcolumn.h"
@@ -57,6 +57,15 @@ namespace {
 
 // The pictures must not start a crash reporter or touch anyone's reports.
 void noReporter(const QString &) {}
+
+// Waits for `ready`; a picture taken after the time is up says so on stderr.
+template <typename Ready>
+void waitFor(Ready ready, int timeoutMs)
+{
+    if (!QTest::qWaitFor(ready, timeoutMs)) {
+        std::fprintf(stderr, "still not ready after %d ms\n", timeoutMs);
+    }
+}
 
 } // namespace
 
@@ -161,7 +170,7 @@ int main(int argc, char **argv)
     // painted, then renders its first pages.
     if (auto *preview =
             qobject_cast<vellora::app::preview::AttachmentPreviewView *>(view->detailContent())) {
-        QTest::qWaitFor(
+        waitFor(
             [preview] { return preview->kind() != vellora::app::preview::PreviewKind::loading; },
             10000);
         QTest::qWait(800);
@@ -172,9 +181,9 @@ int main(int argc, char **argv)
     if (auto *xml = view->xmlSourceView(); xml && xml->isVisible()) {
         if (tree) {
             xml->treeAction()->trigger();
-            QTest::qWaitFor([xml] { return !xml->treeView()->isLoading(); }, 10000);
+            waitFor([xml] { return !xml->treeView()->isLoading(); }, 10000);
         } else {
-            QTest::qWaitFor([xml] { return xml->isTextCached(); }, 10000);
+            waitFor([xml] { return xml->isTextCached(); }, 10000);
             if (!find.isEmpty()) {
                 xml->findAction()->trigger();
                 xml->findField()->setText(find);
@@ -182,18 +191,18 @@ int main(int argc, char **argv)
         }
     }
     if (findings && view->findingsAction()) {
-        QTest::qWaitFor([view] { return !view->isCheckingFindings(); }, 20000);
+        waitFor([view] { return !view->isCheckingFindings(); }, 20000);
         view->findingsAction()->trigger();
         if (findingsRow > 0) {
             auto *list = view->findingsPanel()->listView();
             const QModelIndex index = list->model()->index(findingsRow - 1, 0);
             list->setCurrentIndex(index);
             emit list->activated(index);
-            QTest::qWaitFor([view] { return view->xmlSourceView()->markedLine() > 0; }, 10000);
+            waitFor([view] { return view->xmlSourceView()->markedLine() > 0; }, 10000);
         }
     }
     if (tabs >= 0) {
-        QTest::qWaitForWindowActive(window);
+        waitFor([window] { return window->isActiveWindow(); }, 5000);
         QWidget *first = view->toolBar()->widgetForAction(view->toolBar()->actions().value(0));
         if (first) {
             first->setFocus(Qt::TabFocusReason);

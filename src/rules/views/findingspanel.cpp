@@ -13,8 +13,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 namespace vellora::rules::views {
@@ -54,6 +56,34 @@ QString rowSymbol(const FindingRow &row)
                                            : QStringLiteral("exclamationmark.triangle");
 }
 
+// Rows as tall as their message wrapped to the message column's width.
+class WrappingDelegate final : public QStyledItemDelegate
+{
+public:
+    explicit WrappingDelegate(QTreeView *view) : QStyledItemDelegate(view), m_view(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (index.column() != messageColumn) {
+            return size;
+        }
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        // The text's margins inside the cell, as the style draws them.
+        const int margin =
+            m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1;
+        const int width = std::max(40, m_view->columnWidth(messageColumn) - 2 * margin);
+        const QRect text = QFontMetrics(item.font).boundingRect(
+            QRect(0, 0, width, 100000), Qt::TextWordWrap, item.text);
+        size.setHeight(std::max(size.height(), text.height() + 4));
+        return size;
+    }
+
+private:
+    QTreeView *m_view;
+};
+
 } // namespace
 
 FindingsStatusButton::FindingsStatusButton(QWidget *parent) : QToolButton(parent)
@@ -90,6 +120,7 @@ FindingsListView::FindingsListView(QWidget *parent) : QTreeView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAllColumnsShowFocus(true);
     setAccessibleName(ui::localized(QT_TRANSLATE_NOOP("Localizable", "findings.list")));
+    setItemDelegate(new WrappingDelegate(this));
 }
 
 bool FindingsListView::event(QEvent *event)
@@ -111,6 +142,12 @@ void FindingsListView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTreeView::keyPressEvent(event);
+}
+
+void FindingsListView::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    scheduleDelayedItemsLayout();
 }
 
 FindingsPanel::FindingsPanel(QWidget *parent)
@@ -151,6 +188,8 @@ FindingsPanel::FindingsPanel(QWidget *parent)
     m_list->header()->resizeSection(severityColumn, 130);
     m_list->header()->resizeSection(ruleColumn, 110);
     m_list->header()->resizeSection(lineColumn, 60);
+    connect(m_list->header(), &QHeaderView::sectionResized, m_list,
+            [this] { m_list->doItemsLayout(); });
     column->addWidget(m_list, 1);
     setFocusProxy(m_list);
 

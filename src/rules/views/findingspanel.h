@@ -48,6 +48,9 @@ public:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Messages wrap to the message column's width: the rows are laid out again when it
+    // changes.
+    void resizeEvent(QResizeEvent *event) override;
 
 signals:
     void copyRequested();

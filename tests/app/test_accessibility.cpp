@@ -10,6 +10,7 @@
 #include "app/shell/documentwindow.h"
 #include "parser/velloradocument.h"
 #include "rules/views/findingspanel.h"
+#include "ui/focusring.h"
 #include "ui/localization.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
@@ -147,6 +148,7 @@ private slots:
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         ui::setUpIconTheme(QApplication::palette());
         QAccessible::setActive(true);
+        ui::FocusRing::install(*qApp);
     }
 
     void init()
@@ -312,9 +314,17 @@ private slots:
             buttonOf(view->informationAction()), view->sidebar()->listView()};
         buttonOf(view->toggleSidebarAction())->setFocus(Qt::TabFocusReason);
         QList<QWidget *> visited{QApplication::focusWidget()};
+        // The focus is on show: the ring surrounds each control the focus reaches.
+        const auto ringSurrounds = [](QWidget *widget) {
+            const ui::FocusRing *ring = ui::FocusRing::current();
+            return ring && ring->target() == widget && ring->isVisible() &&
+                   ring->geometry() == widget->rect();
+        };
+        QVERIFY(ringSurrounds(visited.front()));
         for (int i = 1; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << QApplication::focusWidget();
+            QVERIFY2(ringSurrounds(visited.back()), qPrintable(visited.back()->objectName()));
         }
         QStringList names;
         for (QWidget *widget : visited) {

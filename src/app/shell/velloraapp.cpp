@@ -5,6 +5,7 @@
 #include "app/shell/commandline.h"
 #include "app/shell/documentcontroller.h"
 #include "app/stats/userstatsmanager.h"
+#include "ui/focusring.h"
 #include "ui/localization.h"
 #include "ui/symbols.h"
 #include "ui/theme.h"
@@ -32,6 +33,7 @@ VelloraApp::VelloraApp(int &argc, char **argv, StartReporter startReporter)
     }
     // Every text readable, whatever the desktop's palette dims it to.
     setPalette(ui::theme::readablePalette(palette()));
+    ui::FocusRing::install(*this);
     ui::setUpIconTheme(palette());
     // The installed icon, for the About panel and the window decorations; running from the
     // build folder, where nothing is installed, Qt's default stands in.

@@ -133,7 +133,7 @@ private slots:
         button.setCount(count);
         QCOMPARE(button.text(), text);
         QCOMPARE(button.accessibleName(), text);
-        QCOMPARE(button.isEnabled(), count.has_value());
+        QVERIFY(button.isEnabled()); // readable, and it opens the list, also while checking
     }
 
     void countsByKind()
@@ -252,8 +252,13 @@ private slots:
         // Nothing has been handed back before the event loop runs.
         QVERIFY(view.isCheckingFindings());
         QCOMPARE(status->text(), QStringLiteral("Checking EN 16931…"));
-        QVERIFY(!status->isEnabled());
-        QVERIFY(!view.findingsAction()->isEnabled());
+        QVERIFY(view.findingsAction()->isEnabled());
+        // The list opened meanwhile says the check runs.
+        view.findingsAction()->trigger();
+        QCOMPARE(view.findingsPanel()->statusLabel()->text(), status->text());
+        QVERIFY(view.findingsPanel()->rows().empty());
+        QVERIFY(!view.findingsPanel()->copyAllButton()->isEnabled());
+        view.findingsAction()->trigger();
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QTRY_VERIFY(!view.isCheckingFindings());

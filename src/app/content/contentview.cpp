@@ -386,7 +386,6 @@ void ContentView::buildFindings()
     m_findingsAction->setObjectName(QStringLiteral("findingsAction"));
     m_findingsAction->setCheckable(true);
     m_findingsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
-    m_findingsAction->setEnabled(false);
     connect(m_findingsAction, &QAction::toggled, this, [this](bool shown) {
         m_findingsStatus->setChecked(shown);
         m_findingsPanel->setVisible(shown);
@@ -413,11 +412,12 @@ void ContentView::showFindings(const std::optional<std::vector<rules::Finding>> 
     // it never says it meets the rules.
     if (!findings) {
         m_findingsStatusItem->setVisible(false);
+        m_findingsAction->setChecked(false);
+        m_findingsAction->setEnabled(false);
         return;
     }
     m_findingsStatus->setCount(rules::views::countFindings(*findings));
     m_findingsPanel->setFindings(findings);
-    m_findingsAction->setEnabled(true);
 }
 
 bool ContentView::isCheckingFindings() const

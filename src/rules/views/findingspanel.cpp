@@ -103,8 +103,9 @@ void FindingsStatusButton::setCount(const std::optional<FindingsCount> &count)
     setIcon(ui::symbolIcon(stateSymbol(m_state)));
     setText(findingsStatusText(count));
     // A screen reader hears what the button shows and what it opens.
+    // Enabled while checking too: its text stays readable, and the list it opens says that
+    // the check runs until the findings come.
     setAccessibleName(text());
-    setEnabled(m_state != FindingsState::checking);
 }
 
 FindingsListView::FindingsListView(QWidget *parent) : QTreeView(parent)

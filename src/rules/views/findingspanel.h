@@ -18,7 +18,8 @@ class QStandardItemModel;
 namespace vellora::rules::views {
 
 // The status: its icon and text say whether the invoice meets EN 16931 (findingsStatusText),
-// "Checking EN 16931…" until the findings are known. Checkable: it opens and closes the list.
+// "Checking EN 16931…" until the findings are known. Checkable: it opens and closes the list,
+// also while the check runs.
 class FindingsStatusButton final : public QToolButton
 {
     Q_OBJECT

@@ -74,8 +74,8 @@ public:
         const int margin =
             m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1;
         const int width = std::max(40, m_view->columnWidth(messageColumn) - 2 * margin);
-        const QRect text = QFontMetrics(item.font).boundingRect(
-            QRect(0, 0, width, 100000), Qt::TextWordWrap, item.text);
+        const QRect text = QFontMetrics(item.font).boundingRect(QRect(0, 0, width, 100000),
+                                                                Qt::TextWordWrap, item.text);
         size.setHeight(std::max(size.height(), text.height() + 4));
         return size;
     }

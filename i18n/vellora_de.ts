@@ -592,6 +592,10 @@
         <translation>Sie betrifft %1.</translation>
     </message>
     <message>
+        <source>findings.status_parts</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
         <source>findings.line</source>
         <translation>Zeile %1</translation>
     </message>
@@ -626,10 +630,6 @@
     <message>
         <source>findings.column_message</source>
         <translation>Meldung</translation>
-    </message>
-    <message>
-        <source>findings.show_in_source</source>
-        <translation>In XML-Quelle zeigen</translation>
     </message>
     <message>
         <source>attachments.list</source>

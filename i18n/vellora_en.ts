@@ -592,6 +592,10 @@
         <translation>It concerns %1.</translation>
     </message>
     <message>
+        <source>findings.status_parts</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
         <source>findings.line</source>
         <translation>Line %1</translation>
     </message>
@@ -626,10 +630,6 @@
     <message>
         <source>findings.column_message</source>
         <translation>Message</translation>
-    </message>
-    <message>
-        <source>findings.show_in_source</source>
-        <translation>Show in XML Source</translation>
     </message>
     <message>
         <source>attachments.list</source>

@@ -124,7 +124,13 @@ QString findingsStatusText(const std::optional<FindingsCount> &count)
         parts << counted(QT_TRANSLATE_NOOP("Localizable", "findings.rules_not_checked"),
                          count->notChecked);
     }
-    return parts.join(QStringLiteral(", "));
+    // "3 errors, 12 warnings": each part after the first joined on by the table's pattern.
+    const QString joined = ui::localized(QT_TRANSLATE_NOOP("Localizable", "findings.status_parts"));
+    QString text = parts.front();
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        text = joined.arg(text, parts[i]);
+    }
+    return text;
 }
 
 std::vector<FindingRow> findingRows(const std::vector<Finding> &findings, MessageLanguage language)

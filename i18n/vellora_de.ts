@@ -547,5 +547,98 @@ Ohne Anzeige gibt vellora-dump DATEI den Inhalt einer Rechnung als JSON aus, und
         <source>Document is empty</source>
         <translation>Das Dokument ist leer</translation>
     </message>
+    <message>
+        <source>findings.checking</source>
+        <translation>EN 16931 wird geprüft…</translation>
+    </message>
+    <message>
+        <source>findings.meets</source>
+        <translation>Erfüllt EN 16931</translation>
+    </message>
+    <message numerus="yes">
+        <source>findings.errors</source>
+        <translation>
+            <numerusform>%n Fehler</numerusform>
+            <numerusform>%n Fehler</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>findings.warnings</source>
+        <translation>
+            <numerusform>%n Warnung</numerusform>
+            <numerusform>%n Warnungen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>findings.rules_not_checked</source>
+        <translation>
+            <numerusform>%n Regel nicht geprüft</numerusform>
+            <numerusform>%n Regeln nicht geprüft</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>findings.error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>findings.warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>findings.not_checked</source>
+        <translation>Nicht geprüft</translation>
+    </message>
+    <message>
+        <source>findings.not_checked_message</source>
+        <translation>Regel %1 konnte nicht geprüft werden: Ein Wert, den sie braucht, ist nicht lesbar, etwa ein Betrag, der keine Zahl ist, oder ein Datum, das es nicht gibt. Ob die Rechnung diese Regel erfüllt, ist nicht bekannt.</translation>
+    </message>
+    <message>
+        <source>findings.not_checked_terms</source>
+        <translation>Sie betrifft %1.</translation>
+    </message>
+    <message>
+        <source>findings.status_parts</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>findings.line</source>
+        <translation>Zeile %1</translation>
+    </message>
+    <message>
+        <source>findings.report_title</source>
+        <translation>Prüfbericht</translation>
+    </message>
+    <message>
+        <source>findings.list</source>
+        <translation>EN-16931-Befunde</translation>
+    </message>
+    <message>
+        <source>findings.show</source>
+        <translation>EN-16931-Befunde</translation>
+    </message>
+    <message>
+        <source>findings.copy_all</source>
+        <translation>Alle kopieren</translation>
+    </message>
+    <message>
+        <source>findings.column_rule</source>
+        <translation>Regel</translation>
+    </message>
+    <message>
+        <source>findings.column_severity</source>
+        <translation>Schwere</translation>
+    </message>
+    <message>
+        <source>findings.column_line</source>
+        <translation>Zeile</translation>
+    </message>
+    <message>
+        <source>findings.column_message</source>
+        <translation>Meldung</translation>
+    </message>
+    <message>
+        <source>attachments.list</source>
+        <translation>Anhänge</translation>
+    </message>
 </context>
 </TS>

@@ -547,5 +547,98 @@ Without a display, vellora-dump FILE prints what an invoice holds as JSON, and v
         <source>Document is empty</source>
         <translation>Document is empty</translation>
     </message>
+    <message>
+        <source>findings.checking</source>
+        <translation>Checking EN 16931…</translation>
+    </message>
+    <message>
+        <source>findings.meets</source>
+        <translation>Meets EN 16931</translation>
+    </message>
+    <message numerus="yes">
+        <source>findings.errors</source>
+        <translation>
+            <numerusform>%n error</numerusform>
+            <numerusform>%n errors</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>findings.warnings</source>
+        <translation>
+            <numerusform>%n warning</numerusform>
+            <numerusform>%n warnings</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>findings.rules_not_checked</source>
+        <translation>
+            <numerusform>%n rule not checked</numerusform>
+            <numerusform>%n rules not checked</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>findings.error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>findings.warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>findings.not_checked</source>
+        <translation>Not checked</translation>
+    </message>
+    <message>
+        <source>findings.not_checked_message</source>
+        <translation>Rule %1 could not be checked: a value it needs cannot be read, such as an amount that is not a number or a date that does not exist. Whether the invoice meets this rule is not known.</translation>
+    </message>
+    <message>
+        <source>findings.not_checked_terms</source>
+        <translation>It concerns %1.</translation>
+    </message>
+    <message>
+        <source>findings.status_parts</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>findings.line</source>
+        <translation>Line %1</translation>
+    </message>
+    <message>
+        <source>findings.report_title</source>
+        <translation>Validation report</translation>
+    </message>
+    <message>
+        <source>findings.list</source>
+        <translation>EN 16931 findings</translation>
+    </message>
+    <message>
+        <source>findings.show</source>
+        <translation>EN 16931 Findings</translation>
+    </message>
+    <message>
+        <source>findings.copy_all</source>
+        <translation>Copy All</translation>
+    </message>
+    <message>
+        <source>findings.column_rule</source>
+        <translation>Rule</translation>
+    </message>
+    <message>
+        <source>findings.column_severity</source>
+        <translation>Severity</translation>
+    </message>
+    <message>
+        <source>findings.column_line</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>findings.column_message</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>attachments.list</source>
+        <translation>Attachments</translation>
+    </message>
 </context>
 </TS>

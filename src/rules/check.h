@@ -39,6 +39,8 @@ struct Finding
     std::string message;
     std::vector<std::string> businessTerms; // "BT-112", "BG-23": the terms the rule concerns
     std::optional<long> line;               // the line of the element that breaks it
+    // For a finding of notEvaluatedRule: the rule that could not be evaluated ("BR-CO-15").
+    std::optional<std::string> unevaluatedRule;
 
     bool operator==(const Finding &) const = default;
 };

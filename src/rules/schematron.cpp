@@ -243,9 +243,12 @@ namespace {
 
 Finding notEvaluated(const Assertion &assertion, const std::string &why, long line)
 {
-    return Finding{std::string(notEvaluatedRule), assertion.severity,
+    return Finding{std::string(notEvaluatedRule),
+                   assertion.severity,
                    "Rule " + assertion.id + " could not be checked: " + why,
-                   assertion.businessTerms, line > 0 ? std::optional<long>(line) : std::nullopt};
+                   assertion.businessTerms,
+                   line > 0 ? std::optional<long>(line) : std::nullopt,
+                   assertion.id};
 }
 
 } // namespace
@@ -327,10 +330,10 @@ std::vector<Finding> Schematron::check(const xmlNode &root) const
                     try {
                         if (!evaluator.test(*assertion.test, element, lets)) {
                             const long at = line();
-                            findings.push_back(
-                                Finding{assertion.id, assertion.severity, assertion.message,
-                                        assertion.businessTerms,
-                                        at > 0 ? std::optional<long>(at) : std::nullopt});
+                            findings.push_back(Finding{
+                                assertion.id, assertion.severity, assertion.message,
+                                assertion.businessTerms,
+                                at > 0 ? std::optional<long>(at) : std::nullopt, std::nullopt});
                         }
                     } catch (const EvaluationError &error) {
                         findings.push_back(notEvaluated(assertion, error.message, line()));

@@ -27,7 +27,18 @@ std::unique_ptr<QTranslator> &installedQtTranslator()
     return translator;
 }
 
+QString &installedLanguageName()
+{
+    static QString language;
+    return language;
+}
+
 } // namespace
+
+QString installedLanguage()
+{
+    return installedLanguageName();
+}
 
 QString localized(const char *key)
 {
@@ -48,6 +59,7 @@ QString installTranslations(QCoreApplication &application, const QLocale &locale
     }
     application.installTranslator(translator.get());
     installedTranslator() = std::move(translator);
+    installedLanguageName() = language;
     if (language != QLatin1String("en")) {
         auto qt = std::make_unique<QTranslator>();
         if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -67,6 +79,7 @@ void removeTranslations(QCoreApplication &application)
             translator->reset();
         }
     }
+    installedLanguageName().clear();
 }
 
 } // namespace vellora::ui

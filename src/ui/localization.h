@@ -22,6 +22,9 @@ QString localized(const char *key);
 QString installTranslations(QCoreApplication &application,
                             const QLocale &locale = QLocale::system());
 
+// The language of the installed table, "en" or "de"; empty while none is installed.
+QString installedLanguage();
+
 // Removes the installed table, so that every key shows itself.
 void removeTranslations(QCoreApplication &application);
 

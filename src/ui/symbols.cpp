@@ -37,6 +37,11 @@ constexpr Symbol symbols[] = {
     {"minus.magnifyingglass", "zoom-out", QStyle::SP_ArrowDown},
     {"arrow.left.and.right", "zoom-fit-width", QStyle::SP_TitleBarMaxButton},
     {"arrow.up.forward.app", "document-open", QStyle::SP_DialogOpenButton},
+    {"hourglass", "chronometer", QStyle::SP_BrowserReload},
+    {"checkmark.seal", "data-success", QStyle::SP_DialogApplyButton},
+    {"xmark.octagon", "data-error", QStyle::SP_MessageBoxCritical},
+    {"questionmark.circle", "dialog-question", QStyle::SP_MessageBoxQuestion},
+    {"doc.on.doc", "edit-copy", QStyle::SP_FileDialogNewFolder},
 };
 
 const Symbol *find(const QString &name)

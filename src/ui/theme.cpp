@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QFontDatabase>
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
 namespace vellora::ui::theme {
 
 namespace {
@@ -113,11 +117,90 @@ QColor named(Named colour, const QPalette &palette)
     case Named::red:
         return dark ? QColor(0xff, 0x6b, 0x61) : QColor(0xc6, 0x28, 0x28);
     case Named::green:
-        return dark ? QColor(0x5f, 0xd0, 0x6f) : QColor(0x2e, 0x7d, 0x32);
+        return dark ? QColor(0x5f, 0xd0, 0x6f) : QColor(0x2a, 0x72, 0x2e);
     case Named::orange:
-        return dark ? QColor(0xff, 0xad, 0x4d) : QColor(0xd0, 0x6a, 0x00);
+        return dark ? QColor(0xff, 0xad, 0x4d) : QColor(0xa3, 0x51, 0x00);
     }
     return resolved(palette).color(QPalette::Text);
+}
+
+namespace {
+
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) +
+           0.0722 * channel(rgb.blueF());
+}
+
+// `from` moved the fraction `t` of the way to `to`, opaque.
+QColor mixed(const QColor &from, const QColor &to, double t)
+{
+    return QColor::fromRgbF(static_cast<float>(from.redF() + (to.redF() - from.redF()) * t),
+                            static_cast<float>(from.greenF() + (to.greenF() - from.greenF()) * t),
+                            static_cast<float>(from.blueF() + (to.blueF() - from.blueF()) * t));
+}
+
+double leastContrast(const QColor &foreground, const QPalette &palette, QPalette::ColorGroup group,
+                     std::initializer_list<QPalette::ColorRole> backgrounds)
+{
+    double least = 21.0;
+    for (const QPalette::ColorRole background : backgrounds) {
+        least = std::min(least, contrastRatio(foreground, palette.color(group, background)));
+    }
+    return least;
+}
+
+} // namespace
+
+double contrastRatio(const QColor &foreground, const QColor &background)
+{
+    const QColor opaque = foreground.alphaF() < 1.0
+                              ? mixed(background, QColor(foreground.rgb()), foreground.alphaF())
+                              : foreground;
+    const double a = luminance(opaque);
+    const double b = luminance(background);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QPalette readablePalette(QPalette palette)
+{
+    // A little above the threshold, so that rounding in a colour's channels cannot sink it.
+    constexpr double target = minimumTextContrast + 0.1;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const std::initializer_list<QPalette::ColorRole> backgrounds{
+            QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button};
+        const QColor text = palette.color(group, QPalette::WindowText);
+        // Qt's own dimmed text is the text colour half transparent: laid over the base.
+        QColor start = palette.color(group, QPalette::PlaceholderText);
+        if (start.alphaF() < 1.0) {
+            start =
+                mixed(palette.color(group, QPalette::Base), QColor(start.rgb()), start.alphaF());
+        }
+        QColor dimmed = start;
+        for (int step = 1;
+             step <= 20 && leastContrast(dimmed, palette, group, backgrounds) < target; ++step) {
+            dimmed = mixed(start, text, step / 20.0);
+        }
+        if (dimmed != palette.color(group, QPalette::PlaceholderText)) {
+            palette.setColor(group, QPalette::PlaceholderText, dimmed);
+        }
+
+        const QColor selected = palette.color(group, QPalette::HighlightedText);
+        QColor highlight = palette.color(group, QPalette::Highlight);
+        const QColor away = luminance(selected) > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+        const QColor original = highlight;
+        for (int step = 1; step <= 20 && contrastRatio(selected, highlight) < target; ++step) {
+            highlight = mixed(original, away, step / 20.0);
+        }
+        if (highlight != original) {
+            palette.setColor(group, QPalette::Highlight, highlight);
+        }
+    }
+    return palette;
 }
 
 QPalette darkPalette()
@@ -148,6 +231,7 @@ QPalette darkPalette()
     palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x70, 0x77, 0x7e));
     palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x70, 0x77, 0x7e));
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x70, 0x77, 0x7e));
+    palette = readablePalette(palette);
     return palette;
 }
 

@@ -40,7 +40,21 @@ QColor named(Named colour, const QPalette &palette = {});
 // True when the palette's window colour is dark.
 bool isDark(const QPalette &palette = {});
 
-// A complete dark palette (for a dark desktop and for tests).
+// A complete dark palette (for a dark desktop and for tests), readable as readablePalette.
 QPalette darkPalette();
+
+// The contrast ratio of two colours as WCAG 2 defines it, from 1 to 21; a colour that is not
+// opaque is laid over `background` first.
+double contrastRatio(const QColor &foreground, const QColor &background);
+
+// The contrast every text needs (WCAG AA for normal-sized text).
+inline constexpr double minimumTextContrast = 4.5;
+
+// `palette` with every text role readable on the backgrounds it is drawn on, in the active and
+// inactive groups: the dimmed text (PlaceholderText, secondaryText) made opaque and moved
+// towards WindowText until it has minimumTextContrast on Window, Base, AlternateBase and
+// Button; Highlight moved away from HighlightedText until that has it. Roles that already
+// have it keep their colour.
+QPalette readablePalette(QPalette palette);
 
 } // namespace vellora::ui::theme

@@ -2,12 +2,16 @@
 // Renders a document window to a PNG, for the pictures in docs/screenshots.
 //
 //   vellora-screenshot OUT.png [FILE] [--dark] [--deselect] [--inspector] [--tab=NAME] [--about]
-//                      [--select=N] [--source] [--tree] [--find TEXT]
+//                      [--select=N] [--source] [--tree] [--find TEXT] [--findings[=ROW]]
+//                      [--tabs=N]
 //
 // --select=N selects the attachment in row N,
 // --source shows a valid invoice's XML source in the detail area (View > XML Source),
 // --tree switches the source to its tree, --find searches the raw source.
 //
+// --findings opens the EN 16931 findings once checked; --findings=ROW also chooses row ROW
+// (from 1), which shows its line in the XML source.
+// --tabs=N presses Tab N times from the first control of the toolbar, to picture the focus.
 // --tab=NAME shows the inspector on the tab of that raw name ("lines", "sepa", …).
 // --about pictures the About panel over the window instead of the window.
 // --select=N chooses the N-th attachment (from 1) in the sidebar and waits for its preview.
@@ -18,7 +22,6 @@
 // repository, e.g.
 //   vellora-screenshot docs/screenshots/cii-lines.png
 //       ../shared/corpus/cii/xrechnung-testsuite/01.01a-INVOICE_uncefact.xml --tab=lines
-// (one command line).
 #include "app/content/contentview.h"
 #include "app/content/inspectorcolumn.h"
 #include "app/content/previewstylesidebar.h"
@@ -27,6 +30,7 @@
 #include "app/shell/documentwindow.h"
 #include "app/shell/velloraapp.h"
 #include "inspector/views/inspectorpanel.h"
+#include "rules/views/findingspanel.h"
 #include "ui/theme.h"
 #include "xmlview/views/asynchighlightedxmlview.h"
 #include "xmlview/views/xmltreeview.h"
@@ -41,8 +45,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace vellora::app::content;
 using namespace vellora::app::shell;
@@ -52,6 +58,17 @@ namespace {
 
 // The pictures must not start a crash reporter or touch anyone's reports.
 void noReporter(const QString &) {}
+
+// Waits for `ready`; a picture taken after the time is up says so on stderr.
+template <typename Ready>
+void waitFor(Ready ready, int timeoutMs)
+{
+    // A picture of a view that is still loading would show the wrong thing: fail instead.
+    if (!QTest::qWaitFor(ready, timeoutMs)) {
+        std::fprintf(stderr, "still not ready after %d ms\n", timeoutMs);
+        std::exit(1);
+    }
+}
 
 } // namespace
 
@@ -91,10 +108,26 @@ int main(int argc, char **argv)
         find = arguments.at(at + 1);
         arguments.remove(at, 2);
     }
+    bool findings = false;
+    int findingsRow = 0;
+    int tabs = -1;
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String("--findings")) {
+            findings = true;
+        } else if (argument.startsWith(QLatin1String("--findings="))) {
+            findings = true;
+            findingsRow = argument.mid(11).toInt();
+        } else if (argument.startsWith(QLatin1String("--tabs="))) {
+            tabs = argument.mid(7).toInt();
+        }
+    }
+    arguments.removeIf([](const QString &a) {
+        return a.startsWith(QLatin1String("--findings")) || a.startsWith(QLatin1String("--tabs="));
+    });
     if (arguments.isEmpty() || arguments.size() > 2) {
         std::fprintf(stderr, "usage: vellora-screenshot OUT.png [FILE] [--dark] [--deselect] "
                              "[--inspector] [--tab=NAME] [--about] [--select=N] [--source] "
-                             "[--tree] [--find TEXT]\n");
+                             "[--tree] [--find TEXT] [--findings[=ROW]] [--tabs=N]\n");
         return 64;
     }
     if (dark) {
@@ -140,14 +173,9 @@ int main(int argc, char **argv)
     // painted, then renders its first pages.
     if (auto *preview =
             qobject_cast<vellora::app::preview::AttachmentPreviewView *>(view->detailContent())) {
-        if (!QTest::qWaitFor(
-                [preview] {
-                    return preview->kind() != vellora::app::preview::PreviewKind::loading;
-                },
-                10000)) {
-            std::fprintf(stderr, "the preview is still loading after 10 s\n");
-            return 1;
-        }
+        waitFor(
+            [preview] { return preview->kind() != vellora::app::preview::PreviewKind::loading; },
+            10000);
         QTest::qWait(800);
     }
     if (source && view->xmlSourceAction()) {
@@ -156,16 +184,34 @@ int main(int argc, char **argv)
     if (auto *xml = view->xmlSourceView(); xml && xml->isVisible()) {
         if (tree) {
             xml->treeAction()->trigger();
-            if (!QTest::qWaitFor([xml] { return !xml->treeView()->isLoading(); }, 10000)) {
-                std::fprintf(stderr, "the XML tree is still loading after 10 s\n");
-                return 1;
+            waitFor([xml] { return !xml->treeView()->isLoading(); }, 10000);
+        } else {
+            waitFor([xml] { return xml->isTextCached(); }, 10000);
+            if (!find.isEmpty()) {
+                xml->findAction()->trigger();
+                xml->findField()->setText(find);
             }
-        } else if (!QTest::qWaitFor([xml] { return xml->isTextCached(); }, 10000)) {
-            std::fprintf(stderr, "the XML text is still loading after 10 s\n");
-            return 1;
-        } else if (!find.isEmpty()) {
-            xml->findAction()->trigger();
-            xml->findField()->setText(find);
+        }
+    }
+    if (findings && view->findingsAction()) {
+        waitFor([view] { return !view->isCheckingFindings(); }, 20000);
+        view->findingsAction()->trigger();
+        if (findingsRow > 0) {
+            auto *list = view->findingsPanel()->listView();
+            const QModelIndex index = list->model()->index(findingsRow - 1, 0);
+            list->setCurrentIndex(index);
+            emit list->activated(index);
+            waitFor([view] { return view->xmlSourceView()->markedLine() > 0; }, 10000);
+        }
+    }
+    if (tabs >= 0) {
+        waitFor([window] { return window->isActiveWindow(); }, 5000);
+        QWidget *first = view->toolBar()->widgetForAction(view->toolBar()->actions().value(0));
+        if (first) {
+            first->setFocus(Qt::TabFocusReason);
+        }
+        for (int i = 0; i < tabs; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
     }
     QTest::qWait(200);

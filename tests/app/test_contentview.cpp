@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidgetAction>
 
 #include <memory>
@@ -78,8 +79,11 @@ QStringList toolBarTexts(const QToolBar *toolBar)
     QStringList texts;
     for (QAction *action : toolBar->actions()) {
         if (qobject_cast<QWidgetAction *>(action)) {
-            if (auto *label = qobject_cast<QLabel *>(toolBar->widgetForAction(action))) {
+            QWidget *widget = toolBar->widgetForAction(action);
+            if (auto *label = qobject_cast<QLabel *>(widget)) {
                 texts << QStringLiteral("label:") + label->text();
+            } else if (auto *button = qobject_cast<QToolButton *>(widget)) {
+                texts << QStringLiteral("button:") + button->objectName();
             } else {
                 texts << QStringLiteral("spacer");
             }
@@ -121,8 +125,9 @@ private slots:
         QTest::addColumn<ContentLayout>("layout");
         QTest::addColumn<QStringList>("toolBar");
 
-        const QStringList splitToolBar{"Toggle Sidebar", "spacer", "attachments.download",
-                                       "navigation.information"};
+        // The EN 16931 status before Download: both fixtures are invoices.
+        const QStringList splitToolBar{"Toggle Sidebar", "spacer", "button:findingsStatusButton",
+                                       "attachments.download", "navigation.information"};
         // The text, and at the far end the Raw / Tree switch.
         const QStringList sourceToolBar{"label:Invalid UBL Document", "spacer", "Raw", "Tree"};
         QTest::newRow("valid invoice with two attachments")
@@ -525,9 +530,15 @@ private slots:
         QTest::addColumn<QStringList>("actions");
         QTest::newRow("invalid document")
             << "not-ubl.xml" << QStringList{"Raw\tCtrl+1", "Tree\tCtrl+2", "Find…\tCtrl+F"};
-        QTest::newRow("valid invoice")
-            << "two-attachments.xml"
-            << QStringList{"Raw\tCtrl+1", "Tree\tCtrl+2", "Find…\tCtrl+F", "XML Source\tCtrl+U"};
+        QTest::newRow("valid invoice") << "two-attachments.xml"
+                                       << QStringList{"Raw\tCtrl+1",
+                                                      "Tree\tCtrl+2",
+                                                      "Find…\tCtrl+F",
+                                                      "XML Source\tCtrl+U",
+                                                      "findings.show\tCtrl+Shift+M",
+                                                      "\t",
+                                                      "Toggle Sidebar\tF9",
+                                                      "navigation.information\tCtrl+I"};
     }
 
     void viewMenuActions()

@@ -95,7 +95,8 @@ QList<QRegularExpression> germanTexts()
 {
     const QSet<QString> sameInBoth{QStringLiteral("Vellora"), QStringLiteral("Name"),
                                    QStringLiteral("IBAN"),    QStringLiteral("BIC"),
-                                   QStringLiteral("•"),       QStringLiteral("Version %1")};
+                                   QStringLiteral("•"),       QStringLiteral("Version %1"),
+                                   QStringLiteral("%1, %2")};
     QHash<QString, QString> english;
     for (const auto &[source, text] : tableTexts(QStringLiteral("vellora_en.ts"))) {
         english.insert(source, text);

@@ -96,6 +96,7 @@ TEST(Schematron, aRuleThatCannotBeEvaluatedIsReported)
                                                 " could not be checked"))
             << finding.message;
         EXPECT_NE(finding.message.find("'abc'"), std::string::npos) << finding.message;
+        EXPECT_EQ(finding.unevaluatedRule, expected[i].rule);
         EXPECT_EQ(finding.line, 4);
     }
     EXPECT_EQ(findings[5].rule, "CODE");
@@ -131,14 +132,18 @@ TEST(Schematron, findingsCarryMessageTermsAndLine)
 {
     const std::vector<Finding> findings = checkWith(smallRules, smallDocument);
     ASSERT_GE(findings.size(), 2u);
-    EXPECT_EQ(
-        findings[0],
-        (Finding{"SPECIAL", Severity::error, "A special line (BT-1) is above 100.", {"BT-1"}, 2}));
+    EXPECT_EQ(findings[0], (Finding{"SPECIAL",
+                                    Severity::error,
+                                    "A special line (BT-1) is above 100.",
+                                    {"BT-1"},
+                                    2,
+                                    std::nullopt}));
     EXPECT_EQ(findings[1], (Finding{"ANY",
                                     Severity::warning,
                                     "Each Invoice line (BG-25) is above 10 (BT-131, BG-25).",
                                     {"BG-25", "BT-131"},
-                                    3}));
+                                    3,
+                                    std::nullopt}));
 }
 
 TEST(Schematron, unreadableExpressionsAreCounted)
@@ -214,6 +219,7 @@ TEST(Rules, ublInvoiceBreaksTheRulesItShould)
     });
     ASSERT_NE(notEvaluated, findings.end());
     EXPECT_NE(notEvaluated->message.find("BR-29"), std::string::npos) << notEvaluated->message;
+    EXPECT_EQ(notEvaluated->unevaluatedRule, "BR-29");
     EXPECT_EQ(notEvaluated->line, 7);
 }
 

@@ -2,11 +2,13 @@
 #include "app/content/contentview.h"
 
 #include "app/content/attachmentrow.h"
+#include "app/content/findingscheck.h"
 #include "app/content/inspectorcolumn.h"
 #include "app/content/previewstylesidebar.h"
 #include "app/preview/attachmentpreviewview.h"
 #include "inspector/views/inspectorpanel.h"
 #include "parser/velloradocument.h"
+#include "rules/views/findingspanel.h"
 #include "ui/localization.h"
 #include "ui/symbols.h"
 #include "ui/symbolview.h"
@@ -24,6 +26,7 @@
 #include <QPropertyAnimation>
 #include <QSplitter>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vellora::app::content {
@@ -186,6 +189,56 @@ ContentView::ContentView(const parser::VelloraDocument &document, QWidget *paren
     } else {
         buildSplitLayout();
     }
+    // The toolbar's buttons are reached with Tab like every other control.
+    for (QAction *action : m_toolBar->actions()) {
+        if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(action))) {
+            button->setFocusPolicy(Qt::TabFocus);
+        }
+    }
+}
+
+QList<QWidget *> ContentView::focusOrder() const
+{
+    // Reading order: the toolbar left to right (once it is in this view's window), the bars
+    // above the content, the sidebar, the detail, the inspector, then the findings below
+    // them all. Each part's controls in the order they were made.
+    QList<QWidget *> order;
+    const auto reachable = [this](QWidget *widget) {
+        return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() &&
+               !widget->isWindow() && widget->isEnabled() && widget->isVisibleTo(window());
+    };
+    const auto add = [&order, &reachable](QWidget *root) {
+        if (!root || !root->isVisibleTo(root->window())) {
+            return;
+        }
+        if (reachable(root)) {
+            order << root;
+        }
+        for (QWidget *child : root->findChildren<QWidget *>()) {
+            if (reachable(child)) {
+                order << child;
+            }
+        }
+    };
+    if (m_toolBar->window() == window()) {
+        for (QAction *action : m_toolBar->actions()) {
+            QWidget *item = m_toolBar->widgetForAction(action);
+            if (item && reachable(item)) {
+                order << item;
+            }
+        }
+    }
+    add(m_containerBar);
+    add(m_damageBar);
+    if (m_layout == ContentLayout::source) {
+        add(m_xmlSource);
+    } else {
+        add(m_sidebar);
+        add(m_detail);
+        add(m_inspector);
+        add(m_findingsPanel);
+    }
+    return order;
 }
 
 ContentView::~ContentView()
@@ -227,7 +280,7 @@ void ContentView::buildSplitLayout()
         m_toolBar->addAction(ui::symbolIcon(QStringLiteral("sidebar.left")),
                              ui::localized(QT_TRANSLATE_NOOP("Localizable", "Toggle Sidebar")));
     m_toggleSidebar->setObjectName(QStringLiteral("toggleSidebarAction"));
-    m_toggleSidebar->setToolTip(m_toggleSidebar->text());
+    m_toggleSidebar->setShortcut(QKeySequence(Qt::Key_F9));
     auto *spacer = new QWidget(m_toolBar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_toolBar->addWidget(spacer);
@@ -236,15 +289,17 @@ void ContentView::buildSplitLayout()
     m_download =
         m_toolBar->addAction(ui::symbolIcon(QStringLiteral("arrow.down.circle")), download);
     m_download->setObjectName(QStringLiteral("downloadAction"));
-    m_download->setToolTip(download);
     const QString information =
         ui::localized(QT_TRANSLATE_NOOP("Localizable", "navigation.information"));
     m_information =
         m_toolBar->addAction(ui::symbolIcon(QStringLiteral("info.circle")), information);
     m_information->setObjectName(QStringLiteral("informationAction"));
-    m_information->setToolTip(information);
+    m_information->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    m_viewSeparator = new QAction(this);
+    m_viewSeparator->setSeparator(true);
     for (QAction *action : {m_toggleSidebar, m_download, m_information}) {
         action->setParent(this);
+        action->setToolTip(action->text());
     }
 
     connect(m_toggleSidebar, &QAction::triggered, this, [this] {
@@ -310,6 +365,73 @@ void ContentView::buildSplitLayout()
     m_selection = initial.selection;
     m_sidebar->setSelection(m_selection);
     showDetail();
+    buildFindings();
+}
+
+void ContentView::buildFindings()
+{
+    // Only an invoice that was read has rules to meet.
+    if (!m_document.ublInfo()) {
+        return;
+    }
+    m_findingsStatus = new rules::views::FindingsStatusButton(m_toolBar);
+    m_findingsStatusItem = m_toolBar->insertWidget(m_download, m_findingsStatus);
+    m_findingsPanel = new rules::views::FindingsPanel(this);
+    m_findingsPanel->setMinimumHeight(120);
+    m_findingsPanel->resize(m_findingsPanel->width(), 220);
+    m_findingsPanel->hide();
+    m_outerLayout->addWidget(m_findingsPanel);
+    m_findingsAction =
+        new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "findings.show")), this);
+    m_findingsAction->setObjectName(QStringLiteral("findingsAction"));
+    m_findingsAction->setCheckable(true);
+    m_findingsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+    connect(m_findingsAction, &QAction::toggled, this, [this](bool shown) {
+        m_findingsStatus->setChecked(shown);
+        m_findingsPanel->setVisible(shown);
+        if (shown) {
+            m_findingsPanel->setFocus(Qt::OtherFocusReason);
+        }
+    });
+    connect(m_findingsStatus, &QToolButton::toggled, m_findingsAction, &QAction::setChecked);
+    connect(m_findingsPanel, &rules::views::FindingsPanel::lineChosen, this,
+            &ContentView::revealSourceLine);
+
+    if (m_document.findings()) {
+        showFindings(m_document.findings());
+        return;
+    }
+    m_findingsCheck = new FindingsCheck(m_document.fileContents(), this);
+    connect(m_findingsCheck, &FindingsCheck::finished, this,
+            [this] { showFindings(m_findingsCheck->findings()); });
+}
+
+void ContentView::showFindings(const std::optional<std::vector<rules::Finding>> &findings)
+{
+    // A document whose bytes give no invoice on the second read has no findings to show;
+    // it never says it meets the rules.
+    if (!findings) {
+        m_findingsStatusItem->setVisible(false);
+        m_findingsAction->setChecked(false);
+        m_findingsAction->setEnabled(false);
+        return;
+    }
+    m_findingsStatus->setCount(rules::views::countFindings(*findings));
+    m_findingsPanel->setFindings(findings);
+}
+
+bool ContentView::isCheckingFindings() const
+{
+    return m_findingsCheck && !m_findingsCheck->isFinished();
+}
+
+void ContentView::revealSourceLine(long line)
+{
+    if (!m_xmlSourceAction || !m_xmlSourceAction->isEnabled()) {
+        return;
+    }
+    m_xmlSourceAction->setChecked(true);
+    m_xmlSource->revealLine(line);
 }
 
 void ContentView::setSelectedSidebarItem(const std::optional<SidebarItem> &selection)
@@ -369,6 +491,12 @@ QList<QAction *> ContentView::viewMenuActions() const
     }
     if (m_xmlSourceAction) {
         actions << m_xmlSourceAction;
+    }
+    if (m_findingsAction) {
+        actions << m_findingsAction;
+    }
+    if (m_toggleSidebar) {
+        actions << m_viewSeparator << m_toggleSidebar << m_information;
     }
     return actions;
 }

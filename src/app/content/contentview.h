@@ -6,10 +6,12 @@
 #include "app/content/sidebaritem.h"
 #include "app/preview/attachmentsaver.h"
 #include "app/preview/previewstate.h"
+#include "rules/check.h"
 
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class QAction;
 class QPlainTextEdit;
@@ -26,8 +28,14 @@ namespace vellora::xmlview::views {
 class AsyncHighlightedXMLView;
 }
 
+namespace vellora::rules::views {
+class FindingsPanel;
+class FindingsStatusButton;
+} // namespace vellora::rules::views
+
 namespace vellora::app::content {
 
+class FindingsCheck;
 class InspectorColumn;
 class PreviewStyleSidebar;
 
@@ -94,8 +102,24 @@ public:
     // instead of the attachment preview while it is checked.
     QAction *xmlSourceAction() const { return m_xmlSourceAction; }
     bool isXmlSourceShown() const;
-    // The window's View menu: Raw, Tree, Find…, and in the split layout XML Source.
+    // The window's View menu: Raw, Tree, Find…, and in the split layout XML Source, EN 16931
+    // Findings (for an invoice), Toggle Sidebar (F9) and Information (Ctrl+I).
     QList<QAction *> viewMenuActions() const;
+
+    // The controls Tab reaches now, in reading order: the toolbar (once the window holds it),
+    // the bars, sidebar, detail, inspector, findings; only those on show and enabled.
+    QList<QWidget *> focusOrder() const;
+
+    // The EN 16931 findings of an invoice (split layout with a model; else nullptr): the
+    // status in the toolbar, the list below the content that it and "EN 16931 Findings"
+    // (Ctrl+Shift+M) open, and the check that runs off the UI thread unless the document
+    // was read with its findings.
+    rules::views::FindingsStatusButton *findingsStatus() const { return m_findingsStatus; }
+    rules::views::FindingsPanel *findingsPanel() const { return m_findingsPanel; }
+    QAction *findingsAction() const { return m_findingsAction; }
+    bool isCheckingFindings() const;
+    // Shows line `line` of the invoice XML in the XML source, marked.
+    void revealSourceLine(long line);
 
     // Replaces the save dialogue's file dialog and message boxes (for tests).
     void setSaveInteraction(preview::SaveInteraction interaction);
@@ -135,6 +159,7 @@ private:
     QAction *m_toggleSidebar = nullptr;
     QAction *m_download = nullptr;
     QAction *m_information = nullptr;
+    QAction *m_viewSeparator = nullptr; // before Toggle Sidebar in the View menu
     QSplitter *m_splitter = nullptr;
     PreviewStyleSidebar *m_sidebar = nullptr;
     QWidget *m_detail = nullptr;
@@ -146,6 +171,14 @@ private:
     QWidget *m_xmlSourcePanel = nullptr; // split layout: the source with its switch
     QAction *m_xmlSourceAction = nullptr;
     void setXmlSourceShown(bool shown);
+
+    void buildFindings();
+    void showFindings(const std::optional<std::vector<rules::Finding>> &findings);
+    rules::views::FindingsStatusButton *m_findingsStatus = nullptr;
+    QAction *m_findingsStatusItem = nullptr; // the status's place in the toolbar
+    rules::views::FindingsPanel *m_findingsPanel = nullptr;
+    QAction *m_findingsAction = nullptr;
+    FindingsCheck *m_findingsCheck = nullptr;
 };
 
 } // namespace vellora::app::content

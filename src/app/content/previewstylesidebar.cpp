@@ -208,6 +208,7 @@ PreviewStyleSidebar::PreviewStyleSidebar(std::vector<SidebarEntry> entries, QWid
     m_model = new AttachmentListModel(std::move(entries), this);
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("attachmentList"));
+    m_list->setAccessibleName(ui::localized(QT_TRANSLATE_NOOP("Localizable", "attachments.list")));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new AttachmentRowDelegate(m_list));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -4,6 +4,7 @@
 #include "app/content/contentstate.h"
 #include "app/content/contentview.h"
 #include "app/shell/documentcontroller.h"
+#include "rules/views/findingspanel.h"
 #include "ui/localization.h"
 
 #include <QAction>
@@ -95,6 +96,10 @@ void DocumentWindow::buildMenus()
                                    QT_TRANSLATE_NOOP("Localizable", "Export Invoice XML…"));
     exportXml->setEnabled(content::canExportInvoiceXml(m_document));
     connect(exportXml, &QAction::triggered, this, [this] { m_controller.exportInvoiceXml(this); });
+    // The toolbar's Download: the selected attachment saved as a file.
+    if (QAction *download = m_contentView->downloadAction()) {
+        file->addAction(download);
+    }
     file->addSeparator();
     QAction *quit = addAction(file, "quitAction", QT_TRANSLATE_NOOP("Localizable", "&Quit"),
                               QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -149,6 +154,8 @@ void DocumentWindow::copyFocusedText()
         rich->copy();
     } else if (auto *line = qobject_cast<QLineEdit *>(focus)) {
         line->copy();
+    } else if (auto *findings = qobject_cast<rules::views::FindingsListView *>(focus)) {
+        emit findings->copyRequested();
     }
 }
 
@@ -203,6 +210,34 @@ void DocumentWindow::dropEvent(QDropEvent *event)
     // run its modal loop inside the drag-and-drop protocol.
     QMetaObject::invokeMethod(
         this, [this, files] { m_controller.openFiles(files, this); }, Qt::QueuedConnection);
+}
+
+bool DocumentWindow::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab follow the content's reading order, computed when pressed: the
+    // detail area makes new controls whenever the selection changes.
+    const QList<QWidget *> order = m_contentView->focusOrder();
+    QWidget *focus = focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < order.size() && focus; ++i) {
+        if (order[i] == focus || order[i]->isAncestorOf(focus)) {
+            at = i;
+            break;
+        }
+    }
+    if (order.isEmpty()) {
+        return QMainWindow::focusNextPrevChild(next);
+    }
+    const qsizetype count = order.size();
+    if (at < 0) {
+        // From outside the content (nothing, or the menu bar): its first or last control.
+        (next ? order.front() : order.back())
+            ->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    QWidget *target = order[(at + (next ? 1 : count - 1)) % count];
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 QMenu *DocumentWindow::createPopupMenu()

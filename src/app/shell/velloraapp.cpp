@@ -6,8 +6,10 @@
 #include "app/shell/commandline.h"
 #include "app/shell/documentcontroller.h"
 #include "app/stats/userstatsmanager.h"
+#include "ui/focusring.h"
 #include "ui/localization.h"
 #include "ui/symbols.h"
+#include "ui/theme.h"
 
 #include <QIcon>
 #include <QLibraryInfo>
@@ -33,6 +35,9 @@ VelloraApp::VelloraApp(int &argc, char **argv, StartReporter startReporter)
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         installTranslator(&m_qtTranslator);
     }
+    // Every text readable, whatever the desktop's palette dims it to.
+    setPalette(ui::theme::readablePalette(palette()));
+    ui::FocusRing::install(*this);
     ui::setUpIconTheme(palette());
     // The installed icon, for the About panel and the window decorations; running from the
     // build folder, where nothing is installed, Qt's default stands in.
@@ -76,6 +81,12 @@ int VelloraApp::run()
 bool VelloraApp::event(QEvent *event)
 {
     if (event->type() == QEvent::ApplicationPaletteChange) {
+        // A new desktop palette is made readable too; the readable one is left as it is, so
+        // this ends after one round.
+        const QPalette readable = ui::theme::readablePalette(palette());
+        if (readable != palette()) {
+            setPalette(readable);
+        }
         // Breeze or Breeze Dark, whichever suits the new window colour.
         ui::setUpIconTheme(palette());
     }

@@ -106,6 +106,7 @@ AsyncHighlightedXMLView::AsyncHighlightedXMLView(std::string xmlContent, QWidget
         m_findField = new QLineEdit(m_findBar);
         m_findField->setObjectName(QStringLiteral("findField"));
         m_findField->setPlaceholderText(ui::localized(QT_TRANSLATE_NOOP("Localizable", "Find")));
+        m_findField->setAccessibleName(m_findField->placeholderText());
         m_findField->setClearButtonEnabled(true);
         m_findField->installEventFilter(this);
         bar->addWidget(m_findField, 1);
@@ -116,12 +117,14 @@ AsyncHighlightedXMLView::AsyncHighlightedXMLView(std::string xmlContent, QWidget
         auto *previous = new QToolButton(m_findBar);
         previous->setArrowType(Qt::UpArrow);
         previous->setToolTip(ui::localized(QT_TRANSLATE_NOOP("Localizable", "Previous Match")));
+        previous->setAccessibleName(previous->toolTip());
         previous->setAutoRaise(true);
         connect(previous, &QToolButton::clicked, this, &AsyncHighlightedXMLView::findPrevious);
         bar->addWidget(previous);
         auto *next = new QToolButton(m_findBar);
         next->setArrowType(Qt::DownArrow);
         next->setToolTip(ui::localized(QT_TRANSLATE_NOOP("Localizable", "Next Match")));
+        next->setAccessibleName(next->toolTip());
         next->setAutoRaise(true);
         connect(next, &QToolButton::clicked, this, &AsyncHighlightedXMLView::findNext);
         bar->addWidget(next);
@@ -137,6 +140,8 @@ AsyncHighlightedXMLView::AsyncHighlightedXMLView(std::string xmlContent, QWidget
 
         m_textView = new QPlainTextEdit(m_textPage);
         m_textView->setObjectName(QStringLiteral("sourceText"));
+        m_textView->setAccessibleName(
+            ui::localized(QT_TRANSLATE_NOOP("Localizable", "XML Source")));
         m_textView->setReadOnly(true);
         m_textView->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                             Qt::TextSelectableByKeyboard);
@@ -161,6 +166,8 @@ AsyncHighlightedXMLView::AsyncHighlightedXMLView(std::string xmlContent, QWidget
     }
     m_stack->addWidget(m_textPage);
 
+    connect(this, &AsyncHighlightedXMLView::textPrepared, this,
+            &AsyncHighlightedXMLView::showPendingLine);
     connect(m_textView->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &AsyncHighlightedXMLView::checkLastPieceInView);
     connect(m_textView->verticalScrollBar(), &QScrollBar::rangeChanged, this,
@@ -219,6 +226,9 @@ void AsyncHighlightedXMLView::setXmlContent(std::string xmlContent)
     m_searchText.clear();
     m_matches.clear();
     m_currentMatch = -1;
+    m_pendingLine = 0;
+    m_markedLine = 0;
+    m_textView->setExtraSelections({});
     if (m_treeView) {
         m_treeView->setXmlContent(m_xmlContent);
     }
@@ -480,6 +490,56 @@ void AsyncHighlightedXMLView::selectMatch(qsizetype match)
     m_findStatus->setText(ui::localized(QT_TRANSLATE_NOOP("Localizable", "%1 of %2"))
                               .arg(match + 1)
                               .arg(matchCount()));
+}
+
+void AsyncHighlightedXMLView::revealLine(long line)
+{
+    if (line < 1) {
+        return;
+    }
+    m_pendingLine = line;
+    if (m_viewMode != XMLViewMode::raw) {
+        setViewMode(XMLViewMode::raw);
+    } else if (!m_isTextCached && !m_isLoadingText) {
+        // A preparation under way is not started again: it would start the text afresh.
+        loadTextContent();
+    }
+    showPendingLine();
+}
+
+void AsyncHighlightedXMLView::showPendingLine()
+{
+    const RawDisplay shown = display();
+    if (m_pendingLine < 1 || (shown != RawDisplay::singleText && shown != RawDisplay::chunked &&
+                              !(shown == RawDisplay::unprepared && m_shown == Shown::wholeText))) {
+        return; // not on show yet: textPrepared brings it back here
+    }
+    const long line = m_pendingLine;
+    m_pendingLine = 0;
+    QTextDocument *document = m_textView->document();
+    if (shown == RawDisplay::chunked) {
+        // Pieces may end inside a line: the line is whole once a line after it has begun.
+        while (document->blockCount() <= line && m_displayedChunks < m_textChunks.size()) {
+            showPieces(m_displayedChunks + piecesPerStep);
+        }
+    }
+    const QTextBlock block = document->findBlockByNumber(static_cast<int>(line - 1));
+    if (!block.isValid()) {
+        return;
+    }
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    m_textView->setTextCursor(cursor);
+    m_textView->centerCursor();
+    // The whole width of the line marked, also while the focus stays elsewhere.
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(block);
+    mark.format.setBackground(m_textView->palette().color(QPalette::Active, QPalette::Highlight));
+    mark.format.setForeground(
+        m_textView->palette().color(QPalette::Active, QPalette::HighlightedText));
+    mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+    m_textView->setExtraSelections({mark});
+    m_markedLine = line;
 }
 
 void AsyncHighlightedXMLView::closeFind()

@@ -71,6 +71,13 @@ public:
     // The matches of the current search text, as positions in the text view.
     qsizetype matchCount() const { return static_cast<qsizetype>(m_matches.size()); }
 
+    // Shows line `line` (1 for the first) of the raw text: switches to raw mode, prepares the
+    // text and shows pieces up to the line if need be, then selects the line, marks it and
+    // scrolls it to the middle. A line past the end is ignored.
+    void revealLine(long line);
+    // The line revealLine marked last (1 for the first); 0 when none is marked.
+    long markedLine() const { return m_markedLine; }
+
 signals:
     void viewModeChanged(vellora::xmlview::XMLViewMode mode);
     // Preparation finished and the prepared text is on show.
@@ -87,6 +94,7 @@ private:
     void updateMatches();
     void selectMatch(qsizetype match);
     void closeFind();
+    void showPendingLine();
 
     // The text and its state.
     std::shared_ptr<const std::string> m_xmlContent;
@@ -114,6 +122,10 @@ private:
     QString m_searchText; // the whole text as the text view counts positions
     std::vector<qsizetype> m_matches;
     qsizetype m_currentMatch = -1;
+
+    // revealLine: the line waiting for the text to be prepared, and the line marked.
+    long m_pendingLine = 0;
+    long m_markedLine = 0;
 
     QStackedWidget *m_stack;
     QWidget *m_noContentPage;

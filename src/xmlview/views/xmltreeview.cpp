@@ -204,6 +204,7 @@ XMLTreeView::XMLTreeView(std::shared_ptr<const std::string> xmlContent, QWidget 
     m_stack->addWidget(m_errorPage);
 
     m_rowsView = new XMLRowsView(m_stack);
+    m_rowsView->setAccessibleName(ui::localized(QT_TRANSLATE_NOOP("Localizable", "XML Source")));
     m_rowsView->setModel(m_model);
     m_rowsView->setItemDelegate(m_delegate);
     m_stack->addWidget(m_rowsView);

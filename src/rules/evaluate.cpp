@@ -313,9 +313,10 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
                             }
                         }
                     } else if (from.element == Tree::document) {
-                        for (const Item &attribute : attributes()) {
-                            if (Access::attributeMatches(target, attribute.attribute)) {
-                                result.push_back(attribute);
+                        const Sequence &all = attributes();
+                        for (const std::uint32_t at : attributesNamed(target)) {
+                            if (Access::attributeMatches(target, all[at].attribute)) {
+                                result.push_back(all[at]);
                             }
                         }
                     } else {

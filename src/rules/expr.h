@@ -127,6 +127,8 @@ struct Expr
     bool anyNode = false;      // node()
     std::string localName;
     std::string namespaceUri;
+    // A name test of one name: the namespace and the local name as Tree::nameId takes them.
+    std::string expandedName;
     // step: a number of its own among all steps ever parsed, by which an Evaluator keeps
     // what the name test means in its tree
     std::uint32_t stepIndex = 0;

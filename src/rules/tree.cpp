@@ -82,6 +82,12 @@ std::optional<std::uint32_t> Tree::nameId(std::string_view namespaceUri,
     return found != m_names.end() ? std::optional<std::uint32_t>(found->second) : std::nullopt;
 }
 
+std::optional<std::uint32_t> Tree::nameId(const std::string &expandedName) const
+{
+    const auto found = m_names.find(expandedName);
+    return found != m_names.end() ? std::optional<std::uint32_t>(found->second) : std::nullopt;
+}
+
 std::optional<std::uint32_t> Tree::namespaceId(std::string_view namespaceUri) const
 {
     const auto found = m_namespaces.find(std::string(namespaceUri));

@@ -142,6 +142,9 @@ public:
     const std::vector<std::uint32_t> &elementsNamed(const Expr &step);
     // Every attribute in the tree, in document order.
     const Sequence &attributes();
+    // The places in attributes() of those that may pass the name test of `step`: every
+    // attribute of its local name (every attribute for a test of any name), in order.
+    const std::vector<std::uint32_t> &attributesNamed(const Expr &step);
 
 private:
     friend struct EvaluatorAccess;
@@ -165,6 +168,8 @@ private:
     std::map<const Expr *, std::vector<std::uint32_t>> m_named;
     std::vector<std::vector<std::uint32_t>> m_byName; // by name id, each in document order
     Sequence m_attributes;                            // every attribute of the tree, once asked for
+    // The places in m_attributes by local name; every place under "" (for any name).
+    std::unordered_map<std::string_view, std::vector<std::uint32_t>> m_attributesByName;
     // Per name-only condition of a pattern: its truth per qname id (-1: not yet known).
     std::unordered_map<const Expr *, std::vector<std::int8_t>> m_byQName;
     bool m_attributesListed = false;

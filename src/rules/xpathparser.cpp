@@ -433,6 +433,7 @@ private:
         const std::size_t colon = name.find(':');
         if (colon == std::string::npos) {
             step.localName = name; // no prefix: no namespace
+            step.expandedName = "\n" + name;
             return;
         }
         const std::string prefix = name.substr(0, colon);
@@ -446,6 +447,7 @@ private:
             step.anyName = true;
         } else {
             step.localName = local;
+            step.expandedName = step.namespaceUri + '\n' + local;
         }
     }
 

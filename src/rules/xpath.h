@@ -142,6 +142,13 @@ public:
     const std::vector<std::uint32_t> &elementsNamed(const Expr &step);
     // Every attribute in the tree, in document order.
     const Sequence &attributes();
+    // The truth of the condition numbered `key` on `element` where it is known for this
+    // document: -1 while not known; the caller sets 0 or 1.
+    std::int8_t &knownCondition(std::uint32_t key, std::uint32_t element)
+    {
+        return m_conditions.try_emplace((std::uint64_t{key} << 32) | element, std::int8_t{-1})
+            .first->second;
+    }
     // The places in attributes() of those that may pass the name test of `step`: every
     // attribute of its local name (every attribute for a test of any name), in order.
     const std::vector<std::uint32_t> &attributesNamed(const Expr &step);
@@ -176,6 +183,9 @@ private:
     // The values of paths (and their prefixes) in this document, by the number of their
     // text and, for a relative path, its start node.
     std::unordered_map<std::uint64_t, Sequence> m_memo;
+    // Conditions of predicates on the elements of long sequences, by the number of their
+    // text and the element: several rules filter the invoice's lines alike.
+    std::unordered_map<std::uint64_t, std::int8_t> m_conditions;
     // Per step index: the name test as ids of the tree (Tree::noId: no element has it).
     struct ResolvedTest
     {

@@ -416,9 +416,17 @@ private:
     {
         while (isSymbol("[")) {
             ++m_at;
+            const std::size_t start = peek().start;
             ExprPtr predicate = parseExpr();
+            const std::size_t end = lastEnd();
             expectSymbol("]");
-            owner.positional.push_back(mayBePosition(*predicate));
+            const bool positional = mayBePosition(*predicate);
+            // A condition that names no variable and no position depends on its node alone.
+            owner.predicateKeys.push_back(
+                positional || usesVariable(*predicate)
+                    ? 0
+                    : internPrefix("[" + std::string(m_text.substr(start, end - start)) + "]"));
+            owner.positional.push_back(positional);
             owner.children.push_back(std::move(predicate));
         }
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tree.h"
 
+#include "check.h"
+
 namespace vellora::rules {
 
 namespace {
@@ -148,7 +150,7 @@ std::string_view Tree::prefix(std::uint32_t index) const
 long Tree::line(std::uint32_t index) const
 {
     const xmlNode *node = m_elements[index].node;
-    return node ? xmlGetLineNo(node) : 0;
+    return node ? lineOf(*node) : 0;
 }
 
 std::string Tree::stringValue(std::uint32_t index) const

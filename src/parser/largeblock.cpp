@@ -20,10 +20,7 @@ void prepareForWriting(void *bytes, std::size_t size)
         return;
     }
     [[maybe_unused]] void *const start = reinterpret_cast<void *>(first);
-    // Hints: nothing changes but the time when the system refuses them.
-#ifdef MADV_HUGEPAGE
-    madvise(start, end - first, MADV_HUGEPAGE);
-#endif
+    // A hint: nothing changes but the time when the system refuses it.
 #ifdef MADV_POPULATE_WRITE
     madvise(start, end - first, MADV_POPULATE_WRITE);
 #endif

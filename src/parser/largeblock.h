@@ -10,9 +10,16 @@ namespace vellora::parser {
 constexpr std::size_t largeBlockSize = std::size_t{1} << 20;
 
 // Readies a large block of fresh memory that is about to be written from end to end (a
-// file's text, an attachment's text): asks the system for large pages and for all of its
-// pages at once, instead of one page fault every four kilobytes, which for a big attachment
-// costs as much as reading it. Does nothing to a block smaller than largeBlockSize.
+// file's text, an attachment's text): asks the system for all of its pages at once, instead
+// of one page fault every four kilobytes, which for a big attachment costs as much as
+// reading it. Does nothing to a block smaller than largeBlockSize.
+//
+// It does not ask for large (2 MB) pages. They come from the large free blocks of the
+// system's memory, and on a virtual machine that hands free memory back to its host
+// (free page reporting) those are the blocks the host has taken back: writing to them
+// first waits for the host to provide the memory again. The same run then took 0.03 s of
+// system time or 0.4 s, depending on how long the machine had been idle; small pages cost a
+// steady 0.05 to 0.07 s (bench/README.md).
 void prepareForWriting(void *bytes, std::size_t size);
 
 } // namespace vellora::parser

@@ -6,6 +6,8 @@
 #include <libxml/SAX2.h>
 #include <libxml/xmlerror.h>
 
+#include <cstdint>
+
 namespace vellora::parser::detail {
 
 namespace {
@@ -78,6 +80,13 @@ void ParseWatch::onStart(void *userData, const xmlChar *localName, const xmlChar
     const xmlNode *parent = context->node;
     self->m_startElement(userData, localName, prefix, uri, namespaceCount, namespaces,
                          attributeCount, defaultedCount, attributes);
+    // libxml2 keeps an element's line in 16 bits, 65,535 for every later line; the line it
+    // counted goes where rules::lineOf reads it.
+    xmlNode *const made = context->node;
+    if (made && made != parent && made->type == XML_ELEMENT_NODE && made->line == 65535 &&
+        context->input && context->input->line >= 65535) {
+        made->psvi = reinterpret_cast<void *>(static_cast<std::intptr_t>(context->input->line));
+    }
     if (self->m_index) {
         const xmlNode *made = context->node;
         if (made && made != parent && made->type == XML_ELEMENT_NODE) {

@@ -93,8 +93,9 @@ CheckedParse XmlDocument::parseText(std::string_view text, bool inPlace, const T
     // COMPACT stores short texts inside their nodes: less memory, the same tree to read.
     // IGNORE_ENC: the text is UTF-8 whatever its declaration names; without it libxml2
     // would switch to the declared encoding for the pieces that follow the declaration.
+    // BIG_LINES: text nodes keep lines beyond 65,535 as well (elements, see ParseWatch).
     int options = XML_PARSE_RECOVER | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NONET |
-                  XML_PARSE_COMPACT | XML_PARSE_IGNORE_ENC;
+                  XML_PARSE_COMPACT | XML_PARSE_IGNORE_ENC | XML_PARSE_BIG_LINES;
     // By default libxml2 stops at a text node of more than 10 MB and drops the rest of the
     // document: an invoice embedding a large PDF would lose its parties, totals and lines,
     // which follow the attachment. XML_PARSE_HUGE lifts that limit but also switches off

@@ -5,6 +5,8 @@
 #include "libxmltext.h"
 #include "xmltree.h"
 
+#include "rules/check.h"
+
 #include <libxml/tree.h>
 
 namespace vellora::parser {
@@ -72,11 +74,8 @@ std::optional<std::uint32_t> XmlNode::line() const
     if (isDocument()) {
         return std::nullopt;
     }
-    // Without XML_PARSE_BIG_LINES libxml2 counts up to 65,535 and gives that for every
-    // later line too: such a line is not known.
-    const long line = xmlGetLineNo(m_tree->elements[m_index]);
-    return line > 0 && line < 65535 ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(line))
-                                    : std::nullopt;
+    const long line = rules::lineOf(*m_tree->elements[m_index]);
+    return line > 0 ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(line)) : std::nullopt;
 }
 
 std::string_view XmlNode::localName() const

@@ -44,8 +44,7 @@ public:
     bool isDocument() const { return m_index == documentIndex; }
 
     // The line of the text on which the element's start tag stands (1-based), as the XML
-    // layer counted it; nullopt for the document node and for lines from 65,535 on, which
-    // the XML layer does not tell apart.
+    // layer counted it, beyond 65,535 as well; nullopt for the document node.
     std::optional<std::uint32_t> line() const;
 
     // The element's place among the document's elements in document order (0 is the root

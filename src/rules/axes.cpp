@@ -50,7 +50,7 @@ bool Evaluator::nameMatches(const Expr &step, std::uint32_t element)
         if (step.anyName) {
             test.ns = m_tree.namespaceId(step.namespaceUri).value_or(Tree::noId);
         } else {
-            test.name = m_tree.nameId(step.namespaceUri, step.localName).value_or(Tree::noId);
+            test.name = m_tree.nameId(step.expandedName).value_or(Tree::noId);
         }
     }
     const Tree::Element &e = m_tree[element];
@@ -221,6 +221,26 @@ const Sequence &Evaluator::attributes()
         }
     }
     return m_attributes;
+}
+
+const std::vector<std::uint32_t> &Evaluator::attributesNamed(const Expr &step)
+{
+    if (m_attributesByName.empty()) {
+        const Sequence &all = attributes();
+        std::vector<std::uint32_t> &every = m_attributesByName[std::string_view()];
+        every.reserve(all.size());
+        for (std::uint32_t i = 0; i < all.size(); ++i) {
+            every.push_back(i);
+            const std::string_view name = reinterpret_cast<const char *>(all[i].attribute->name);
+            m_attributesByName[name].push_back(i);
+        }
+    }
+    if (step.anyName || step.anyNode) {
+        return m_attributesByName[std::string_view()];
+    }
+    static const std::vector<std::uint32_t> none;
+    const auto found = m_attributesByName.find(step.localName);
+    return found != m_attributesByName.end() ? found->second : none;
 }
 
 // The steps of `expr` when it is a child or attribute step, or a parenthesised union of

@@ -4,7 +4,10 @@
 #include "embeddedrules.h"
 #include "schematron.h"
 
+#include <libxml/tree.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -67,6 +70,15 @@ const Schematron &rulesOf(RuleSet set)
 }
 
 } // namespace
+
+long lineOf(const xmlNode &element)
+{
+    constexpr long lastKept = 65535; // libxml2 keeps a line in 16 bits
+    if (element.line == lastKept && element.type == XML_ELEMENT_NODE && element.psvi) {
+        return static_cast<long>(reinterpret_cast<std::intptr_t>(element.psvi));
+    }
+    return element.line < lastKept ? static_cast<long>(element.line) : 0;
+}
 
 std::vector<Finding> check(const _xmlNode &root, RuleSet set)
 {

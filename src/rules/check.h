@@ -45,6 +45,11 @@ struct Finding
     bool operator==(const Finding &) const = default;
 };
 
+// The line of `element` in its text (1-based); 0 when unknown. libxml2 keeps lines up to
+// 65,535 in the element; for a later line, the reader (parser::XmlDocument) notes the line
+// in the element's `psvi` while libxml2 makes it, and this reads it there.
+long lineOf(const _xmlNode &element);
+
 // Every rule of `set` that the invoice whose root element is `root` breaks: pattern by
 // pattern as the artefacts order them, each in document order. `root` is checked as if it
 // were the document's root element, also when it sits inside an envelope. Within one

@@ -102,7 +102,21 @@ Sequence applyPredicates(Evaluator &evaluator, const Expr &owner, std::size_t fr
         const Expr &predicate = *owner.children[p];
         Sequence kept;
         const std::size_t size = items.size();
+        // Over a long sequence of elements (the lines, say), the truth of a condition that
+        // depends on its element alone is kept for the next rule that asks it.
+        const std::uint32_t key =
+            size >= 64 && p < owner.predicateKeys.size() ? owner.predicateKeys[p] : 0;
         for (std::size_t i = 0; i < size; ++i) {
+            std::int8_t *known = nullptr;
+            if (key != 0 && items[i].isNode() && !items[i].attribute) {
+                known = &evaluator.knownCondition(key, items[i].element);
+                if (*known >= 0) {
+                    if (*known == 1) {
+                        kept.push_back(std::move(items[i]));
+                    }
+                    continue;
+                }
+            }
             Context context{&items[i], i + 1, size, outer.variables};
             const Sequence value = evaluator.eval(predicate, context);
             bool keep;
@@ -113,6 +127,9 @@ Sequence applyPredicates(Evaluator &evaluator, const Expr &owner, std::size_t fr
                            : number.number == Number::integer(static_cast<long long>(i + 1));
             } else {
                 keep = effectiveBoolean(value);
+            }
+            if (known) {
+                *known = keep ? 1 : 0;
             }
             if (keep) {
                 kept.push_back(std::move(items[i]));
@@ -313,9 +330,10 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
                             }
                         }
                     } else if (from.element == Tree::document) {
-                        for (const Item &attribute : attributes()) {
-                            if (Access::attributeMatches(target, attribute.attribute)) {
-                                result.push_back(attribute);
+                        const Sequence &all = attributes();
+                        for (const std::uint32_t at : attributesNamed(target)) {
+                            if (Access::attributeMatches(target, all[at].attribute)) {
+                                result.push_back(all[at]);
                             }
                         }
                     } else {

@@ -127,6 +127,8 @@ struct Expr
     bool anyNode = false;      // node()
     std::string localName;
     std::string namespaceUri;
+    // A name test of one name: the namespace and the local name as Tree::nameId takes them.
+    std::string expandedName;
     // step: a number of its own among all steps ever parsed, by which an Evaluator keeps
     // what the name test means in its tree
     std::uint32_t stepIndex = 0;
@@ -141,6 +143,9 @@ struct Expr
     std::vector<std::unique_ptr<Expr>> children;
     // step, filter: whether a predicate may be a position (a number), not only a condition
     std::vector<bool> positional;
+    // step, filter: per predicate, the number of its text (as prefixKeys) when its truth
+    // depends on the node it is asked of alone (no variable, no position); else 0
+    std::vector<std::uint32_t> predicateKeys;
     // matches(): the compiled pattern, when the pattern is a literal
     std::shared_ptr<std::regex> regex;
     // contains(' A B ', concat(' ', x, ' ')): the words of the literal list

@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vellora::rules {
 
@@ -26,7 +28,8 @@ struct Assertion
 {
     std::string id;
     Severity severity = Severity::error;
-    std::optional<XPath> test; // nullopt: unreadable
+    std::string testText;
+    std::optional<XPath> test; // nullopt: unreadable, or not yet compiled
     std::string message;
     std::vector<std::string> businessTerms;
 };
@@ -34,15 +37,24 @@ struct Assertion
 struct Let
 {
     std::string name;
-    std::optional<XPath> value;
+    std::string valueText;
+    std::optional<XPath> value; // nullopt: unreadable, or not yet compiled
 };
 
+// A rule's context is compiled when the rules are read (elements are offered to rules by
+// the names their contexts end in); its variables and tests only when the rule first takes
+// an element. Most documents meet a fraction of the rules, and a short run would otherwise
+// spend most of its time compiling tests it never evaluates.
 struct Rule
 {
     std::optional<XPath> context;
     std::unique_ptr<MatchPattern> pattern; // null when the context is unreadable
     std::vector<Let> lets;
     std::vector<Assertion> assertions;
+    std::unique_ptr<std::once_flag> compiled = std::make_unique<std::once_flag>();
+    // Expressions of the rule the engine cannot read: its context's at once, its variables'
+    // and tests' once compiled.
+    std::vector<std::string> problems;
 };
 
 struct Pattern
@@ -120,14 +132,28 @@ std::vector<std::string> businessTermsOf(std::string_view text)
 }
 
 std::optional<XPath> compile(const std::string &text, const Namespaces &namespaces,
-                             RuleSetInfo &info, const std::string &where)
+                             std::vector<std::string> &problems, const std::string &where)
 {
     std::variant<XPath, std::string> parsed = XPath::parse(text, namespaces);
     if (auto *error = std::get_if<std::string>(&parsed)) {
-        info.problems.push_back(where + ": " + *error);
+        problems.push_back(where + ": " + *error);
         return std::nullopt;
     }
     return std::move(std::get<XPath>(parsed));
+}
+
+// Compiles the variables and tests of `rule`, once, whichever thread asks first.
+void compileRule(Rule &rule, const Namespaces &namespaces)
+{
+    std::call_once(*rule.compiled, [&] {
+        for (Let &let : rule.lets) {
+            let.value = compile(let.valueText, namespaces, rule.problems, "let " + let.name);
+        }
+        for (Assertion &assertion : rule.assertions) {
+            assertion.test =
+                compile(assertion.testText, namespaces, rule.problems, "assert " + assertion.id);
+        }
+    });
 }
 
 } // namespace
@@ -135,7 +161,9 @@ std::optional<XPath> compile(const std::string &text, const Namespaces &namespac
 struct Schematron::Schema
 {
     std::vector<Pattern> patterns;
-    RuleSetInfo info;
+    Namespaces namespaces;
+    RuleSetInfo info; // complete once `described` has run
+    std::once_flag described;
 };
 
 std::unique_ptr<Schematron>
@@ -151,13 +179,14 @@ Schematron::read(std::string_view text, const std::map<std::string, RuleText, st
         return schematron;
     }
     const xmlNode *root = xmlDocGetRootElement(document);
-    Namespaces namespaces;
+    Namespaces &namespaces = schema->namespaces;
     for (const xmlNode *child = root->children; child; child = child->next) {
         if (isSchematron(child, "ns")) {
             namespaces[attributeOf(child, "prefix")] = attributeOf(child, "uri");
         }
     }
     RuleSetInfo &info = schema->info;
+    std::unordered_set<std::string> listed; // the rule IDs in info.ruleIds
     for (const xmlNode *child = root->children; child; child = child->next) {
         if (!isSchematron(child, "pattern")) {
             continue;
@@ -170,11 +199,11 @@ Schematron::read(std::string_view text, const std::map<std::string, RuleText, st
             }
             Rule &rule = pattern.rules.emplace_back();
             const std::string context = attributeOf(ruleNode, "context");
-            rule.context = compile(context, namespaces, info, "context " + context);
+            rule.context = compile(context, namespaces, rule.problems, "context " + context);
             if (rule.context) {
                 rule.pattern = std::make_unique<MatchPattern>(*rule.context);
                 if (!rule.pattern->supported) {
-                    info.problems.push_back("context " + context + ": not a pattern");
+                    rule.problems.push_back("context " + context + ": not a pattern");
                     rule.pattern.reset();
                 }
             }
@@ -182,15 +211,13 @@ Schematron::read(std::string_view text, const std::map<std::string, RuleText, st
                 if (isSchematron(item, "let")) {
                     Let &let = rule.lets.emplace_back();
                     let.name = attributeOf(item, "name");
-                    let.value =
-                        compile(attributeOf(item, "value"), namespaces, info, "let " + let.name);
+                    let.valueText = attributeOf(item, "value");
                 } else if (isSchematron(item, "assert")) {
                     Assertion &assertion = rule.assertions.emplace_back();
                     assertion.id = attributeOf(item, "id");
                     assertion.severity = attributeOf(item, "flag") == "warning" ? Severity::warning
                                                                                 : Severity::error;
-                    assertion.test = compile(attributeOf(item, "test"), namespaces, info,
-                                             "assert " + assertion.id);
+                    assertion.testText = attributeOf(item, "test");
                     const RuleText *own = nullptr;
                     if (texts) {
                         const auto found = texts->find(assertion.id);
@@ -205,12 +232,8 @@ Schematron::read(std::string_view text, const std::map<std::string, RuleText, st
                         assertion.businessTerms = businessTermsOf(official);
                     }
                     ++info.assertions;
-                    if (std::find(info.ruleIds.begin(), info.ruleIds.end(), assertion.id) ==
-                        info.ruleIds.end()) {
+                    if (listed.insert(assertion.id).second) {
                         info.ruleIds.push_back(assertion.id);
-                    }
-                    if (!assertion.test || !rule.pattern) {
-                        ++info.unreadable;
                     }
                 }
             }
@@ -257,16 +280,32 @@ Schematron::~Schematron() = default;
 
 const RuleSetInfo &Schematron::info() const
 {
-    return m_schema->info;
+    Schema &schema = *m_schema;
+    // What cannot be read is known once every rule is compiled.
+    std::call_once(schema.described, [&] {
+        for (Pattern &pattern : schema.patterns) {
+            for (Rule &rule : pattern.rules) {
+                compileRule(rule, schema.namespaces);
+                schema.info.problems.insert(schema.info.problems.end(), rule.problems.begin(),
+                                            rule.problems.end());
+                for (const Assertion &assertion : rule.assertions) {
+                    if (!assertion.test || !rule.pattern) {
+                        ++schema.info.unreadable;
+                    }
+                }
+            }
+        }
+    });
+    return schema.info;
 }
 
 std::vector<Finding> Schematron::check(const xmlNode &root) const
 {
-    const Schema &schema = *m_schema;
+    Schema &schema = *m_schema;
     const Tree tree(&root);
     Evaluator evaluator(tree);
     std::vector<Finding> findings;
-    for (const Pattern &pattern : schema.patterns) {
+    for (Pattern &pattern : schema.patterns) {
         // The rules an element may match, by the element's name id, looked up once per name.
         std::vector<const std::vector<std::uint32_t> *> byNameId(tree.nameCount(), nullptr);
         for (std::uint32_t element = 1; element < tree.size(); ++element) {
@@ -277,7 +316,7 @@ std::vector<Finding> Schematron::check(const xmlNode &root) const
             }
             const std::vector<std::uint32_t> &candidates = *rules;
             for (const std::uint32_t index : candidates) {
-                const Rule &rule = pattern.rules[index];
+                Rule &rule = pattern.rules[index];
                 auto line = [&] { return tree.line(element); };
                 // A context whose condition fails with an error does not take the element,
                 // as in the XSLT, where the next rule may; but the rule's assertions could
@@ -292,6 +331,7 @@ std::vector<Finding> Schematron::check(const xmlNode &root) const
                     }
                     continue;
                 }
+                compileRule(rule, schema.namespaces);
                 // The rule's variables, in order, each seeing the ones before it. As in the
                 // XSLT, a variable that fails matters only to the tests that use it (and to
                 // the variables after it, which may).

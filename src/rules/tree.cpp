@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tree.h"
 
+#include "check.h"
+
 namespace vellora::rules {
 
 namespace {
@@ -82,6 +84,12 @@ std::optional<std::uint32_t> Tree::nameId(std::string_view namespaceUri,
     return found != m_names.end() ? std::optional<std::uint32_t>(found->second) : std::nullopt;
 }
 
+std::optional<std::uint32_t> Tree::nameId(const std::string &expandedName) const
+{
+    const auto found = m_names.find(expandedName);
+    return found != m_names.end() ? std::optional<std::uint32_t>(found->second) : std::nullopt;
+}
+
 std::optional<std::uint32_t> Tree::namespaceId(std::string_view namespaceUri) const
 {
     const auto found = m_namespaces.find(std::string(namespaceUri));
@@ -142,7 +150,7 @@ std::string_view Tree::prefix(std::uint32_t index) const
 long Tree::line(std::uint32_t index) const
 {
     const xmlNode *node = m_elements[index].node;
-    return node ? xmlGetLineNo(node) : 0;
+    return node ? lineOf(*node) : 0;
 }
 
 std::string Tree::stringValue(std::uint32_t index) const

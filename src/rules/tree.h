@@ -38,6 +38,8 @@ public:
     // it. The document node has neither.
     std::optional<std::uint32_t> nameId(std::string_view namespaceUri,
                                         std::string_view localName) const;
+    // The same for the expanded name written as namespace, '\n', local name.
+    std::optional<std::uint32_t> nameId(const std::string &expandedName) const;
     std::optional<std::uint32_t> namespaceId(std::string_view namespaceUri) const;
     static constexpr std::uint32_t noId = UINT32_MAX;
     // The number of distinct expanded names: name ids are below it.

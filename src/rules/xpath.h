@@ -142,6 +142,16 @@ public:
     const std::vector<std::uint32_t> &elementsNamed(const Expr &step);
     // Every attribute in the tree, in document order.
     const Sequence &attributes();
+    // The truth of the condition numbered `key` on `element` where it is known for this
+    // document: -1 while not known; the caller sets 0 or 1.
+    std::int8_t &knownCondition(std::uint32_t key, std::uint32_t element)
+    {
+        return m_conditions.try_emplace((std::uint64_t{key} << 32) | element, std::int8_t{-1})
+            .first->second;
+    }
+    // The places in attributes() of those that may pass the name test of `step`: every
+    // attribute of its local name (every attribute for a test of any name), in order.
+    const std::vector<std::uint32_t> &attributesNamed(const Expr &step);
 
 private:
     friend struct EvaluatorAccess;
@@ -165,12 +175,17 @@ private:
     std::map<const Expr *, std::vector<std::uint32_t>> m_named;
     std::vector<std::vector<std::uint32_t>> m_byName; // by name id, each in document order
     Sequence m_attributes;                            // every attribute of the tree, once asked for
+    // The places in m_attributes by local name; every place under "" (for any name).
+    std::unordered_map<std::string_view, std::vector<std::uint32_t>> m_attributesByName;
     // Per name-only condition of a pattern: its truth per qname id (-1: not yet known).
     std::unordered_map<const Expr *, std::vector<std::int8_t>> m_byQName;
     bool m_attributesListed = false;
     // The values of paths (and their prefixes) in this document, by the number of their
     // text and, for a relative path, its start node.
     std::unordered_map<std::uint64_t, Sequence> m_memo;
+    // Conditions of predicates on the elements of long sequences, by the number of their
+    // text and the element: several rules filter the invoice's lines alike.
+    std::unordered_map<std::uint64_t, std::int8_t> m_conditions;
     // Per step index: the name test as ids of the tree (Tree::noId: no element has it).
     struct ResolvedTest
     {

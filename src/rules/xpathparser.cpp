@@ -416,9 +416,17 @@ private:
     {
         while (isSymbol("[")) {
             ++m_at;
+            const std::size_t start = peek().start;
             ExprPtr predicate = parseExpr();
+            const std::size_t end = lastEnd();
             expectSymbol("]");
-            owner.positional.push_back(mayBePosition(*predicate));
+            const bool positional = mayBePosition(*predicate);
+            // A condition that names no variable and no position depends on its node alone.
+            owner.predicateKeys.push_back(
+                positional || usesVariable(*predicate)
+                    ? 0
+                    : internPrefix("[" + std::string(m_text.substr(start, end - start)) + "]"));
+            owner.positional.push_back(positional);
             owner.children.push_back(std::move(predicate));
         }
     }
@@ -433,6 +441,7 @@ private:
         const std::size_t colon = name.find(':');
         if (colon == std::string::npos) {
             step.localName = name; // no prefix: no namespace
+            step.expandedName = "\n" + name;
             return;
         }
         const std::string prefix = name.substr(0, colon);
@@ -446,6 +455,7 @@ private:
             step.anyName = true;
         } else {
             step.localName = local;
+            step.expandedName = step.namespaceUri + '\n' + local;
         }
     }
 

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -348,3 +349,93 @@ TEST_F(FileReading, FileAboveTheSizeLimitIsRefusedBeforeReading)
     EXPECT_EQ(std::get<DocumentReadError>(read).reason,
               "too large: files of more than 512 MiB are not read");
 }
+
+namespace {
+
+// An invoice whose second line's start tag stands on line `lineOfSecond` of the text (blank
+// lines push it there); the second line's price is negative, which breaks BR-27 there. With
+// `declareEntity` the text declares an entity, which makes the reader walk the finished
+// tree instead of numbering the elements as they are made.
+std::string invoiceWithLateLine(std::size_t lineOfSecond, bool declareEntity)
+{
+    auto line = [](const char *id, const char *price) {
+        return std::string("<cac:InvoiceLine><cbc:ID>") + id +
+               "</cbc:ID><cbc:InvoicedQuantity unitCode=\"C62\">1</cbc:InvoicedQuantity>"
+               "<cbc:LineExtensionAmount currencyID=\"EUR\">10.00</cbc:LineExtensionAmount>"
+               "<cac:Item><cbc:Name>Paper</cbc:Name><cac:ClassifiedTaxCategory><cbc:ID>S</cbc:ID>"
+               "<cbc:Percent>19</cbc:Percent><cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme>"
+               "</cac:ClassifiedTaxCategory></cac:Item><cac:Price>"
+               "<cbc:PriceAmount currencyID=\"EUR\">" +
+               price + "</cbc:PriceAmount></cac:Price></cac:InvoiceLine>\n";
+    };
+    std::string text = "<?xml version=\"1.0\"?>\n";
+    if (declareEntity) {
+        text += "<!DOCTYPE Invoice [<!ENTITY seller \"Seller\">]>\n";
+    }
+    text +=
+        "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
+        "xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\" "
+        "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">\n"
+        "<cbc:ID>LATE-1</cbc:ID>\n<cbc:IssueDate>2024-03-01</cbc:IssueDate>\n"
+        "<cbc:DocumentCurrencyCode>EUR</cbc:DocumentCurrencyCode>\n";
+    text += line("1", "10.00");
+    const auto linesSoFar = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    text.append(lineOfSecond - 1 - linesSoFar, '\n');
+    text += line("2", "-10.00");
+    text += "</Invoice>\n";
+    return text;
+}
+
+struct LateLineCase
+{
+    const char *name;
+    std::size_t line;
+    bool declareEntity;
+};
+
+const LateLineCase lateLineCases[] = {
+    {"below_sixteen_bits", 65534, false},       {"last_line_libxml2_keeps_itself", 65535, false},
+    {"first_line_beyond", 65536, false},        {"far_beyond", 140000, false},
+    {"far_beyond_with_entities", 140000, true},
+};
+
+class LateLine : public ::testing::TestWithParam<LateLineCase>
+{};
+
+INSTANTIATE_TEST_SUITE_P(Lines, LateLine, ::testing::ValuesIn(lateLineCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The line of a term and of a finding is the line the element stands on, beyond 65,535 too
+// (libxml2 keeps lines in 16 bits unless told otherwise).
+TEST_P(LateLine, TermsAndFindingsNameTheElementsLine)
+{
+    const LateLineCase &c = GetParam();
+    ReadOptions options;
+    options.readTerms = true;
+    options.checkRules = true;
+    const VelloraDocument::ReadResult read =
+        VelloraDocument::fromBytes(invoiceWithLateLine(c.line, c.declareEntity), options);
+    ASSERT_TRUE(std::holds_alternative<VelloraDocument>(read));
+    const VelloraDocument &document = std::get<VelloraDocument>(read);
+
+    ASSERT_TRUE(document.terms().has_value());
+    const auto lines = document.terms()->tree.invoice.groupsOf("BG-25");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->line, std::optional<std::uint32_t>(c.declareEntity ? 7u : 6u));
+    EXPECT_EQ(lines[1]->line, std::optional<std::uint32_t>(static_cast<std::uint32_t>(c.line)));
+    const vellora::terms::Term *price = lines[1]->group("BG-29")->term("BT-146");
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->value, "-10.00");
+    EXPECT_EQ(price->line, std::optional<std::uint32_t>(static_cast<std::uint32_t>(c.line)));
+
+    ASSERT_TRUE(document.findings().has_value());
+    std::vector<long> brokenAt;
+    for (const vellora::rules::Finding &finding : *document.findings()) {
+        if (finding.rule == "BR-27") {
+            brokenAt.push_back(finding.line.value_or(0));
+        }
+    }
+    EXPECT_EQ(brokenAt, std::vector<long>{static_cast<long>(c.line)});
+}
+
+} // namespace

@@ -158,6 +158,44 @@ TEST(Schematron, unreadableExpressionsAreCounted)
     EXPECT_NE(rules->info().problems[0].find("assert A"), std::string::npos);
 }
 
+// Tests are compiled when their rule first takes an element: an unreadable test is reported
+// as not evaluated where its rule applies, whether the rules were described before or not,
+// and describing them afterwards still counts it; a rule that takes nothing reports nothing.
+TEST(Schematron, testsCompiledOnFirstUseAreReportedAndCountedAlike)
+{
+    constexpr const char *text = R"sch(<schema xmlns="http://purl.oclc.org/dsdl/schematron">
+  <ns prefix="t" uri="urn:test"/>
+  <pattern>
+    <rule context="t:Line"><let name="k" value="t:Kind"/>
+      <assert id="A" test="following::t:Line">x</assert>
+      <assert id="B" test="$k != 'bad'">y</assert></rule>
+    <rule context="t:Missing"><assert id="C" test="preceding-sibling::*">z</assert></rule>
+  </pattern></schema>)sch";
+    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> xml(
+        xmlReadMemory(smallDocument,
+                      static_cast<int>(std::char_traits<char>::length(smallDocument)), nullptr,
+                      "UTF-8", 0),
+        xmlFreeDoc);
+    for (const bool describedFirst : {false, true}) {
+        const std::unique_ptr<rules::Schematron> rules = rules::Schematron::read(text);
+        if (describedFirst) {
+            EXPECT_EQ(rules->info().unreadable, 2u);
+        }
+        const std::vector<Finding> findings = rules->check(*xmlDocGetRootElement(xml.get()));
+        EXPECT_EQ(ruleIds(findings),
+                  (std::vector<std::string>{"VL-NOT-EVALUATED", "VL-NOT-EVALUATED",
+                                            "VL-NOT-EVALUATED", "B"}))
+            << "described first: " << describedFirst;
+        ASSERT_EQ(findings.size(), 4u);
+        EXPECT_NE(findings[0].message.find("Rule A"), std::string::npos) << findings[0].message;
+        EXPECT_EQ(rules->info().assertions, 3u);
+        EXPECT_EQ(rules->info().unreadable, 2u);
+        ASSERT_EQ(rules->info().problems.size(), 2u);
+        EXPECT_NE(rules->info().problems[0].find("assert A"), std::string::npos);
+        EXPECT_NE(rules->info().problems[1].find("assert C"), std::string::npos);
+    }
+}
+
 // Every assertion of the official rules is read and compiled.
 TEST(Rules, everyOfficialAssertionIsReadable)
 {

@@ -311,6 +311,58 @@ TEST(XPathValue, keptPathsBelongToTheirStart)
     }
 }
 
+// Over long sequences the truth of a condition on its element alone is kept per document
+// and element, and //@name looks in the document's attributes by name: one evaluator asks
+// conditions that share a text, that differ by a variable or a position, and attributes of
+// one name with and without a namespace, in turn and twice each.
+TEST(XPathValue, keptConditionsAndAttributeListsGiveEachQuestionItsOwnAnswer)
+{
+    // 100 lines, codes S and Z alternating; every line has a quantity with a unit, odd ones a
+    // namespaced unit as well; the root has a unit of its own.
+    std::string text = "<R xmlns:n='urn:n' unit='ROOT'>";
+    for (int i = 1; i <= 100; ++i) {
+        text += "<L><ID>" + std::to_string(i) + "</ID><C>" + (i % 2 == 1 ? "S" : "Z") +
+                "</C><Q unit='H87'" + (i % 2 == 1 ? " n:unit='X'" : "") + ">1</Q></L>";
+    }
+    text += "</R>";
+    const Document document(text.c_str());
+    Evaluator evaluator(document.tree);
+    struct Case
+    {
+        const char *expression;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"count(//L[C = 'S'])", "integer 50"},
+        {"count(//L[C = 'Z'])", "integer 50"},
+        {"count(//L[C = 'S'][ID > 90])", "integer 5"},
+        {"count(//L[ID > 90][C = 'S'])", "integer 5"},
+        {"string((//L[C = 'S'])[last()]/ID)", "'99'"},
+        {"for $c in ('S', 'Z', 'E') return count(//L[C = $c])",
+         "integer 50, integer 50, integer 0"},
+        {"count(//L[position() > 95])", "integer 5"},
+        {"count(//@unit)", "integer 101"},
+        {"count(//@n:unit)", "integer 50"},
+        {"count(//@missing)", "integer 0"},
+        {"string((//@unit)[1])", "'ROOT'"},
+        {"string((//@unit)[last()])", "'H87'"},
+    };
+    const Namespaces withN = {{"n", "urn:n"}};
+    for (int round = 0; round < 2; ++round) {
+        for (const Case &c : cases) {
+            std::variant<XPath, std::string> xpath = XPath::parse(c.expression, withN);
+            if (std::string_view(c.expected) == "unreadable") {
+                EXPECT_TRUE(std::holds_alternative<std::string>(xpath)) << c.expression;
+                continue;
+            }
+            ASSERT_TRUE(std::holds_alternative<XPath>(xpath)) << c.expression;
+            EXPECT_EQ(render(document.tree, evaluator.evaluate(std::get<XPath>(xpath), 1)),
+                      c.expected)
+                << c.expression << " round " << round;
+        }
+    }
+}
+
 struct PatternCase
 {
     const char *name;

@@ -583,13 +583,13 @@ TEST(TermTree, KeepsTheLineOfEachElement)
     EXPECT_EQ(tree->invoice.term("BT-1")->line, 4u);
     EXPECT_EQ(tree->invoice.term("BT-2")->line, 6u);
 
-    // From line 65,535 on the XML layer gives one number for all lines: no line is known.
+    // Beyond line 65,535 as well, where libxml2 alone gives one number for all lines.
     const std::optional<terms::TermTree> tall =
         read(ubl("\n<cbc:ID>INV-1</cbc:ID>" + std::string(70000, '\n') +
                  "<cbc:IssueDate>2024-03-01</cbc:IssueDate>"));
     ASSERT_TRUE(tall);
     EXPECT_EQ(tall->invoice.term("BT-1")->line, 4u);
-    EXPECT_EQ(tall->invoice.term("BT-2")->line, std::nullopt);
+    EXPECT_EQ(tall->invoice.term("BT-2")->line, 70004u);
 }
 
 TEST(TermTree, NothingWhereNoInvoiceIs)

@@ -37,6 +37,8 @@ constexpr Symbol symbols[] = {
     {"minus.magnifyingglass", "zoom-out", QStyle::SP_ArrowDown},
     {"arrow.left.and.right", "zoom-fit-width", QStyle::SP_TitleBarMaxButton},
     {"arrow.up.forward.app", "document-open", QStyle::SP_DialogOpenButton},
+    {"link", "edit-link", QStyle::SP_FileLinkIcon},
+    {"xmark.circle", "data-error", QStyle::SP_MessageBoxCritical},
 };
 
 const Symbol *find(const QString &name)

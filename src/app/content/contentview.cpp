@@ -333,12 +333,22 @@ void ContentView::setSidebarVisibility(SidebarVisibility visibility)
 
 void ContentView::showDetail()
 {
-    m_download->setEnabled(isDownloadEnabled(m_selection));
+    m_download->setEnabled(isDownloadEnabled(m_selection, m_document));
 
     // A new view for every change of selection, so that each attachment starts afresh.
     delete m_detailContent;
+    const std::optional<std::size_t> embedded =
+        m_selection ? m_selection->embeddedFileIndex() : std::nullopt;
+    std::optional<preview::ContainedFile> contained =
+        embedded ? containedFile(m_document, *embedded) : std::nullopt;
     if (m_selection && m_selection->isDocumentFile()) {
         m_detailContent = new preview::AttachmentPreviewView(documentFile(), m_detail);
+        m_detailContent->setProperty("sidebarItemId", QString::fromStdString(m_selection->id()));
+    } else if (contained) {
+        auto *preview = new preview::AttachmentPreviewView(std::move(*contained), m_detail);
+        connect(preview, &preview::AttachmentPreviewView::saveRequested, this,
+                &ContentView::saveSelectedAttachment);
+        m_detailContent = preview;
         m_detailContent->setProperty("sidebarItemId", QString::fromStdString(m_selection->id()));
     } else if (const model::UBLAttachment *attachment = selectedAttachment(m_selection)) {
         m_detailContent = createAttachmentDetail(*attachment);
@@ -402,7 +412,10 @@ void ContentView::setXmlSourceShown(bool shown)
 
 QWidget *ContentView::createAttachmentDetail(const model::UBLAttachment &attachment)
 {
-    return new preview::AttachmentPreviewView(attachment, m_detail);
+    auto *preview = new preview::AttachmentPreviewView(attachment, m_detail);
+    connect(preview, &preview::AttachmentPreviewView::saveRequested, this,
+            &ContentView::saveSelectedAttachment);
+    return preview;
 }
 
 preview::PdfFile ContentView::documentFile() const
@@ -438,8 +451,15 @@ void ContentView::saveSelectedAttachment()
 {
     const preview::SaveInteraction interaction =
         m_saveInteraction ? *m_saveInteraction : preview::SaveInteraction::interactive(this);
+    const std::optional<std::size_t> embedded =
+        m_selection ? m_selection->embeddedFileIndex() : std::nullopt;
     if (m_selection && m_selection->isDocumentFile()) {
         preview::saveFile(documentFile(), interaction);
+    } else if (embedded) {
+        if (const std::optional<preview::ContainedFile> file =
+                containedFile(m_document, *embedded)) {
+            preview::saveFile(*file, interaction);
+        }
     } else if (const model::UBLAttachment *attachment = selectedAttachment(m_selection)) {
         preview::saveAttachment(*attachment, interaction);
     }

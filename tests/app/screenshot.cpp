@@ -6,7 +6,7 @@
 //
 // --select=N selects the attachment in row N,
 // --source shows a valid invoice's XML source in the detail area (View > XML Source),
-// --tree switches the source to its tree, --find searches the raw source.
+// --tree switches the source to its tree, --find searches the source, raw or tree.
 //
 // --tab=NAME shows the inspector on the tab of that raw name ("lines", "sepa", …).
 // --about pictures the About panel over the window instead of the window.
@@ -153,10 +153,12 @@ int main(int argc, char **argv)
             QTest::qWaitFor([xml] { return !xml->treeView()->isLoading(); }, 10000);
         } else {
             QTest::qWaitFor([xml] { return xml->isTextCached(); }, 10000);
-            if (!find.isEmpty()) {
-                xml->findAction()->trigger();
-                xml->findField()->setText(find);
-            }
+        }
+        if (!find.isEmpty()) {
+            // The search runs on a worker thread; its first match is selected when it ends.
+            xml->findAction()->trigger();
+            xml->findField()->setText(find);
+            QTest::qWaitFor([xml] { return !xml->isSearching(); }, 10000);
         }
     }
     QTest::qWait(200);

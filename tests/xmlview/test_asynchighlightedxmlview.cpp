@@ -2,6 +2,7 @@
 // The raw XML view: the displays chosen from its state, preparation after a pause, the
 // chunked display growing as its last piece comes into view, the Raw / Tree switch, and find.
 #include "xmlview/views/asynchighlightedxmlview.h"
+#include "xmlview/views/xmltreemodel.h"
 #include "xmlview/views/xmltreeview.h"
 
 #include <QAction>

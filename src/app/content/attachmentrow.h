@@ -32,10 +32,10 @@ struct PreviewStyleAttachmentRow
 {
     // The file name; without one the description, else the external address, else "Untitled".
     QString name;
-    QStringList detail;  // the detail line's texts in order: type label, "•", size; each may be
-                         // missing, and without type and size the line is empty. A reference
-                         // to a document held elsewhere says "Link".
-    QString description; // a line under the detail; "" without one or when it is the name
+    QStringList detail; // the detail line's texts in order: type label, "•", size; each may be
+                        // missing, and without type and size the line is empty. A reference
+                        // to a document held elsewhere says "Link".
+    QString description = {}; // a line under the detail; "" without one or when it is the name
 
     static PreviewStyleAttachmentRow of(const model::UBLAttachment &attachment,
                                         const QLocale &locale = QLocale());

@@ -64,7 +64,7 @@ std::optional<QString> decodedText(const QByteArray &bytes)
     if (bytes.contains('\0')) {
         return std::nullopt;
     }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder utf8(QStringConverter::Utf8); // a byte-order mark is dropped
     QString text = utf8(bytes);
     if (!utf8.hasError()) {
         return text;

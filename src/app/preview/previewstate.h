@@ -43,9 +43,9 @@ struct PreviewState
     std::optional<QByteArray> pdfData;
     std::optional<QByteArray> imageData;
     bool isLoading = true;
-    std::optional<QString> errorMessage; // shown as it is
-    std::optional<QString> textData;     // a text-like file (plain text, CSV, XML), decoded
-    std::optional<QString> externalUri;  // an attachment held outside the invoice: its address
+    std::optional<QString> errorMessage;     // shown as it is
+    std::optional<QString> textData = {};    // a text-like file (plain text, CSV, XML), decoded
+    std::optional<QString> externalUri = {}; // an attachment held outside the invoice: its address
 
     bool operator==(const PreviewState &) const = default;
 };

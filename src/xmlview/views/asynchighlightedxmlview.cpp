@@ -425,7 +425,8 @@ void AsyncHighlightedXMLView::scheduleGrowth(int delayMs)
     const quint64 generation = m_generation;
     QTimer::singleShot(delayMs, this, [this, generation] {
         m_growthScheduled = false;
-        if (generation != m_generation || display() != RawDisplay::chunked) {
+        // Hidden, the view waits: showing it again schedules the growth anew.
+        if (generation != m_generation || display() != RawDisplay::chunked || !isVisible()) {
             return;
         }
         growStep();
@@ -447,10 +448,7 @@ void AsyncHighlightedXMLView::growStep()
         emit allPiecesShown();
         return;
     }
-    // Hidden, the view waits: it grows on when it is shown again.
-    if (isVisible()) {
-        scheduleGrowth(0);
-    }
+    scheduleGrowth(0);
 }
 
 bool AsyncHighlightedXMLView::eventFilter(QObject *watched, QEvent *event)

@@ -574,5 +574,9 @@
         <source>Searching…</source>
         <translation>Suche läuft…</translation>
     </message>
+    <message>
+        <source>Only the start of this file is shown. Save it to see all of it.</source>
+        <translation>Nur der Anfang dieser Datei wird angezeigt. Speichern Sie sie, um alles zu sehen.</translation>
+    </message>
 </context>
 </TS>

@@ -574,5 +574,9 @@
         <source>Searching…</source>
         <translation>Searching…</translation>
     </message>
+    <message>
+        <source>Only the start of this file is shown. Save it to see all of it.</source>
+        <translation>Only the start of this file is shown. Save it to see all of it.</translation>
+    </message>
 </context>
 </TS>

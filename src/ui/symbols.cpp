@@ -38,7 +38,7 @@ constexpr Symbol symbols[] = {
     {"arrow.left.and.right", "zoom-fit-width", QStyle::SP_TitleBarMaxButton},
     {"arrow.up.forward.app", "document-open", QStyle::SP_DialogOpenButton},
     {"link", "edit-link", QStyle::SP_FileLinkIcon},
-    {"xmark.circle", "data-error", QStyle::SP_MessageBoxCritical},
+    {"xmark.circle", "window-close", QStyle::SP_DialogCloseButton},
 };
 
 const Symbol *find(const QString &name)

@@ -219,7 +219,10 @@ TEST(PdfContents, DamageIsReported)
         SCOPED_TRACE(cut);
         const pdf::PdfContents contents = pdf::readPdf(std::string_view(whole).substr(0, cut));
         ASSERT_TRUE(contents.damage);
+        // What is wrong, not only that something is.
         EXPECT_FALSE(contents.damage->empty());
+        EXPECT_NE(*contents.damage, "file is damaged");
+        EXPECT_EQ(contents.damage->rfind("Attempting", 0), std::string::npos);
         for (const pdf::EmbeddedFile &file : contents.files) {
             if (file.bytes && file.name == "factur-x.xml") {
                 EXPECT_EQ(*file.bytes, ciiInvoice);

@@ -170,15 +170,16 @@ ContentView::ContentView(const parser::VelloraDocument &document, QWidget *paren
     m_outerLayout = new QVBoxLayout(this);
     m_outerLayout->setContentsMargins(0, 0, 0, 0);
     m_outerLayout->setSpacing(0);
-    if (const std::optional<ContainerNotice> notice = containerNotice(document)) {
-        m_containerBar = new NoticeBar(QStringLiteral("container"), notice->title,
-                                       QStringLiteral("containerDetail"), notice->detail, this);
-        m_outerLayout->addWidget(m_containerBar);
-    }
+    // The damage first: it is the cause when the PDF gives no invoice.
     if (const std::optional<DamageNotice> notice = damageNotice(document)) {
         m_damageBar = new NoticeBar(QStringLiteral("damage"), notice->title,
                                     QStringLiteral("damageReason"), notice->reason, this);
         m_outerLayout->addWidget(m_damageBar);
+    }
+    if (const std::optional<ContainerNotice> notice = containerNotice(document)) {
+        m_containerBar = new NoticeBar(QStringLiteral("container"), notice->title,
+                                       QStringLiteral("containerDetail"), notice->detail, this);
+        m_outerLayout->addWidget(m_containerBar);
     }
 
     if (m_layout == ContentLayout::source) {

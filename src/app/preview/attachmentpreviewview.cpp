@@ -118,14 +118,21 @@ void AttachmentPreviewView::setUp()
 
 QString AttachmentPreviewView::description() const
 {
+    QString text;
     if (const model::UBLAttachment *shown = attachment()) {
-        return shown->documentDescription ? QString::fromStdString(*shown->documentDescription)
-                                          : QString();
+        text = QString::fromStdString(shown->documentDescription.value_or(std::string()));
+    } else if (const ContainedFile *file = containedFile()) {
+        text = file->description;
     }
-    if (const ContainedFile *file = containedFile()) {
-        return file->description;
+    // One paragraph, of a length a line above the preview can hold: the text comes from the
+    // file, which may make it as long as it likes.
+    text = text.simplified();
+    constexpr qsizetype longest = 1000;
+    if (text.size() > longest) {
+        text = text.left(text.at(longest - 2).isHighSurrogate() ? longest - 2 : longest - 1) +
+               QChar(0x2026);
     }
-    return {};
+    return text;
 }
 
 bool AttachmentPreviewView::canSave() const
@@ -242,7 +249,26 @@ void AttachmentPreviewView::showState()
         text->setLineWrapMode(QPlainTextEdit::NoWrap);
         text->setAcceptDrops(false); // files dropped here open as documents
         text->setPlainText(*m_state.textData);
-        m_content = text;
+        if (m_state.textCut) {
+            auto *column = new QWidget(this);
+            auto *layout = new QVBoxLayout(column);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+            auto *cut =
+                new QLabel(localized(QT_TRANSLATE_NOOP(
+                               "Localizable",
+                               "Only the start of this file is shown. Save it to see all of it.")),
+                           column);
+            cut->setObjectName(QStringLiteral("previewTextCut"));
+            cut->setContentsMargins(12, 6, 12, 6);
+            cut->setForegroundRole(QPalette::PlaceholderText);
+            text->setParent(column);
+            layout->addWidget(cut);
+            layout->addWidget(text, 1);
+            m_content = column;
+        } else {
+            m_content = text;
+        }
         break;
     }
     case PreviewKind::external: {

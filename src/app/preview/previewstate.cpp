@@ -99,6 +99,15 @@ PreviewState stateForBytes(const QString &mimeType, const std::optional<QByteArr
     } else if (image) {
         state.imageData = *bytes;
     } else if (std::optional<QString> decoded = decodedText(*bytes)) {
+        if (decoded->size() > previewTextLimit) {
+            // Never between the halves of a surrogate pair.
+            qsizetype cut = previewTextLimit;
+            if (decoded->at(cut - 1).isHighSurrogate()) {
+                --cut;
+            }
+            decoded->truncate(cut);
+            state.textCut = true;
+        }
         state.textData = std::move(decoded);
     } else {
         state.errorMessage = decodeFailedMessage;

@@ -43,12 +43,18 @@ struct PreviewState
     std::optional<QByteArray> pdfData;
     std::optional<QByteArray> imageData;
     bool isLoading = true;
-    std::optional<QString> errorMessage;     // shown as it is
-    std::optional<QString> textData = {};    // a text-like file (plain text, CSV, XML), decoded
+    std::optional<QString> errorMessage; // shown as it is
+    // A text-like file (plain text, CSV, XML), decoded; at most previewTextLimit characters.
+    std::optional<QString> textData = {};
     std::optional<QString> externalUri = {}; // an attachment held outside the invoice: its address
+    bool textCut = false;                    // textData holds only the start of a longer text
 
     bool operator==(const PreviewState &) const = default;
 };
+
+// The most text a preview shows: laying out more would hold up the window for long. A longer
+// text shows its start, and the file is saved whole.
+inline constexpr qsizetype previewTextLimit = 500'000;
 
 // What is shown for a state: the first that applies of loading, error, PDF, image, text, the
 // address of an external document, and the "Preview Not Available" note.

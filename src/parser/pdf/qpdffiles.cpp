@@ -57,6 +57,20 @@ std::string damageText(const QPDFExc &problem)
     return text;
 }
 
+// The first problem worth naming: qpdf opens its report of a damaged file with "file is
+// damaged" and then says what it is about to do; neither tells what is wrong. nullopt when no
+// warning says more.
+const QPDFExc *firstTellingWarning(const std::vector<QPDFExc> &warnings)
+{
+    for (const QPDFExc &warning : warnings) {
+        const std::string &detail = warning.getMessageDetail();
+        if (detail != "file is damaged" && detail.rfind("Attempting to", 0) != 0) {
+            return &warning;
+        }
+    }
+    return nullptr;
+}
+
 std::optional<std::string> nonEmpty(std::string text)
 {
     return text.empty() ? std::nullopt : std::optional<std::string>(std::move(text));
@@ -97,14 +111,16 @@ std::unique_ptr<EmbeddedFiles> EmbeddedFiles::open(std::string_view pdf)
         }
         const std::vector<QPDFExc> warnings = p->document.getWarnings();
         if (!warnings.empty()) {
-            p->damage = damageText(warnings.front());
+            const QPDFExc *telling = firstTellingWarning(warnings);
+            p->damage = damageText(telling ? *telling : warnings.front());
         }
     } catch (const QPDFExc &failure) {
         // What was found before the failure is dropped: the file could not be read at all.
         p->names.clear();
         p->specs.clear();
         const std::vector<QPDFExc> warnings = p->document.getWarnings();
-        p->damage = damageText(warnings.empty() ? failure : warnings.front());
+        const QPDFExc *telling = firstTellingWarning(warnings);
+        p->damage = damageText(telling ? *telling : failure);
     } catch (const std::exception &failure) {
         p->names.clear();
         p->specs.clear();

@@ -435,13 +435,12 @@ void AsyncHighlightedXMLView::scheduleGrowth(int delayMs)
 
 void AsyncHighlightedXMLView::growStep()
 {
-    // A step adds five pieces at a time until its time is up; the next step follows once
-    // the event loop has had its turn, so the view stays responsive while the rest arrives.
+    // A step adds a piece at a time until its time is up; the next step follows once the
+    // event loop has had its turn, so the view stays responsive while the rest arrives.
     QElapsedTimer clock;
     clock.start();
     do {
-        showPieces(displayedPiecesAfterReaching(m_displayedChunks - 1, m_displayedChunks,
-                                                m_textChunks.size()));
+        showPieces(m_displayedChunks + 1);
     } while (m_displayedChunks < m_textChunks.size() && clock.elapsed() < growthStepBudgetMs);
     selectPendingMatch();
     if (m_displayedChunks >= m_textChunks.size()) {

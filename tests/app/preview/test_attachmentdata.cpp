@@ -405,6 +405,25 @@ private slots:
         QCOMPARE(fromPdf, fromInvoice);
     }
 
+    void longTextShowsItsStart()
+    {
+        const QByteArray atLimit(previewTextLimit, 'x');
+        const PreviewState whole = vellora::app::preview::loadedState(
+            ContainedFile{QStringLiteral("f"), QStringLiteral("text/plain"), QString(), atLimit},
+            QStringLiteral("x"));
+        QCOMPARE(whole.textData->size(), previewTextLimit);
+        QVERIFY(!whole.textCut);
+
+        // One more character: the start is shown, and never half a character.
+        QByteArray longer = QByteArray(previewTextLimit - 1, 'x') + "\xf0\x9f\x98\x80";
+        const PreviewState cut = vellora::app::preview::loadedState(
+            ContainedFile{QStringLiteral("f"), QStringLiteral("text/plain"), QString(), longer},
+            QStringLiteral("x"));
+        QVERIFY(cut.textCut);
+        QCOMPARE(cut.textData->size(), previewTextLimit - 1);
+        QVERIFY(!cut.textData->back().isHighSurrogate());
+    }
+
     void externalReferenceShowsItsAddress()
     {
         UBLAttachment external;

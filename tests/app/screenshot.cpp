@@ -15,8 +15,8 @@
 // environment (LANG, LANGUAGE), as in the application. Run under a display, e.g.
 //   xvfb-run -a -s "-screen 0 1280x900x24" vellora-screenshot out.png invoice.xml
 // The pictures of CII and Factur-X documents read them from the shared corpus beside the
-// repository, e.g.
-//   vellora-screenshot docs/screenshots/cii-lines.png \
+// repository, e.g. (on one line)
+//   vellora-screenshot docs/screenshots/cii-lines.png
 //       ../shared/corpus/cii/xrechnung-testsuite/01.01a-INVOICE_uncefact.xml --tab=lines
 #include "app/content/contentview.h"
 #include "app/content/inspectorcolumn.h"
@@ -139,9 +139,13 @@ int main(int argc, char **argv)
     // painted, then renders its first pages.
     if (auto *preview =
             qobject_cast<vellora::app::preview::AttachmentPreviewView *>(view->detailContent())) {
-        QTest::qWaitFor(
-            [preview] { return preview->kind() != vellora::app::preview::PreviewKind::loading; },
-            10000);
+        if (!QTest::qWaitFor(
+                [preview] {
+                    return preview->kind() != vellora::app::preview::PreviewKind::loading;
+                },
+                10000)) {
+            std::fprintf(stderr, "the preview did not load\n");
+        }
         QTest::qWait(800);
     }
     if (source && view->xmlSourceAction()) {
@@ -150,15 +154,19 @@ int main(int argc, char **argv)
     if (auto *xml = view->xmlSourceView(); xml && xml->isVisible()) {
         if (tree) {
             xml->treeAction()->trigger();
-            QTest::qWaitFor([xml] { return !xml->treeView()->isLoading(); }, 10000);
-        } else {
-            QTest::qWaitFor([xml] { return xml->isTextCached(); }, 10000);
+            if (!QTest::qWaitFor([xml] { return !xml->treeView()->isLoading(); }, 10000)) {
+                std::fprintf(stderr, "the tree did not load\n");
+            }
+        } else if (!QTest::qWaitFor([xml] { return xml->isTextCached(); }, 10000)) {
+            std::fprintf(stderr, "the text was not prepared\n");
         }
         if (!find.isEmpty()) {
             // The search runs on a worker thread; its first match is selected when it ends.
             xml->findAction()->trigger();
             xml->findField()->setText(find);
-            QTest::qWaitFor([xml] { return !xml->isSearching(); }, 10000);
+            if (!QTest::qWaitFor([xml] { return !xml->isSearching(); }, 10000)) {
+                std::fprintf(stderr, "the search did not end\n");
+            }
         }
     }
     QTest::qWait(200);

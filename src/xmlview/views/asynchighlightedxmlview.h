@@ -40,7 +40,7 @@ public:
     // The first pieces stay alone on screen this long before the rest follows.
     static constexpr int growthDelayMs = 100;
     // Each step that adds pieces stops after this long, so input and painting come between.
-    static constexpr int growthStepBudgetMs = 10;
+    static constexpr int growthStepBudgetMs = 5;
 
     explicit AsyncHighlightedXMLView(std::string xmlContent, QWidget *parent = nullptr);
     ~AsyncHighlightedXMLView() override;

@@ -15,7 +15,7 @@ struct PdfEmbeddedFile
     std::string bytes;            // the content, stored flate-compressed
     std::string key;              // the name-tree key; the name when empty
     std::string mimeType = {};    // the stream's /Subtype; "" leaves it out
-    std::string description = {}; // the file specification's /Desc; "" leaves it out
+    std::string description = {}; // the /Desc of its entry; "" leaves it out
 };
 
 // The bytes of a one-page PDF that shows `pageText` and embeds `files` (the name tree keeps

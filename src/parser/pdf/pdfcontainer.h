@@ -28,7 +28,7 @@ struct EmbeddedFile
 {
     std::string name; // its /UF or /F, else its name-tree key; as written, not made safe
     std::optional<std::string> mimeType;    // the stream's /Subtype, e.g. "text/csv"
-    std::optional<std::string> description; // the file specification's /Desc
+    std::optional<std::string> description; // the /Desc of its entry
     // The decoded content, unchanged; nullopt when the entry holds no stream, the stream
     // cannot be decoded, or it is over maxEmbeddedFileSize or the total budget.
     std::optional<std::string> bytes;

@@ -27,7 +27,7 @@ public:
     // Each file's name (its /UF or /F, else its name-tree key), in name-tree key order.
     const std::vector<std::string> &names() const;
 
-    // The file specification's /Desc of file `index`; nullopt without one (or an empty one).
+    // The /Desc of file `index`'s entry; nullopt without one (or an empty one).
     std::optional<std::string> description(std::size_t index) const;
     // The MIME type the embedded stream names in its /Subtype ("text/csv"); nullopt without.
     std::optional<std::string> mimeType(std::size_t index) const;

@@ -640,5 +640,41 @@ Ohne Anzeige gibt vellora-dump DATEI den Inhalt einer Rechnung als JSON aus, und
         <source>attachments.list</source>
         <translation>Anhänge</translation>
     </message>
+    <message>
+        <source>Link</source>
+        <translation>Verweis</translation>
+    </message>
+    <message>
+        <source>External document</source>
+        <translation>Externes Dokument</translation>
+    </message>
+    <message>
+        <source>This document is not inside the invoice. It is kept at the address below, which Vellora does not open.</source>
+        <translation>Dieses Dokument ist nicht in der Rechnung enthalten. Es liegt unter der folgenden Adresse, die Vellora nicht öffnet.</translation>
+    </message>
+    <message>
+        <source>File of unknown type</source>
+        <translation>Datei unbekannten Typs</translation>
+    </message>
+    <message>
+        <source>This PDF is damaged. Only the part that could be read is shown.</source>
+        <translation>Diese PDF ist beschädigt. Nur der lesbare Teil wird angezeigt.</translation>
+    </message>
+    <message>
+        <source>No e-invoice XML found in the part of this PDF that could be read</source>
+        <translation>Im lesbaren Teil dieser PDF wurde keine E-Rechnungs-XML gefunden</translation>
+    </message>
+    <message>
+        <source>The PDF is shown as far as it can be; it gives no invoice data.</source>
+        <translation>Die PDF wird angezeigt, soweit es geht; sie liefert keine Rechnungsdaten.</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Suche läuft…</translation>
+    </message>
+    <message>
+        <source>Only the start of this file is shown. Save it to see all of it.</source>
+        <translation>Nur der Anfang dieser Datei wird angezeigt. Speichern Sie sie, um alles zu sehen.</translation>
+    </message>
 </context>
 </TS>

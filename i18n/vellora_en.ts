@@ -640,5 +640,41 @@ Without a display, vellora-dump FILE prints what an invoice holds as JSON, and v
         <source>attachments.list</source>
         <translation>Attachments</translation>
     </message>
+    <message>
+        <source>Link</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>External document</source>
+        <translation>External document</translation>
+    </message>
+    <message>
+        <source>This document is not inside the invoice. It is kept at the address below, which Vellora does not open.</source>
+        <translation>This document is not inside the invoice. It is kept at the address below, which Vellora does not open.</translation>
+    </message>
+    <message>
+        <source>File of unknown type</source>
+        <translation>File of unknown type</translation>
+    </message>
+    <message>
+        <source>This PDF is damaged. Only the part that could be read is shown.</source>
+        <translation>This PDF is damaged. Only the part that could be read is shown.</translation>
+    </message>
+    <message>
+        <source>No e-invoice XML found in the part of this PDF that could be read</source>
+        <translation>No e-invoice XML found in the part of this PDF that could be read</translation>
+    </message>
+    <message>
+        <source>The PDF is shown as far as it can be; it gives no invoice data.</source>
+        <translation>The PDF is shown as far as it can be; it gives no invoice data.</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Searching…</translation>
+    </message>
+    <message>
+        <source>Only the start of this file is shown. Save it to see all of it.</source>
+        <translation>Only the start of this file is shown. Save it to see all of it.</translation>
+    </message>
 </context>
 </TS>

@@ -33,22 +33,28 @@ VelloraDocument::ReadResult VelloraDocument::fromBytes(std::string bytes, const 
 
 VelloraDocument::ReadResult VelloraDocument::fromPdf(std::string pdf, const ReadOptions &options)
 {
-    std::optional<pdf::EmbeddedInvoice> invoice = pdf::findEmbeddedInvoice(pdf);
-    if (!invoice) {
+    pdf::PdfContents contents = pdf::readPdf(pdf);
+    if (!contents.invoice) {
         VelloraDocument document;
         document.m_text.clear();
         document.m_pdfBytes = std::move(pdf);
-        document.m_container = DocumentContainer{ContainerFormat::pdf, std::nullopt};
+        document.m_container =
+            DocumentContainer{ContainerFormat::pdf, std::nullopt, std::move(contents.files),
+                              std::move(contents.damage)};
         document.m_validationResult = model::UBLValidationResult::invalid(
             model::UBLValidationResult::Invalid::Kind::noEmbeddedInvoice,
             std::string(noEmbeddedInvoiceMessage));
         return document;
     }
-    // The embedded XML is held to the rules of an XML file, UTF-8 first.
-    ReadResult read = fromText(std::move(invoice->bytes), TextCheck(), options);
+    // The embedded XML is held to the rules of an XML file, UTF-8 first. The list of files
+    // keeps its own copy: it is shown and saved as it was embedded.
+    const pdf::EmbeddedFile &invoice = contents.files[*contents.invoice];
+    ReadResult read = fromText(*invoice.bytes, TextCheck(), options);
     if (auto *document = std::get_if<VelloraDocument>(&read)) {
         document->m_pdfBytes = std::move(pdf);
-        document->m_container = DocumentContainer{ContainerFormat::pdf, std::move(invoice->name)};
+        document->m_container =
+            DocumentContainer{ContainerFormat::pdf, invoice.name, std::move(contents.files),
+                              std::move(contents.damage)};
     }
     return read;
 }

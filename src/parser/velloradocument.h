@@ -8,6 +8,7 @@
 #include "ublparser.h"
 
 #include "model/ubldocumentinfo.h"
+#include "pdf/pdfcontainer.h"
 #include "rules/check.h"
 #include "terms/invoiceterms.h"
 
@@ -38,6 +39,11 @@ struct DocumentContainer
     ContainerFormat format = ContainerFormat::pdf;
     // The embedded file that was read; nullopt when the PDF holds none.
     std::optional<std::string> embeddedName;
+    // Every file the PDF embeds, the invoice XML among them, in name-tree key order.
+    std::vector<pdf::EmbeddedFile> files;
+    // The first thing found broken in the PDF itself (not in its XML: see damage()); nullopt
+    // for a sound PDF. A damaged PDF shows what could be recovered of it.
+    std::optional<std::string> damage;
 
     bool operator==(const DocumentContainer &) const = default;
 };

@@ -42,6 +42,8 @@ constexpr Symbol symbols[] = {
     {"xmark.octagon", "data-error", QStyle::SP_MessageBoxCritical},
     {"questionmark.circle", "dialog-question", QStyle::SP_MessageBoxQuestion},
     {"doc.on.doc", "edit-copy", QStyle::SP_FileDialogNewFolder},
+    {"link", "edit-link", QStyle::SP_FileLinkIcon},
+    {"xmark.circle", "window-close", QStyle::SP_DialogCloseButton},
 };
 
 const Symbol *find(const QString &name)

@@ -106,6 +106,11 @@ bool hasContent(const XMLNode &node)
            (node.textContent && !model::trimmed(*node.textContent).empty());
 }
 
+bool isExpandable(const XMLNode &node)
+{
+    return !node.children.empty();
+}
+
 RowContent rowContent(const XMLNode &node)
 {
     switch (node.nodeType) {

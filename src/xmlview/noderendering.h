@@ -55,9 +55,13 @@ using RowContent = std::vector<RowLine>;
 // Longer texts are cut to this many user-perceived characters, with a note of their length.
 inline constexpr std::size_t maximumShownTextLength = 200;
 
-// True when the node has children or text that is not blank: whether its row gets a
-// disclosure control.
+// True when the node has children or text that is not blank: an element with content closes
+// its start tag with ">", one without with " />".
 bool hasContent(const XMLNode &node);
+
+// True when the node has children to unfold: whether its row gets a disclosure control. A
+// text or comment shows all it holds on its own row.
+bool isExpandable(const XMLNode &node);
 
 // The lines of the node's row: an element's start tag with one attribute per line (keys in
 // plain byte order), a text node's text (cut after 200 characters), a comment between its

@@ -159,13 +159,4 @@ std::size_t firstDisplayedPieces(std::size_t displayed, std::size_t pieceCount)
     return displayed == 0 ? std::min(pieceCount, initialPieces) : displayed;
 }
 
-std::size_t displayedPiecesAfterReaching(std::size_t visibleIndex, std::size_t displayed,
-                                         std::size_t pieceCount)
-{
-    if (displayed > 0 && visibleIndex == displayed - 1 && displayed < pieceCount) {
-        return std::min(displayed + piecesPerStep, pieceCount);
-    }
-    return displayed;
-}
-
 } // namespace vellora::xmlview

@@ -13,9 +13,8 @@ namespace vellora::xmlview {
 inline constexpr std::size_t singlePieceLimit = 50'000;
 // Longer ones are cut into pieces of about this many characters.
 inline constexpr std::size_t pieceSize = 5'000;
-// Pieces shown at first, and how many more each time the last shown one comes into view.
+// Pieces shown at first; the rest follow a piece at a time.
 inline constexpr std::size_t initialPieces = 10;
-inline constexpr std::size_t piecesPerStep = 5;
 
 // Cuts `text` into pieces of `size` user-perceived characters (CR LF is one), moving each cut
 // back to just after the last line feed among the min(size / 10, 200) characters before it;
@@ -29,10 +28,5 @@ std::vector<std::string> prepareTextPieces(std::string_view text);
 
 // How many pieces the chunked display shows once it comes on screen.
 std::size_t firstDisplayedPieces(std::size_t displayed, std::size_t pieceCount);
-
-// How many it shows after the piece at `visibleIndex` came into view: five more when that is
-// the last one shown and more remain, else unchanged.
-std::size_t displayedPiecesAfterReaching(std::size_t visibleIndex, std::size_t displayed,
-                                         std::size_t pieceCount);
 
 } // namespace vellora::xmlview

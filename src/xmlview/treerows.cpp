@@ -60,12 +60,10 @@ void XMLTreeRows::appendVisibleChildren(const XMLNode &node, int depth,
 ToggleAction XMLTreeRows::toggleAction(std::size_t row) const
 {
     const XMLNode &node = *m_rows.at(row).node;
-    if (!hasContent(node) || isExpanding(node)) {
+    if (!isExpandable(node) || isExpanding(node)) {
         return ToggleAction::none;
     }
-    const std::size_t textLength =
-        node.textContent ? model::characterCount(model::trimmed(*node.textContent)) : 0;
-    const bool large = node.children.size() > deferredChildCount || textLength > deferredTextLength;
+    const bool large = node.children.size() > deferredChildCount;
     if (!large || isExpanded(node)) {
         return ToggleAction::toggleNow;
     }

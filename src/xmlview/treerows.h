@@ -21,14 +21,13 @@ struct TreeRow
 // What the disclosure control of a row does when pressed.
 enum class ToggleAction
 {
-    none,          // no control (no content) or an expansion already pending
+    none,          // no control (no children) or an expansion already pending
     toggleNow,     // small nodes expand and collapse at once, any node collapses at once
     deferExpansion // large nodes expand 0.1 s later, behind a spinner
 };
 
-// Children and text length above which an expansion is deferred.
+// Children above which an expansion is deferred.
 inline constexpr std::size_t deferredChildCount = 50;
-inline constexpr std::size_t deferredTextLength = 100;
 // Depths (0 = root) expanded when a tree opens.
 inline constexpr int defaultExpansionDepth = 2;
 
@@ -49,6 +48,8 @@ public:
     explicit XMLTreeRows(std::shared_ptr<const XMLNode> root);
 
     const XMLNode &root() const { return *m_root; }
+    // The tree shared, for work that may outlive these rows (a search on a worker thread).
+    const std::shared_ptr<const XMLNode> &sharedRoot() const { return m_root; }
     const std::vector<TreeRow> &rows() const { return m_rows; }
     std::size_t nodeCount() const { return m_nodeCount; }
 

@@ -7,7 +7,7 @@
 //
 // --select=N selects the attachment in row N,
 // --source shows a valid invoice's XML source in the detail area (View > XML Source),
-// --tree switches the source to its tree, --find searches the raw source.
+// --tree switches the source to its tree, --find searches the source, raw or tree.
 //
 // --findings opens the EN 16931 findings once checked; --findings=ROW also chooses row ROW
 // (from 1), which shows its line in the XML source.
@@ -19,7 +19,7 @@
 // environment (LANG, LANGUAGE), as in the application. Run under a display, e.g.
 //   xvfb-run -a -s "-screen 0 1280x900x24" vellora-screenshot out.png invoice.xml
 // The pictures of CII and Factur-X documents read them from the shared corpus beside the
-// repository, e.g.
+// repository, e.g. (on one line)
 //   vellora-screenshot docs/screenshots/cii-lines.png
 //       ../shared/corpus/cii/xrechnung-testsuite/01.01a-INVOICE_uncefact.xml --tab=lines
 #include "app/content/contentview.h"
@@ -187,10 +187,12 @@ int main(int argc, char **argv)
             waitFor([xml] { return !xml->treeView()->isLoading(); }, 10000);
         } else {
             waitFor([xml] { return xml->isTextCached(); }, 10000);
-            if (!find.isEmpty()) {
-                xml->findAction()->trigger();
-                xml->findField()->setText(find);
-            }
+        }
+        if (!find.isEmpty()) {
+            // The search runs on a worker thread; its first match is selected when it ends.
+            xml->findAction()->trigger();
+            xml->findField()->setText(find);
+            waitFor([xml] { return !xml->isSearching(); }, 10000);
         }
     }
     if (findings && view->findingsAction()) {

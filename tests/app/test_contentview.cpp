@@ -6,6 +6,7 @@
 #include "app/content/previewstylesidebar.h"
 #include "app/preview/attachmentpreviewview.h"
 #include "app/preview/attachmentsaver.h"
+#include "app/preview/noteview.h"
 #include "inspector/views/inspectorpanel.h"
 #include "parser/velloradocument.h"
 #include "ui/localization.h"
@@ -15,10 +16,12 @@
 #include "xmlview/views/xmltreeview.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -33,6 +36,7 @@
 using namespace vellora::app::content;
 using namespace vellora::ui;
 using vellora::app::preview::AttachmentPreviewView;
+using vellora::app::preview::NoteView;
 using vellora::app::preview::PreviewKind;
 using vellora::app::preview::SaveInteraction;
 using vellora::app::preview::SavePanel;
@@ -339,14 +343,14 @@ private slots:
         QCOMPARE(panels.size(), size_t(1));
     }
 
-    void externalReferenceRowReadsUntitled()
+    void externalReferenceIsNamedByItsAddressAndNeverOpened()
     {
         const VelloraDocument document = documentOf(mixedAttachments);
         ContentView view(document);
         const AttachmentListModel *model = view.sidebar()->listModel();
-        QCOMPARE(model->row(1).name, QStringLiteral("Untitled"));
-        QCOMPARE(model->row(1).detail, QStringList());
-        // It can be selected; having no content, it has no preview.
+        QCOMPARE(model->row(1).name, QStringLiteral("https://example.com/c.pdf"));
+        QCOMPARE(model->row(1).detail, QStringList{QStringLiteral("Link")});
+        // It can be selected; its preview shows the address, which nothing fetches.
         view.show();
         view.sidebar()->listView()->selectionModel()->select(model->index(1),
                                                              QItemSelectionModel::ClearAndSelect);
@@ -354,8 +358,108 @@ private slots:
                  SidebarItem::attachment(document.ublInfo()->attachments[1]).id());
         auto *preview = qobject_cast<AttachmentPreviewView *>(view.detailContent());
         QVERIFY(preview);
-        QTRY_COMPARE(preview->kind(), PreviewKind::unsupported);
+        QTRY_COMPARE(preview->kind(), PreviewKind::external);
+        auto *note = qobject_cast<NoteView *>(preview->content());
+        QVERIFY(note);
+        QCOMPARE(note->symbol(), QStringLiteral("link"));
+        QCOMPARE(note->title(), QStringLiteral("External document"));
+        QCOMPARE(note->detail(), QStringLiteral("https://example.com/c.pdf"));
+        QVERIFY(!preview->findChild<QPushButton *>(QStringLiteral("previewSaveButton")));
         QVERIFY(!view.downloadAction()->isEnabled());
+    }
+
+    // References without content (an address, an empty object) are listed in their place but
+    // never selected before one that carries its file; with descriptions in rows and preview.
+    void firstSelectionIsAnAttachmentWithContent()
+    {
+        const VelloraDocument document = documentOf(R"(<Invoice
+    xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2"
+    xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2">
+  <cbc:ID>REF</cbc:ID>
+  <cac:AdditionalDocumentReference><cbc:ID>C</cbc:ID>
+    <cbc:DocumentDescription>Framework contract</cbc:DocumentDescription><cac:Attachment>
+    <cac:ExternalReference><cbc:URI>https://example.com/contract.pdf</cbc:URI></cac:ExternalReference>
+  </cac:Attachment></cac:AdditionalDocumentReference>
+  <cac:AdditionalDocumentReference><cbc:ID>E</cbc:ID><cac:Attachment>
+    <cbc:EmbeddedDocumentBinaryObject mimeCode="text/plain" filename="empty.txt"></cbc:EmbeddedDocumentBinaryObject>
+  </cac:Attachment></cac:AdditionalDocumentReference>
+  <cac:AdditionalDocumentReference><cbc:ID>T</cbc:ID>
+    <cbc:DocumentDescription>Timesheet for March</cbc:DocumentDescription><cac:Attachment>
+    <cbc:EmbeddedDocumentBinaryObject mimeCode="text/csv" filename="ts.csv">YSxiCg==</cbc:EmbeddedDocumentBinaryObject>
+  </cac:Attachment></cac:AdditionalDocumentReference>
+</Invoice>)");
+        ContentView view(document);
+        view.resize(900, 600);
+        view.show();
+        const AttachmentListModel *model = view.sidebar()->listModel();
+        QCOMPARE(model->row(0).name, QStringLiteral("Framework contract"));
+        QCOMPARE(model->row(0).description, QString()); // not said twice
+        QCOMPARE(model->row(2).name, QStringLiteral("ts.csv"));
+        QCOMPARE(model->row(2).description, QStringLiteral("Timesheet for March"));
+        QCOMPARE(model->index(2).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("ts.csv\nTimesheet for March"));
+
+        QCOMPARE(view.selectedSidebarItem(),
+                 std::optional(SidebarItem::attachment(document.ublInfo()->attachments[2])));
+        QVERIFY(view.downloadAction()->isEnabled());
+        auto *preview = qobject_cast<AttachmentPreviewView *>(view.detailContent());
+        QVERIFY(preview);
+        auto *description = preview->findChild<QLabel *>(QStringLiteral("previewDescription"));
+        QVERIFY(description);
+        QCOMPARE(description->text(), QStringLiteral("Timesheet for March"));
+        QTRY_COMPARE(preview->kind(), PreviewKind::text);
+        auto *text = qobject_cast<QPlainTextEdit *>(preview->content());
+        QVERIFY(text);
+        QCOMPARE(text->toPlainText(), QStringLiteral("a,b\n"));
+        QVERIFY(text->isReadOnly());
+
+        // Without any content at all, the first reference is selected all the same.
+        std::vector<SidebarEntry> entries = attachmentEntries(document.ublInfo()->attachments);
+        entries.pop_back();
+        QCOMPARE(vellora::app::content::initialSelection(entries).selection,
+                 std::optional(entries.front().item));
+    }
+
+    void unsupportedTypeSaysWhatItIsAndOffersSave()
+    {
+        const VelloraDocument document = documentOf(R"(<Invoice
+    xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2"
+    xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2">
+  <cbc:ID>XLS</cbc:ID>
+  <cac:AdditionalDocumentReference><cbc:ID>S</cbc:ID><cac:Attachment>
+    <cbc:EmbeddedDocumentBinaryObject mimeCode="application/vnd.oasis.opendocument.spreadsheet" filename="hours">UEsDBA==</cbc:EmbeddedDocumentBinaryObject>
+  </cac:Attachment></cac:AdditionalDocumentReference>
+</Invoice>)");
+        ContentView view(document);
+        view.show();
+        QTemporaryDir folder;
+        std::vector<SavePanel> panels;
+        std::ostringstream out;
+        SaveInteraction interaction;
+        interaction.chooseLocation = [&](const SavePanel &panel) {
+            panels.push_back(panel);
+            return std::optional(folder.filePath(panel.proposedName));
+        };
+        interaction.out = &out;
+        view.setSaveInteraction(interaction);
+
+        auto *preview = qobject_cast<AttachmentPreviewView *>(view.detailContent());
+        QVERIFY(preview);
+        QTRY_COMPARE(preview->kind(), PreviewKind::unsupported);
+        auto *note = qobject_cast<NoteView *>(preview->content());
+        QVERIFY(note);
+        QCOMPARE(note->title(), QStringLiteral("Preview Not Available"));
+        // The system's name for the type, whatever the language: never empty, never the key.
+        QVERIFY(!note->detail().isEmpty());
+        QVERIFY(note->detail() != QStringLiteral("File of unknown type"));
+        auto *save = preview->findChild<QPushButton *>(QStringLiteral("previewSaveButton"));
+        QVERIFY(save);
+        save->click();
+        QCOMPARE(panels.size(), std::size_t(1));
+        QCOMPARE(panels.front().proposedName, QStringLiteral("hours"));
+        QFile saved(folder.filePath(QStringLiteral("hours")));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("PK\x03\x04"));
     }
 
     void deselectionShowsThePlaceholder_data()

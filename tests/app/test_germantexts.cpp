@@ -106,7 +106,13 @@ QList<QRegularExpression> germanTexts()
         if (translation == english.value(source) && !sameInBoth.contains(translation)) {
             continue;
         }
-        for (const QString &form : translation.split(QLatin1Char('\n'))) {
+        QStringList forms = translation.split(QLatin1Char('\n'));
+        // A leading cross mark is drawn as a symbol, and the text after it shown alone.
+        if (const auto [cross, rest] = vellora::xmlview::views::splitLeadingCross(translation);
+            cross) {
+            forms << rest;
+        }
+        for (const QString &form : std::as_const(forms)) {
             const QString text = withoutMnemonic(form).trimmed();
             if (text.isEmpty()) {
                 continue;

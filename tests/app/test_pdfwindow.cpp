@@ -22,6 +22,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,13 +80,16 @@ VelloraDocument documentOf(const std::string &bytes)
     return std::get<VelloraDocument>(std::move(read));
 }
 
-// What the sidebar lists, one word per row: "pdf" for the opened file, the attachment's name.
+// What the sidebar lists, one word per row: "pdf:" and the opened file's name, "file:" and the
+// name of a file it embeds, the attachment's name.
 QStringList entryKinds(const std::vector<SidebarEntry> &entries)
 {
     QStringList kinds;
     for (const SidebarEntry &entry : entries) {
         if (entry.item.isDocumentFile()) {
             kinds << QStringLiteral("pdf:") + entry.row.name;
+        } else if (entry.item.embeddedFileIndex()) {
+            kinds << QStringLiteral("file:") + entry.row.name;
         } else if (const auto *attachment = entry.item.attachmentValue()) {
             kinds << QString::fromStdString(attachment->filename.value_or("?"));
         } else {
@@ -179,6 +183,10 @@ private slots:
         const QString noInvoice = QStringLiteral("No e-invoice XML embedded in this PDF");
         const QString shownAsPrinted =
             QStringLiteral("The PDF is shown as printed; it holds no invoice data.");
+        const QString notInReadablePart =
+            QStringLiteral("No e-invoice XML found in the part of this PDF that could be read");
+        const QString shownAsFarAsItCan =
+            QStringLiteral("The PDF is shown as far as it can be; it gives no invoice data.");
 
         QTest::newRow("UBL invoice as XML") << bytes(ublInvoice) << ContentLayout::split
                                             << QStringList{"invoice-1001.pdf", "delivery.png"}
@@ -186,31 +194,34 @@ private slots:
         QTest::newRow("XML that is no invoice")
             << readData("app/not-ubl.xml") << ContentLayout::source << QStringList{} << false
             << true << QString() << QString() << QString();
-        QTest::newRow("Factur-X PDF: the PDF, then the invoice's attachment")
+        QTest::newRow("Factur-X PDF: the PDF, its files, then the invoice's attachment")
             << bytes(pdfWith({{"factur-x.xml", ciiInvoice}})) << ContentLayout::split
-            << QStringList{"pdf:in.pdf", "timesheet.csv"} << true << true << QString() << QString()
-            << "factur-x.xml";
+            << QStringList{"pdf:in.pdf", "file:factur-x.xml", "timesheet.csv"} << true << true
+            << QString() << QString() << "factur-x.xml";
         QTest::newRow("XRechnung XML only")
             << bytes(pdfWith({{"xrechnung.xml", ciiInvoice}})) << ContentLayout::split
-            << QStringList{"pdf:in.pdf", "timesheet.csv"} << true << true << QString() << QString()
-            << "xrechnung.xml";
-        QTest::newRow("UBL invoice in a PDF, after an unrelated file")
+            << QStringList{"pdf:in.pdf", "file:xrechnung.xml", "timesheet.csv"} << true << true
+            << QString() << QString() << "xrechnung.xml";
+        QTest::newRow("UBL invoice in a PDF, beside an unrelated file")
             << bytes(pdfWith({{"notes.txt", "not xml"}, {"invoice-ubl.xml", ublInvoice}}))
-            << ContentLayout::split << QStringList{"pdf:in.pdf", "invoice-1001.pdf", "delivery.png"}
+            << ContentLayout::split
+            << QStringList{"pdf:in.pdf", "file:invoice-ubl.xml", "file:notes.txt",
+                           "invoice-1001.pdf", "delivery.png"}
             << true << true << QString() << QString() << "invoice-ubl.xml";
         QTest::newRow("PDF without embedded files")
             << bytes(pdfWith({})) << ContentLayout::split << QStringList{"pdf:in.pdf"} << false
             << false << noInvoice << shownAsPrinted << QString();
         QTest::newRow("PDF with an unrelated file only")
             << bytes(pdfWith({{"notes.txt", "plain text"}})) << ContentLayout::split
-            << QStringList{"pdf:in.pdf"} << false << false << noInvoice << shownAsPrinted
-            << QString();
+            << QStringList{"pdf:in.pdf", "file:notes.txt"} << false << false << noInvoice
+            << shownAsPrinted << QString();
         QTest::newRow("damaged PDF")
             << bytes(damagedPdf) << ContentLayout::split << QStringList{"pdf:in.pdf"} << false
-            << false << noInvoice << shownAsPrinted << QString();
+            << false << notInReadablePart << shownAsFarAsItCan << QString();
         QTest::newRow("ZUGFeRD 1.0 PDF: refused, its XML still there")
             << bytes(pdfWith({{"ZUGFeRD-invoice.xml", zugferd1}})) << ContentLayout::split
-            << QStringList{"pdf:in.pdf"} << false << true << "Unsupported format: ZUGFeRD 1.0"
+            << QStringList{"pdf:in.pdf", "file:ZUGFeRD-invoice.xml"} << false << true
+            << "Unsupported format: ZUGFeRD 1.0"
             << "Embedded invoice XML: ZUGFeRD-invoice.xml"
             << "ZUGFeRD-invoice.xml";
     }
@@ -285,12 +296,14 @@ private slots:
         QVERIFY(!view->containerBar());
         QVERIFY(!view->damageBar());
 
-        // The sidebar: the PDF under the file's name, then the invoice's attachment.
+        // The sidebar: the PDF under the file's name, the file it embeds, then the invoice's
+        // attachment.
         const AttachmentListModel *rows = view->sidebar()->listModel();
-        QCOMPARE(rows->rowCount(), 2);
+        QCOMPARE(rows->rowCount(), 3);
         QCOMPARE(rows->index(0).data().toString(), QStringLiteral("rechnung.pdf"));
         QCOMPARE(rows->row(0).detail.value(0), QStringLiteral("PDF"));
-        QCOMPARE(rows->index(1).data().toString(), QStringLiteral("timesheet.csv"));
+        QCOMPARE(rows->index(1).data().toString(), QStringLiteral("factur-x.xml"));
+        QCOMPARE(rows->index(2).data().toString(), QStringLiteral("timesheet.csv"));
         QCOMPARE(view->selectedSidebarItem(), std::optional(SidebarItem::documentFile()));
         QCOMPARE(view->sidebar()->listView()->selectionModel()->selectedRows().value(0).row(), 0);
         QVERIFY(view->downloadAction()->isEnabled());
@@ -402,16 +415,24 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("readable");
-        QTest::newRow("no embedded files") << QByteArray::fromStdString(pdfWith({})) << true;
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("title");
+        const QString none = QStringLiteral("No e-invoice XML embedded in this PDF");
+        QTest::newRow("no embedded files")
+            << QByteArray::fromStdString(pdfWith({})) << true << 1 << none;
         QTest::newRow("an unrelated XML file")
-            << QByteArray::fromStdString(pdfWith({{"data.xml", "<order/>"}})) << true;
-        QTest::newRow("damaged PDF") << QByteArray::fromStdString(damagedPdf) << false;
+            << QByteArray::fromStdString(pdfWith({{"data.xml", "<order/>"}})) << true << 2 << none;
+        QTest::newRow("damaged PDF")
+            << QByteArray::fromStdString(damagedPdf) << false << 1
+            << QStringLiteral("No e-invoice XML found in the part of this PDF that could be read");
     }
 
     void pdfWithoutInvoiceStillShowsThePdf()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, readable);
+        QFETCH(int, rows);
+        QFETCH(QString, title);
         const QString path = writeFile(QStringLiteral("scan.pdf"), bytes.toStdString());
         DocumentWindow *window = m_controller->openFile(path);
         QVERIFY2(window, "a PDF without invoice XML opens");
@@ -419,9 +440,16 @@ private slots:
         ContentView *view = window->contentView();
         QCOMPARE(view->layoutKind(), ContentLayout::split);
         QVERIFY(view->containerBar());
-        QCOMPARE(labelText(view->containerBar(), "containerTitle"),
-                 QStringLiteral("No e-invoice XML embedded in this PDF"));
-        QCOMPARE(view->sidebar()->listModel()->rowCount(), 1);
+        QCOMPARE(labelText(view->containerBar(), "containerTitle"), title);
+        // A damaged PDF says so, as a damaged XML file does; a sound one has no such bar.
+        QCOMPARE(view->damageBar() != nullptr, !readable);
+        if (!readable) {
+            QCOMPARE(
+                labelText(view->damageBar(), "damageTitle"),
+                QStringLiteral("This PDF is damaged. Only the part that could be read is shown."));
+            QVERIFY(labelText(view->damageBar(), "damageReason").startsWith("First error: "));
+        }
+        QCOMPARE(view->sidebar()->listModel()->rowCount(), rows);
         QCOMPARE(view->selectedSidebarItem(), std::optional(SidebarItem::documentFile()));
         QVERIFY(view->downloadAction()->isEnabled());
         // Nothing to inspect, no source, nothing to export.
@@ -449,6 +477,89 @@ private slots:
         m_saveAnswer = m_dir.filePath(QStringLiteral("scan-copy.pdf"));
         QVERIFY(m_controller->saveAs(window));
         QCOMPARE(readFile(m_saveAnswer), bytes);
+        window->close();
+    }
+
+    // A Factur-X PDF that carries a delivery note besides its invoice: every file it embeds is
+    // listed, previewed by its type and saved as it was embedded.
+    void facturXWithADeliveryNote()
+    {
+        const std::string deliveryNote =
+            vellora::testsupport::pdfWithEmbeddedFiles({}, "Delivery note DN-7");
+        const std::string pdf = vellora::testsupport::pdfWithEmbeddedFiles({
+            {"factur-x.xml", ciiInvoice, "", "text/xml", "Factur-X invoice"},
+            {"delivery-note.pdf", deliveryNote, "", "application/pdf", "Delivery note DN-7"},
+            {"packing-list.bin", std::string("\x01\x02\x03", 3), ""},
+        });
+        DocumentWindow *window =
+            m_controller->openFile(writeFile(QStringLiteral("rechnung.pdf"), pdf));
+        QVERIFY(window);
+        ContentView *view = window->contentView();
+        QVERIFY(!view->damageBar());
+        const AttachmentListModel *rows = view->sidebar()->listModel();
+        QCOMPARE(rows->rowCount(), 5);
+        QCOMPARE(rows->index(1).data().toString(), QStringLiteral("delivery-note.pdf"));
+        QCOMPARE(rows->row(1).detail.value(0), QStringLiteral("PDF"));
+        QCOMPARE(rows->row(1).description, QStringLiteral("Delivery note DN-7"));
+        QCOMPARE(rows->index(1).data(AttachmentListModel::DescriptionRole).toString(),
+                 QStringLiteral("Delivery note DN-7"));
+        QCOMPARE(rows->index(2).data().toString(), QStringLiteral("factur-x.xml"));
+        QCOMPARE(rows->row(2).detail.value(0), QStringLiteral("XML"));
+        QCOMPARE(rows->index(3).data().toString(), QStringLiteral("packing-list.bin"));
+        QCOMPARE(rows->index(4).data().toString(), QStringLiteral("timesheet.csv"));
+        // The opened PDF stays what is selected first.
+        QCOMPARE(view->selectedSidebarItem(), std::optional(SidebarItem::documentFile()));
+
+        // The delivery note: its pages, its description above them.
+        view->setSelectedSidebarItem(SidebarItem::embeddedFile(0));
+        QVERIFY(view->downloadAction()->isEnabled());
+        auto *preview = qobject_cast<AttachmentPreviewView *>(view->detailContent());
+        QVERIFY(preview);
+        QVERIFY(preview->containedFile());
+        QCOMPARE(preview->description(), QStringLiteral("Delivery note DN-7"));
+        QCOMPARE(labelText(preview, "previewDescription"), QStringLiteral("Delivery note DN-7"));
+        QTRY_COMPARE(preview->kind(), PreviewKind::pdf);
+        auto *pages = qobject_cast<PDFPreviewView *>(preview->content());
+        QVERIFY(pages);
+        QTRY_VERIFY(pages->isReadable());
+
+        // Saved byte for byte under its own name.
+        std::vector<SavePanel> panels;
+        std::ostringstream out;
+        const QString target = m_dir.filePath(QStringLiteral("dn.pdf"));
+        SaveInteraction interaction;
+        interaction.chooseLocation = [&](const SavePanel &panel) {
+            panels.push_back(panel);
+            return std::optional(target);
+        };
+        interaction.out = &out;
+        view->setSaveInteraction(interaction);
+        view->downloadAction()->trigger();
+        QCOMPARE(panels.size(), std::size_t(1));
+        QCOMPARE(panels.front().proposedName, QStringLiteral("delivery-note.pdf"));
+        QCOMPARE(readFile(target), QByteArray::fromStdString(deliveryNote));
+        QCOMPARE(out.str(), std::string("Successfully saved: dn.pdf\n"));
+
+        // The invoice XML as text.
+        view->setSelectedSidebarItem(SidebarItem::embeddedFile(1));
+        preview = qobject_cast<AttachmentPreviewView *>(view->detailContent());
+        QVERIFY(preview);
+        QTRY_COMPARE(preview->kind(), PreviewKind::text);
+        auto *text = qobject_cast<QPlainTextEdit *>(preview->content());
+        QVERIFY(text);
+        QCOMPARE(text->toPlainText(), QString::fromStdString(ciiInvoice));
+
+        // A file of no known type says so and offers Save, which saves it.
+        view->setSelectedSidebarItem(SidebarItem::embeddedFile(2));
+        preview = qobject_cast<AttachmentPreviewView *>(view->detailContent());
+        QVERIFY(preview);
+        QTRY_COMPARE(preview->kind(), PreviewKind::unsupported);
+        auto *save = preview->findChild<QPushButton *>(QStringLiteral("previewSaveButton"));
+        QVERIFY(save);
+        save->click();
+        QCOMPARE(panels.size(), std::size_t(2));
+        QCOMPARE(panels.back().proposedName, QStringLiteral("packing-list.bin"));
+        QCOMPARE(readFile(target), QByteArray("\x01\x02\x03", 3));
         window->close();
     }
 

@@ -46,6 +46,8 @@ enum ItemKind
     attachmentKind,
     rawXMLKind,
     documentFileKind,
+    embeddedFile0Kind, // the PDF's first embedded file
+    embeddedFile1Kind,
 };
 
 SidebarItem itemOf(int kind, const UBLAttachment &attachment)
@@ -55,6 +57,10 @@ SidebarItem itemOf(int kind, const UBLAttachment &attachment)
         return SidebarItem::rawXML();
     case documentFileKind:
         return SidebarItem::documentFile();
+    case embeddedFile0Kind:
+        return SidebarItem::embeddedFile(0);
+    case embeddedFile1Kind:
+        return SidebarItem::embeddedFile(1);
     default:
         return SidebarItem::attachment(attachment);
     }
@@ -123,6 +129,8 @@ private slots:
             << "attachment-0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D";
         QTest::newRow("XML source") << QString() << int(rawXMLKind) << "rawXML";
         QTest::newRow("opened PDF") << QString() << int(documentFileKind) << "documentFile";
+        QTest::newRow("file the PDF embeds")
+            << QString() << int(embeddedFile1Kind) << "embeddedFile-1";
     }
 
     void sidebarItemIdentity()
@@ -139,6 +147,8 @@ private slots:
         QCOMPARE(item.isRawXML(), kind == rawXMLKind);
         QCOMPARE(item.isDocumentFile(), kind == documentFileKind);
         QCOMPARE(item.attachmentValue() != nullptr, kind == attachmentKind);
+        QCOMPARE(item.embeddedFileIndex(),
+                 kind == embeddedFile1Kind ? std::optional<std::size_t>(1) : std::nullopt);
     }
 
     void sidebarItemEquality_data()
@@ -167,6 +177,9 @@ private slots:
         QTest::newRow("two opened PDF items") << 2 << 2 << a << a << true;
         QTest::newRow("attachment and opened PDF") << 0 << 2 << a << a << false;
         QTest::newRow("XML source and opened PDF") << 1 << 2 << a << a << false;
+        QTest::newRow("same embedded file") << 3 << 3 << a << a << true;
+        QTest::newRow("two embedded files") << 3 << 4 << a << a << false;
+        QTest::newRow("embedded file and opened PDF") << 3 << 2 << a << a << false;
     }
 
     void sidebarItemEquality()
@@ -193,10 +206,11 @@ private slots:
         const UBLAttachment b =
             embedded("22222222-2222-4222-8222-222222222222", "a.pdf", "application/pdf", "QUJD");
         std::unordered_set<SidebarItem> items{
-            SidebarItem::attachment(a), SidebarItem::attachment(a), SidebarItem::attachment(b),
-            SidebarItem::rawXML(),      SidebarItem::rawXML(),      SidebarItem::documentFile(),
-            SidebarItem::documentFile()};
-        QCOMPARE(items.size(), std::size_t(4));
+            SidebarItem::attachment(a),  SidebarItem::attachment(a),   SidebarItem::attachment(b),
+            SidebarItem::rawXML(),       SidebarItem::rawXML(),        SidebarItem::documentFile(),
+            SidebarItem::documentFile(), SidebarItem::embeddedFile(0), SidebarItem::embeddedFile(0),
+            SidebarItem::embeddedFile(1)};
+        QCOMPARE(items.size(), std::size_t(6));
         QVERIFY(std::hash<SidebarItem>{}(SidebarItem::attachment(a)) !=
                 std::hash<SidebarItem>{}(SidebarItem::rawXML()));
         QVERIFY(std::hash<SidebarItem>{}(SidebarItem::documentFile()) !=
@@ -260,35 +274,53 @@ private slots:
         QTest::addColumn<UBLAttachment>("attachment");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("detail");
+        QTest::addColumn<QString>("description");
 
         QTest::newRow("PDF with content")
             << embedded("11111111-1111-4111-8111-111111111111", "invoice.pdf", "application/pdf",
                         std::string(2000, 'A').c_str())
-            << "invoice.pdf" << QStringList{"PDF", "•", "2 kB"};
+            << "invoice.pdf" << QStringList{"PDF", "•", "2 kB"} << "";
 
+        UBLAttachment described =
+            embedded("11111111-1111-4111-8111-111111111111", "dn-7.pdf", "application/pdf", "QUJD");
+        described.documentDescription = "Delivery note\n   DN-7";
+        QTest::newRow("description under the name, white space tidied")
+            << described << "dn-7.pdf" << QStringList{"PDF", "•", "1 kB"} << "Delivery note DN-7";
+
+        // A reference to a document held elsewhere is named by its address, or by its
+        // description when it has one (which is then not repeated).
         UBLAttachment external;
         external.externalReference = "https://example.com/contract.pdf";
-        QTest::newRow("external reference only") << external << "Untitled" << QStringList{};
+        QTest::newRow("external reference named by its address")
+            << external << "https://example.com/contract.pdf" << QStringList{"Link"} << "";
+        UBLAttachment describedExternal = external;
+        describedExternal.documentDescription = "Framework contract";
+        QTest::newRow("external reference named by its description")
+            << describedExternal << "Framework contract" << QStringList{"Link"} << "";
+        UBLAttachment emptyExternal;
+        emptyExternal.externalReference = "";
+        QTest::newRow("external reference without address")
+            << emptyExternal << "Untitled" << QStringList{"Link"} << "";
 
         UBLAttachment typeOnly;
         typeOnly.filename = "scan.png";
         typeOnly.mimeType = "image/png";
-        QTest::newRow("type without content") << typeOnly << "scan.png" << QStringList{"PNG"};
+        QTest::newRow("type without content") << typeOnly << "scan.png" << QStringList{"PNG"} << "";
 
         UBLAttachment contentOnly;
         contentOnly.embeddedData = "QUJD";
         QTest::newRow("content without type or name")
-            << contentOnly << "Untitled" << QStringList{"•", "1 kB"};
+            << contentOnly << "Untitled" << QStringList{"•", "1 kB"} << "";
 
         UBLAttachment emptyType = typeOnly;
         emptyType.mimeType = "";
         emptyType.embeddedData = "";
         QTest::newRow("empty type and empty content")
-            << emptyType << "scan.png" << QStringList{"", "•", "0 kB"};
+            << emptyType << "scan.png" << QStringList{"", "•", "0 kB"} << "";
 
         UBLAttachment emptyName = typeOnly;
         emptyName.filename = "";
-        QTest::newRow("empty name stays empty") << emptyName << "" << QStringList{"PNG"};
+        QTest::newRow("empty name stays empty") << emptyName << "" << QStringList{"PNG"} << "";
     }
 
     void rowTexts()
@@ -296,11 +328,13 @@ private slots:
         QFETCH(UBLAttachment, attachment);
         QFETCH(QString, name);
         QFETCH(QStringList, detail);
+        QFETCH(QString, description);
         PreviewStyleAttachmentRow row =
             PreviewStyleAttachmentRow::of(attachment, QLocale(QLocale::English));
         row.detail.replaceInStrings(QString(QChar(0x00A0)), QStringLiteral(" "));
         QCOMPARE(row.name, name);
         QCOMPARE(row.detail, detail);
+        QCOMPARE(row.description, description);
     }
 
     void documentFileRowTexts_data()

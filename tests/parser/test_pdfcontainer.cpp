@@ -164,6 +164,75 @@ TEST(PdfContainer, DamagedPdfsFindNothingAndNeverThrow)
     }
 }
 
+// Every embedded file is listed with what the PDF says of it, in key order; the invoice is
+// marked among them, and a file that cannot be read is listed without content.
+TEST(PdfContents, ListsEveryEmbeddedFile)
+{
+    const std::string deliveryNote = "%PDF-1.7 delivery note";
+    const std::string csv = "item;quantity\nscrews;100\n";
+    const pdf::PdfContents contents = pdf::readPdf(pdfWithEmbeddedFiles({
+        {"factur-x.xml", ciiInvoice, "", "text/xml", "Factur-X invoice"},
+        {"delivery-note.pdf", deliveryNote, "", "application/pdf", "Delivery note DN-7"},
+        {"quantities.csv", csv, "", "", ""},
+    }));
+    EXPECT_EQ(contents.files,
+              (std::vector<pdf::EmbeddedFile>{
+                  {"delivery-note.pdf", "application/pdf", "Delivery note DN-7", deliveryNote},
+                  {"factur-x.xml", "text/xml", "Factur-X invoice", ciiInvoice},
+                  {"quantities.csv", std::nullopt, std::nullopt, csv},
+              }));
+    EXPECT_EQ(contents.invoice, 1u);
+    EXPECT_EQ(contents.damage, std::nullopt);
+
+    // Without an invoice the files are listed all the same.
+    const pdf::PdfContents noInvoice =
+        pdf::readPdf(pdfWithEmbeddedFiles({{"notes.txt", "hello", "", "text/plain", ""}}));
+    ASSERT_EQ(noInvoice.files.size(), 1u);
+    EXPECT_EQ(noInvoice.files[0].mimeType, "text/plain");
+    EXPECT_EQ(noInvoice.invoice, std::nullopt);
+
+    const pdf::PdfContents none = pdf::readPdf(pdfWithEmbeddedFiles({}));
+    EXPECT_TRUE(none.files.empty());
+    EXPECT_EQ(none.invoice, std::nullopt);
+    EXPECT_EQ(none.damage, std::nullopt);
+}
+
+TEST(PdfContents, AFileOverTheLimitIsListedWithoutContent)
+{
+    const std::string tooLarge(pdf::maxEmbeddedFileSize + 1, 'x');
+    const pdf::PdfContents contents =
+        pdf::readPdf(pdfWithEmbeddedFiles({{"big.bin", tooLarge, ""}, {"small.txt", "small", ""}}));
+    ASSERT_EQ(contents.files.size(), 2u);
+    EXPECT_EQ(contents.files[0].name, "big.bin");
+    EXPECT_EQ(contents.files[0].bytes, std::nullopt);
+    EXPECT_EQ(contents.files[1].bytes, "small");
+}
+
+// A PDF cut short, or one that is not a PDF after its header, is damaged; a sound one is not.
+// What can be recovered of a cut file is still listed.
+TEST(PdfContents, DamageIsReported)
+{
+    const std::string whole =
+        pdfWithEmbeddedFiles({{"factur-x.xml", ciiInvoice, ""}, {"delivery-note.txt", "DN-7", ""}});
+    EXPECT_EQ(pdf::readPdf(whole).damage, std::nullopt);
+    for (const std::size_t cut : {std::size_t{10}, whole.size() / 2, whole.size() - 40}) {
+        SCOPED_TRACE(cut);
+        const pdf::PdfContents contents = pdf::readPdf(std::string_view(whole).substr(0, cut));
+        ASSERT_TRUE(contents.damage);
+        // What is wrong, not only that something is.
+        EXPECT_FALSE(contents.damage->empty());
+        EXPECT_NE(*contents.damage, "file is damaged");
+        EXPECT_EQ(contents.damage->rfind("Attempting", 0), std::string::npos);
+        for (const pdf::EmbeddedFile &file : contents.files) {
+            if (file.bytes && file.name == "factur-x.xml") {
+                EXPECT_EQ(*file.bytes, ciiInvoice);
+            }
+        }
+    }
+    EXPECT_TRUE(pdf::readPdf("%PDF-1.7\n").damage);
+    EXPECT_TRUE(pdf::readPdf("").damage);
+}
+
 TEST(PdfContainer, OnlyTheSignatureMakesAPdf)
 {
     EXPECT_TRUE(pdf::isPdf("%PDF-1.4\n"));
@@ -183,7 +252,13 @@ TEST(PdfDocument, ReadsTheEmbeddedInvoiceAndKeepsThePdf)
     ASSERT_NE(document.ublInfo(), nullptr);
     EXPECT_EQ(document.ublInfo()->documentID, "FX-1");
     EXPECT_EQ(document.syntax(), DocumentSyntax::cii);
-    EXPECT_EQ(document.container(), (DocumentContainer{ContainerFormat::pdf, "factur-x.xml"}));
+    ASSERT_TRUE(document.container());
+    EXPECT_EQ(document.container()->format, ContainerFormat::pdf);
+    EXPECT_EQ(document.container()->embeddedName, "factur-x.xml");
+    EXPECT_EQ(
+        document.container()->files,
+        (std::vector<pdf::EmbeddedFile>{{"factur-x.xml", std::nullopt, std::nullopt, ciiInvoice}}));
+    EXPECT_EQ(document.container()->damage, std::nullopt);
     EXPECT_EQ(document.text(), ciiInvoice);
     EXPECT_EQ(document.fileContents(), pdfBytes);
     EXPECT_EQ(document.damage(), std::nullopt);
@@ -192,8 +267,8 @@ TEST(PdfDocument, ReadsTheEmbeddedInvoiceAndKeepsThePdf)
 
 TEST(PdfDocument, WithoutInvoiceXmlSaysSoAndKeepsThePdf)
 {
-    for (const std::string &pdfBytes :
-         {pdfWithEmbeddedFiles({{"logo.png", "\x89PNG", ""}}), std::string("%PDF-1.7 broken")}) {
+    const std::string sound = pdfWithEmbeddedFiles({{"logo.png", "\x89PNG", ""}});
+    for (const std::string &pdfBytes : {sound, std::string("%PDF-1.7 broken")}) {
         VelloraDocument::ReadResult read = VelloraDocument::fromBytes(pdfBytes);
         ASSERT_TRUE(std::holds_alternative<VelloraDocument>(read));
         const VelloraDocument &document = std::get<VelloraDocument>(read);
@@ -204,7 +279,18 @@ TEST(PdfDocument, WithoutInvoiceXmlSaysSoAndKeepsThePdf)
                   vellora::model::UBLValidationResult::Invalid::Kind::noEmbeddedInvoice);
         EXPECT_EQ(document.validationResult()->failure()->message,
                   "No e-invoice XML embedded in this PDF");
-        EXPECT_EQ(document.container(), (DocumentContainer{ContainerFormat::pdf, std::nullopt}));
+        ASSERT_TRUE(document.container());
+        EXPECT_EQ(document.container()->embeddedName, std::nullopt);
+        // The other files are still listed; a broken PDF has none and says it is damaged.
+        if (pdfBytes == sound) {
+            EXPECT_EQ(document.container()->files,
+                      (std::vector<pdf::EmbeddedFile>{
+                          {"logo.png", std::nullopt, std::nullopt, "\x89PNG"}}));
+            EXPECT_EQ(document.container()->damage, std::nullopt);
+        } else {
+            EXPECT_TRUE(document.container()->files.empty());
+            EXPECT_TRUE(document.container()->damage);
+        }
         EXPECT_EQ(document.text(), "");
         EXPECT_EQ(document.fileContents(), pdfBytes);
         EXPECT_EQ(document.damage(), std::nullopt);

@@ -34,11 +34,17 @@ std::string pdfWithEmbeddedFiles(const std::vector<PdfEmbeddedFile> &files,
     QPDFEmbeddedFileDocumentHelper embedded(pdf);
     for (const PdfEmbeddedFile &file : files) {
         QPDFEFStreamObjectHelper stream = QPDFEFStreamObjectHelper::createEFStream(pdf, file.bytes);
+        if (!file.mimeType.empty()) {
+            stream.setSubtype(file.mimeType);
+        }
         QPDFFileSpecObjectHelper spec = QPDFFileSpecObjectHelper::createFileSpec(
             pdf, file.name.empty() ? "x" : file.name, stream);
         if (file.name.empty()) {
             spec.getObjectHandle().removeKey("/UF");
             spec.getObjectHandle().removeKey("/F");
+        }
+        if (!file.description.empty()) {
+            spec.setDescription(file.description);
         }
         embedded.replaceEmbeddedFile(file.key.empty() ? file.name : file.key, spec);
     }

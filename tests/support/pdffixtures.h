@@ -11,9 +11,11 @@ namespace vellora::testsupport {
 
 struct PdfEmbeddedFile
 {
-    std::string name;  // the file specification's /UF and /F ("" leaves both out)
-    std::string bytes; // the content, stored flate-compressed
-    std::string key;   // the name-tree key; the name when empty
+    std::string name;             // the file specification's /UF and /F ("" leaves both out)
+    std::string bytes;            // the content, stored flate-compressed
+    std::string key;              // the name-tree key; the name when empty
+    std::string mimeType = {};    // the stream's /Subtype; "" leaves it out
+    std::string description = {}; // the /Desc of its entry; "" leaves it out
 };
 
 // The bytes of a one-page PDF that shows `pageText` and embeds `files` (the name tree keeps

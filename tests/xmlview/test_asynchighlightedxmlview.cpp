@@ -2,6 +2,7 @@
 // The raw XML view: the displays chosen from its state, preparation after a pause, the
 // chunked display growing as its last piece comes into view, the Raw / Tree switch, and find.
 #include "xmlview/views/asynchighlightedxmlview.h"
+#include "xmlview/views/xmltreemodel.h"
 #include "xmlview/views/xmltreeview.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -167,28 +169,44 @@ private slots:
         QCOMPARE(view->displayedChunks(), std::size_t(10));
         QVERIFY(view->footer()->isVisible());
         QCOMPARE(view->textView()->document()->characterCount() - 1, 50'000);
-        scrollToEnd(view->textView());
+        // The last piece follows by itself, without scrolling, and the footer goes.
         QTRY_COMPARE_WITH_TIMEOUT(view->displayedChunks(), std::size_t(11), 2000);
         QVERIFY(!view->footer()->isVisible());
         QCOMPARE(view->textView()->toPlainText().size(), 50'001);
     }
 
-    void growsTenFifteenTwentyTwentyThree()
+    void growsByItselfUntilAllIsShownKeepingTheReadersPlace()
     {
         auto view = preparedView(linesForPieces(23));
         QCOMPARE(view->textChunks().size(), std::size_t(23));
-        QList<std::size_t> steps{view->displayedChunks()};
-        while (view->displayedChunks() < 23) {
-            const std::size_t before = view->displayedChunks();
-            // Not before the last piece shown comes into view.
-            QVERIFY(passViewTasks(AsyncHighlightedXMLView::growthDelayMs));
-            QCOMPARE(view->displayedChunks(), before);
-            scrollToEnd(view->textView());
-            QTRY_VERIFY_WITH_TIMEOUT(view->displayedChunks() > before, 2000);
-            steps << view->displayedChunks();
-        }
-        QCOMPARE(steps, (QList<std::size_t>{10, 15, 20, 23}));
+        QCOMPARE(view->displayedChunks(), std::size_t(10));
+        // The reader has selected something and scrolled a little before the rest arrives.
+        QTextCursor selection(view->textView()->document());
+        selection.setPosition(250);
+        selection.setPosition(260, QTextCursor::KeepAnchor);
+        view->textView()->setTextCursor(selection);
+        view->textView()->verticalScrollBar()->setValue(3);
+        QSignalSpy allShown(view.get(), &AsyncHighlightedXMLView::allPiecesShown);
+        QVERIFY(allShown.wait(5000));
+        QCOMPARE(view->displayedChunks(), std::size_t(23));
+        QVERIFY(!view->footer()->isVisible());
         QCOMPARE(view->textView()->toPlainText().toStdString(), linesForPieces(23));
+        QCOMPARE(view->textView()->textCursor().anchor(), 250);
+        QCOMPARE(view->textView()->textCursor().position(), 260);
+        QCOMPARE(view->textView()->verticalScrollBar()->value(), 3);
+    }
+
+    void aHiddenViewWaitsToGrow()
+    {
+        auto view = preparedView(linesForPieces(23));
+        view->hide();
+        QVERIFY(passViewTasks(AsyncHighlightedXMLView::growthDelayMs));
+        QVERIFY(passViewTasks(AsyncHighlightedXMLView::growthDelayMs));
+        QVERIFY(view->displayedChunks() < std::size_t(23));
+        QSignalSpy allShown(view.get(), &AsyncHighlightedXMLView::allPiecesShown);
+        view->show();
+        QVERIFY(allShown.wait(5000));
+        QCOMPARE(view->displayedChunks(), std::size_t(23));
     }
 
     void appearingAgainDoesNotPrepareAgain()
@@ -276,27 +294,120 @@ private slots:
 
         view->findAction()->trigger();
         QVERIFY(view->findField()->isVisible());
+        // Typed key by key: each key starts a search that replaces the one before.
         QTest::keyClicks(view->findField(), QStringLiteral("needle"));
+        QVERIFY(view->isSearching());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isSearching(), 5000);
         QCOMPARE(view->matchCount(), 2);
         QCOMPARE(view->findStatus()->text(), QStringLiteral("1 of 2"));
         QCOMPARE(view->textView()->textCursor().selectedText(), QStringLiteral("NEEDLE"));
 
+        // The second match lies in a piece that may not be shown yet: it is selected as soon
+        // as it is.
         QTest::keyClick(view->findField(), Qt::Key_Return);
         QCOMPARE(view->findStatus()->text(), QStringLiteral("2 of 2"));
-        QCOMPARE(view->textView()->textCursor().selectedText(), QStringLiteral("needle"));
-        QCOMPARE(view->displayedChunks(), std::size_t(23)); // revealed up to the match
+        QTRY_COMPARE_WITH_TIMEOUT(view->textView()->textCursor().selectedText(),
+                                  QStringLiteral("needle"), 5000);
         QCOMPARE(view->textView()->textCursor().selectionStart(), qsizetype(text.size() - 50));
 
         QTest::keyClick(view->findField(), Qt::Key_Return, Qt::ShiftModifier);
         QCOMPARE(view->findStatus()->text(), QStringLiteral("1 of 2"));
+        QCOMPARE(view->textView()->textCursor().selectedText(), QStringLiteral("NEEDLE"));
         QTest::keyClick(view->findField(), Qt::Key_Return, Qt::ShiftModifier); // wraps
         QCOMPARE(view->findStatus()->text(), QStringLiteral("2 of 2"));
 
         view->findField()->setText(QStringLiteral("absent"));
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isSearching(), 5000);
         QCOMPARE(view->matchCount(), 0);
         QCOMPARE(view->findStatus()->text(), QStringLiteral("No matches"));
+        view->findField()->clear();
+        QCOMPARE(view->findStatus()->text(), QString());
         QTest::keyClick(view->findField(), Qt::Key_Escape);
         QVERIFY(!view->findField()->isVisible());
+    }
+
+    void findInTheTreeUnfoldsToTheMatch()
+    {
+        // c is on show but folded (depth 3): the text inside d is hidden until found.
+        auto view = std::make_unique<AsyncHighlightedXMLView>(
+            "<r><a><b><c><d>deep target</d></c></b><e>target too</e></a></r>");
+        view->resize(700, 500);
+        view->treeAction()->trigger();
+        view->show();
+        QSignalSpy loaded(view->treeView(), &XMLTreeView::loadFinished);
+        QVERIFY(loaded.wait(5000));
+        QVERIFY(view->findAction()->isEnabled());
+        const int rowsBefore = view->treeView()->model()->rowCount();
+
+        view->findAction()->trigger();
+        QVERIFY(view->findField()->isVisible());
+        QTest::keyClicks(view->findField(), QStringLiteral("TARGET"));
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isSearching(), 5000);
+        QCOMPARE(view->matchCount(), 2);
+        QCOMPARE(view->findStatus()->text(), QStringLiteral("1 of 2"));
+        const QModelIndex current = view->treeView()->rowsView()->currentIndex();
+        QCOMPARE(current.data(Qt::DisplayRole).toString(), QStringLiteral("deep target"));
+        QVERIFY(view->treeView()->model()->rowCount() > rowsBefore); // c and d unfolded
+
+        QTest::keyClick(view->findField(), Qt::Key_Return);
+        QCOMPARE(view->findStatus()->text(), QStringLiteral("2 of 2"));
+        QCOMPARE(view->treeView()->rowsView()->currentIndex().data(Qt::DisplayRole).toString(),
+                 QStringLiteral("target too"));
+
+        // Back to raw: the same search runs over the text.
+        view->rawAction()->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(view->isTextCached() && !view->isSearching(), 5000);
+        QCOMPARE(view->matchCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(view->textView()->textCursor().selectedText(),
+                                  QStringLiteral("target"), 5000);
+    }
+
+    void findTypedWhileTheTreeLoadsRunsWhenItIsThere()
+    {
+        auto view = std::make_unique<AsyncHighlightedXMLView>("<r><a>one</a><b>two</b></r>");
+        view->resize(700, 500);
+        view->treeAction()->trigger();
+        view->show();
+        QSignalSpy loaded(view->treeView(), &XMLTreeView::loadFinished);
+        view->findAction()->trigger();
+        view->findField()->setText(QStringLiteral("two"));
+        QVERIFY(loaded.count() > 0 || loaded.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(view->findStatus()->text(), QStringLiteral("1 of 1"), 5000);
+    }
+
+    void emptyTextDrawsItsCrossAndHasNoFind()
+    {
+        auto view = shownView(std::string());
+        const auto *title = view->findChild<QLabel *>(QStringLiteral("noContentTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("No XML content available"));
+        QVERIFY(view->findChild<QWidget *>(QStringLiteral("noContentSymbol")));
+        QVERIFY(!view->findAction()->isEnabled());
+    }
+
+    void splitLeadingCross_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cross");
+        QTest::addColumn<QString>("rest");
+        QTest::newRow("cross and blank") << QStringLiteral("\u274C No XML content available")
+                                         << true << QStringLiteral("No XML content available");
+        QTest::newRow("cross with variation selector")
+            << QStringLiteral("\u274C\uFE0F Kein XML") << true << QStringLiteral("Kein XML");
+        QTest::newRow("translation without cross")
+            << QStringLiteral("Kein XML-Inhalt") << false << QStringLiteral("Kein XML-Inhalt");
+        QTest::newRow("cross later in the text")
+            << QStringLiteral("No \u274C here") << false << QStringLiteral("No \u274C here");
+    }
+
+    void splitLeadingCross()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, cross);
+        QFETCH(QString, rest);
+        const auto [hasCross, shown] = vellora::xmlview::views::splitLeadingCross(text);
+        QCOMPARE(hasCross, cross);
+        QCOMPARE(shown, rest);
     }
 
     void findCountsLineBreaksAsTheTextViewDoes()
@@ -305,7 +416,8 @@ private slots:
         auto view = preparedView("<a>\r\n<b>x</b>\r\n<c>target</c>\r\n</a>");
         view->findAction()->trigger();
         QTest::keyClicks(view->findField(), QStringLiteral("target"));
-        QCOMPARE(view->textView()->textCursor().selectedText(), QStringLiteral("target"));
+        QTRY_COMPARE_WITH_TIMEOUT(view->textView()->textCursor().selectedText(),
+                                  QStringLiteral("target"), 5000);
     }
 };
 

@@ -124,28 +124,33 @@ struct ContentCase
 {
     const char *name;
     vx::XMLNode node;
-    bool expected;
+    bool expected;   // hasContent: an element closes with ">", not " />"
+    bool expandable; // the row has a disclosure control
 };
 
 const ContentCase contentCases[] = {
-    {"element_with_child", node(vx::XMLNodeType::element, "a", {}, {}, 1), true},
-    {"empty_element", node(vx::XMLNodeType::element, "a"), false},
-    {"element_with_attributes_only", node(vx::XMLNodeType::element, "a", {{"k", "v"}}), false},
-    {"text", node(vx::XMLNodeType::text, "text", {}, std::string("x")), true},
-    {"blank_text", node(vx::XMLNodeType::text, "text", {}, std::string(" \n ")), false},
-    {"comment", node(vx::XMLNodeType::comment, "comment", {}, std::string("c")), true},
-    {"blank_comment", node(vx::XMLNodeType::comment, "comment", {}, std::string("  ")), false},
-    {"processing_instruction", node(vx::XMLNodeType::processingInstruction, "p", {{"a", "1"}}),
+    {"element_with_child", node(vx::XMLNodeType::element, "a", {}, {}, 1), true, true},
+    {"empty_element", node(vx::XMLNodeType::element, "a"), false, false},
+    {"element_with_attributes_only", node(vx::XMLNodeType::element, "a", {{"k", "v"}}), false,
      false},
-    {"declaration", node(vx::XMLNodeType::declaration, "xml"), false},
+    // A text or a comment shows all it holds on its row: nothing to unfold.
+    {"text", node(vx::XMLNodeType::text, "text", {}, std::string("x")), true, false},
+    {"blank_text", node(vx::XMLNodeType::text, "text", {}, std::string(" \n ")), false, false},
+    {"comment", node(vx::XMLNodeType::comment, "comment", {}, std::string("c")), true, false},
+    {"blank_comment", node(vx::XMLNodeType::comment, "comment", {}, std::string("  ")), false,
+     false},
+    {"processing_instruction", node(vx::XMLNodeType::processingInstruction, "p", {{"a", "1"}}),
+     false, false},
+    {"declaration", node(vx::XMLNodeType::declaration, "xml"), false, false},
 };
 
 class HasContent : public testing::TestWithParam<ContentCase>
 {};
 
-TEST_P(HasContent, DecidesTheDisclosureControl)
+TEST_P(HasContent, DecidesTheClosingMarkAndTheDisclosureControl)
 {
     EXPECT_EQ(vx::hasContent(GetParam().node), GetParam().expected);
+    EXPECT_EQ(vx::isExpandable(GetParam().node), GetParam().expandable);
 }
 
 INSTANTIATE_TEST_SUITE_P(Nodes, HasContent, testing::ValuesIn(contentCases),

@@ -174,38 +174,12 @@ TEST(PrepareTextPiecesCounts, CharactersNotBytes)
     EXPECT_EQ(vx::prepareTextPieces(text).size(), 1u);
 }
 
-// Reaching the last shown piece each time: the display grows by five, capped at the count.
-std::vector<std::size_t> growth(std::size_t pieceCount)
+// The first pieces on show; the rest follow by themselves (the raw view's growth steps).
+TEST(ChunkedDisplay, ShowsTenPiecesFirst)
 {
-    std::vector<std::size_t> steps;
-    std::size_t displayed = vx::firstDisplayedPieces(0, pieceCount);
-    steps.push_back(displayed);
-    while (true) {
-        const std::size_t next =
-            vx::displayedPiecesAfterReaching(displayed - 1, displayed, pieceCount);
-        if (next == displayed) {
-            return steps;
-        }
-        displayed = next;
-        steps.push_back(displayed);
-    }
-}
-
-TEST(ChunkedDisplay, GrowsByFiveFromTen)
-{
-    EXPECT_EQ(growth(23), (std::vector<std::size_t>{10, 15, 20, 23}));
-    EXPECT_EQ(growth(11), (std::vector<std::size_t>{10, 11}));
-    EXPECT_EQ(growth(25), (std::vector<std::size_t>{10, 15, 20, 25}));
-}
-
-TEST(ChunkedDisplay, OnlyTheLastShownPieceGrowsIt)
-{
-    EXPECT_EQ(vx::displayedPiecesAfterReaching(8, 10, 23), 10u);  // not the last shown
-    EXPECT_EQ(vx::displayedPiecesAfterReaching(10, 10, 23), 10u); // not shown at all
-    EXPECT_EQ(vx::displayedPiecesAfterReaching(22, 23, 23), 23u); // all shown already
-    EXPECT_EQ(vx::displayedPiecesAfterReaching(0, 0, 23), 0u);    // nothing shown yet
-    EXPECT_EQ(vx::firstDisplayedPieces(15, 23), 15u);             // kept when already shown
+    EXPECT_EQ(vx::firstDisplayedPieces(0, 23), 10u);
     EXPECT_EQ(vx::firstDisplayedPieces(0, 3), 3u);
+    EXPECT_EQ(vx::firstDisplayedPieces(15, 23), 15u); // kept when already shown
 }
 
 } // namespace

@@ -108,10 +108,12 @@ const ToggleCase toggleCases[] = {
     {"fifty_children_now", withChildren(50), 3, vx::ToggleAction::toggleNow},
     {"fifty_one_children_deferred", withChildren(51), 3, vx::ToggleAction::deferExpansion},
     {"expanded_large_node_collapses_now", withChildren(51), 0, vx::ToggleAction::toggleNow},
-    {"text_of_100_now", "<r><a><b>" + std::string(100, 't') + "</b></a></r>", 3,
-     vx::ToggleAction::toggleNow},
-    {"text_of_101_deferred", "<r><a><b>" + std::string(101, 't') + "</b></a></r>", 3,
-     vx::ToggleAction::deferExpansion},
+    // A text shows all it holds on its row, short or long: it has nothing to unfold.
+    {"short_text_no_control", "<r><a><b>" + std::string(5, 't') + "</b></a></r>", 3,
+     vx::ToggleAction::none},
+    {"long_text_no_control", "<r><a><b>" + std::string(101, 't') + "</b></a></r>", 3,
+     vx::ToggleAction::none},
+    {"comment_no_control", "<r><a><b><!-- note --></b></a></r>", 3, vx::ToggleAction::none},
     {"empty_element_no_control", "<r><a/></r>", 1, vx::ToggleAction::none},
     {"instruction_no_control", "<r><?p a='1'?></r>", 1, vx::ToggleAction::none},
 };
@@ -119,7 +121,7 @@ const ToggleCase toggleCases[] = {
 class Toggle : public testing::TestWithParam<ToggleCase>
 {};
 
-TEST_P(Toggle, DecidesByChildrenAndTextLength)
+TEST_P(Toggle, DecidesByChildren)
 {
     const vx::XMLTreeRows rows(treeOf(GetParam().text));
     EXPECT_EQ(rows.toggleAction(GetParam().row), GetParam().expected);

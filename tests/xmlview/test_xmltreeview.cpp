@@ -97,23 +97,26 @@ private slots:
         QVERIFY(c.data(XMLTreeModel::ExpandedRole).toBool());
     }
 
-    void textTogglesOnlyItsChevronAndInstructionHasNoControl()
+    void textsCommentsAndInstructionsHaveNoControl()
     {
-        auto view = loadedView("<r>hello<?pi a=\"1\"?><e/></r>");
+        // A text or a comment shows all it holds on its row: a control there would do nothing.
+        const QString longText(150, QLatin1Char('t'));
+        auto view =
+            loadedView("<r>hello<!--note--><?pi a=\"1\"?>" + longText.toStdString() + "<e/></r>");
         XMLTreeModel &model = *view->model();
-        const int text = findRow(model, QStringLiteral("hello"));
-        const int pi = findRow(model, QStringLiteral("<?pi\n  a=\"1\"?>"));
-        QVERIFY(text > 0);
-        QVERIFY(pi > 0);
-        QVERIFY(model.index(text).data(XMLTreeModel::HasContentRole).toBool());
-        QVERIFY(model.index(text).data(XMLTreeModel::ExpandedRole).toBool()); // depth 1
         const int rows = model.rowCount();
-        view->toggleExpansion(text);
-        QVERIFY(!model.index(text).data(XMLTreeModel::ExpandedRole).toBool());
-        QCOMPARE(model.rowCount(), rows);
-        QVERIFY(!model.index(pi).data(XMLTreeModel::HasContentRole).toBool());
-        view->toggleExpansion(pi); // no control: nothing happens
-        QCOMPARE(model.rowCount(), rows);
+        for (const QString &shown : {QStringLiteral("hello"), QStringLiteral("<!-- note -->"),
+                                     QStringLiteral("<?pi\n  a=\"1\"?>"), longText}) {
+            const int row = findRow(model, shown);
+            QVERIFY2(row > 0, qPrintable(shown));
+            QVERIFY2(!model.index(row).data(XMLTreeModel::HasContentRole).toBool(),
+                     qPrintable(shown));
+            view->toggleExpansion(row); // nothing happens, nothing is pending
+            QVERIFY(!model.index(row).data(XMLTreeModel::ExpandingRole).toBool());
+            QCOMPARE(model.rowCount(), rows);
+        }
+        // The element around them has one.
+        QVERIFY(model.index(0).data(XMLTreeModel::HasContentRole).toBool());
     }
 
     void largeNodesExpandLater_data()
@@ -127,13 +130,6 @@ private slots:
             << QString::fromStdString(elementWithChildren(50, wrapper)) << false << 50;
         QTest::newRow("51 children behind a spinner")
             << QString::fromStdString(elementWithChildren(51, wrapper)) << true << 51;
-        // Here the toggled node is the text itself, at depth 3: only its chevron changes.
-        QTest::newRow("text of 100 characters at once")
-            << QStringLiteral("<r><a><b>%1</b></a></r>").arg(QString(100, QLatin1Char('t')))
-            << false << 0;
-        QTest::newRow("text of 101 characters behind a spinner")
-            << QStringLiteral("<r><a><b>%1</b></a></r>").arg(QString(101, QLatin1Char('t'))) << true
-            << 0;
     }
 
     void largeNodesExpandLater()

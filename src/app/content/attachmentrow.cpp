@@ -77,8 +77,23 @@ PreviewStyleAttachmentRow PreviewStyleAttachmentRow::of(const model::UBLAttachme
                                                         const QLocale &locale)
 {
     PreviewStyleAttachmentRow row;
-    row.name = attachment.filename ? QString::fromStdString(*attachment.filename)
-                                   : QStringLiteral("Untitled");
+    const QString description =
+        QString::fromStdString(attachment.documentDescription.value_or(std::string())).simplified();
+    if (attachment.filename) {
+        row.name = QString::fromStdString(*attachment.filename);
+    } else if (!description.isEmpty()) {
+        row.name = description;
+    } else if (attachment.externalReference && !attachment.externalReference->empty()) {
+        row.name = QString::fromStdString(*attachment.externalReference);
+    } else {
+        row.name = ui::localized(QT_TRANSLATE_NOOP("Localizable", "Untitled"));
+    }
+    if (description != row.name) {
+        row.description = description;
+    }
+    if (!attachment.embeddedData && attachment.externalReference) {
+        row.detail << ui::localized(QT_TRANSLATE_NOOP("Localizable", "Link"));
+    }
     if (attachment.mimeType) {
         row.detail << QString::fromStdString(mimeTypeLabel(*attachment.mimeType));
     }

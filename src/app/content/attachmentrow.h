@@ -30,9 +30,12 @@ QString byteCountText(std::int64_t bytes, const QLocale &locale = QLocale());
 // The texts of one sidebar row.
 struct PreviewStyleAttachmentRow
 {
-    QString name;       // the file name, or "Untitled" without one
+    // The file name; without one the description, else the external address, else "Untitled".
+    QString name;
     QStringList detail; // the detail line's texts in order: type label, "•", size; each may be
-                        // missing, and without type and size the line is empty
+                        // missing, and without type and size the line is empty. A reference
+                        // to a document held elsewhere says "Link".
+    QString description = {}; // a line under the detail; "" without one or when it is the name
 
     static PreviewStyleAttachmentRow of(const model::UBLAttachment &attachment,
                                         const QLocale &locale = QLocale());

@@ -6,7 +6,10 @@
 #include "parser/velloradocument.h"
 #include "ui/localization.h"
 
+#include <QMimeDatabase>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace vellora::app::content {
 
@@ -46,14 +49,68 @@ PreviewStyleAttachmentRow documentFileRow(const QString &fileName, std::int64_t 
              ui::localized(QT_TRANSLATE_NOOP("Localizable", "•")), byteCountText(size, locale)}};
 }
 
+QString embeddedFileMimeType(const parser::pdf::EmbeddedFile &file)
+{
+    if (file.mimeType) {
+        return QString::fromStdString(*file.mimeType);
+    }
+    const QMimeType guessed = QMimeDatabase().mimeTypeForFile(QString::fromStdString(file.name),
+                                                              QMimeDatabase::MatchExtension);
+    return guessed.isValid() && !guessed.isDefault() ? guessed.name() : QString();
+}
+
+PreviewStyleAttachmentRow embeddedFileRow(const parser::pdf::EmbeddedFile &file,
+                                          const QLocale &locale)
+{
+    PreviewStyleAttachmentRow row;
+    row.name = file.name.empty() ? ui::localized(QT_TRANSLATE_NOOP("Localizable", "Untitled"))
+                                 : QString::fromStdString(file.name);
+    if (const QString type = embeddedFileMimeType(file); !type.isEmpty()) {
+        row.detail << QString::fromStdString(mimeTypeLabel(type.toStdString()));
+    }
+    if (file.bytes) {
+        row.detail << ui::localized(QT_TRANSLATE_NOOP("Localizable", "•"))
+                   << byteCountText(static_cast<std::int64_t>(file.bytes->size()), locale);
+    }
+    const QString description =
+        QString::fromStdString(file.description.value_or(std::string())).simplified();
+    if (description != row.name) {
+        row.description = description;
+    }
+    return row;
+}
+
+std::optional<preview::ContainedFile> containedFile(const parser::VelloraDocument &document,
+                                                    std::size_t index)
+{
+    const std::optional<parser::DocumentContainer> &container = document.container();
+    if (!container || index >= container->files.size()) {
+        return std::nullopt;
+    }
+    const parser::pdf::EmbeddedFile &file = container->files[index];
+    std::optional<QByteArray> bytes;
+    if (file.bytes) {
+        bytes = QByteArray(file.bytes->data(), static_cast<qsizetype>(file.bytes->size()));
+    }
+    return preview::ContainedFile{
+        QString::fromStdString(file.name), embeddedFileMimeType(file),
+        QString::fromStdString(file.description.value_or(std::string())).simplified(),
+        std::move(bytes)};
+}
+
 std::vector<SidebarEntry> sidebarEntries(const parser::VelloraDocument &document,
                                          const QString &fileName)
 {
     std::vector<SidebarEntry> entries;
-    if (document.container()) {
+    if (const std::optional<parser::DocumentContainer> &container = document.container()) {
         entries.push_back(
             {SidebarItem::documentFile(),
-             documentFileRow(fileName, static_cast<std::int64_t>(document.fileContents().size()))});
+             documentFileRow(fileName, static_cast<std::int64_t>(document.fileContents().size())),
+             true});
+        for (std::size_t i = 0; i < container->files.size(); ++i) {
+            entries.push_back({SidebarItem::embeddedFile(i), embeddedFileRow(container->files[i]),
+                               container->files[i].bytes.has_value()});
+        }
     }
     if (const model::UBLDocumentInfo *info = document.ublInfo()) {
         std::vector<SidebarEntry> attachments = attachmentEntries(info->attachments);
@@ -68,7 +125,10 @@ InitialSelection initialSelection(const std::vector<SidebarEntry> &entries)
     if (entries.empty()) {
         return {std::nullopt, SidebarVisibility::detailOnly};
     }
-    return {entries.front().item, SidebarVisibility::all};
+    const auto withContent = std::find_if(
+        entries.begin(), entries.end(), [](const SidebarEntry &entry) { return entry.hasContent; });
+    return {(withContent == entries.end() ? entries.front() : *withContent).item,
+            SidebarVisibility::all};
 }
 
 const model::UBLAttachment *selectedAttachment(const std::optional<SidebarItem> &selection)
@@ -83,6 +143,18 @@ bool isDownloadEnabled(const std::optional<SidebarItem> &selection)
     }
     const model::UBLAttachment *attachment = selectedAttachment(selection);
     return attachment && attachment->embeddedData && !attachment->embeddedData->empty();
+}
+
+bool isDownloadEnabled(const std::optional<SidebarItem> &selection,
+                       const parser::VelloraDocument &document)
+{
+    if (const std::optional<std::size_t> index =
+            selection ? selection->embeddedFileIndex() : std::nullopt) {
+        const std::optional<parser::DocumentContainer> &container = document.container();
+        return container && *index < container->files.size() && container->files[*index].bytes &&
+               !container->files[*index].bytes->empty();
+    }
+    return isDownloadEnabled(selection);
 }
 
 PlaceholderVariant placeholderVariant(const std::vector<SidebarEntry> &entries)
@@ -120,6 +192,14 @@ QString shortened(const QString &text, qsizetype longest)
 
 std::optional<DamageNotice> damageNotice(const parser::VelloraDocument &document)
 {
+    if (const std::optional<parser::DocumentContainer> &container = document.container();
+        container && container->damage) {
+        return DamageNotice{
+            ui::localized(QT_TRANSLATE_NOOP(
+                "Localizable", "This PDF is damaged. Only the part that could be read is shown.")),
+            ui::localized(QT_TRANSLATE_NOOP("Localizable", "First error: %1"))
+                .arg(shortened(QString::fromStdString(*container->damage), 300))};
+    }
     if (!document.damage()) {
         return std::nullopt;
     }
@@ -155,6 +235,15 @@ std::optional<ContainerNotice> containerNotice(const parser::VelloraDocument &do
     const std::optional<parser::DocumentContainer> &container = document.container();
     if (!container || document.ublInfo()) {
         return std::nullopt;
+    }
+    if (!container->embeddedName && container->damage) {
+        // Not "none embedded": it may be in the part that could not be read.
+        return ContainerNotice{
+            ui::localized(QT_TRANSLATE_NOOP(
+                "Localizable",
+                "No e-invoice XML found in the part of this PDF that could be read")),
+            ui::localized(QT_TRANSLATE_NOOP(
+                "Localizable", "The PDF is shown as far as it can be; it gives no invoice data."))};
     }
     if (!container->embeddedName) {
         return ContainerNotice{

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/content/sidebaritem.h"
+#include "app/preview/previewstate.h"
 
 #include <QLocale>
 #include <QString>
@@ -17,6 +18,10 @@ struct UBLDocumentInfo;
 
 namespace vellora::parser {
 class VelloraDocument;
+}
+
+namespace vellora::parser::pdf {
+struct EmbeddedFile;
 }
 
 namespace vellora::app::content {
@@ -55,13 +60,28 @@ struct InitialSelection
 PreviewStyleAttachmentRow documentFileRow(const QString &fileName, std::int64_t size,
                                           const QLocale &locale = QLocale());
 
+// The row of a file the PDF embeds: its name ("Untitled" without one), its type label, "•" and
+// its size when it could be read, and its description.
+PreviewStyleAttachmentRow embeddedFileRow(const parser::pdf::EmbeddedFile &file,
+                                          const QLocale &locale = QLocale());
+
+// The type of a file the PDF embeds: the one the PDF gives it, else the one its name's
+// extension suggests; "" when neither says.
+QString embeddedFileMimeType(const parser::pdf::EmbeddedFile &file);
+
+// File `index` the PDF of `document` embeds, for the preview and for saving; its bytes are
+// copied. nullopt when there is no such file.
+std::optional<preview::ContainedFile> containedFile(const parser::VelloraDocument &document,
+                                                    std::size_t index);
+
 // The sidebar's rows: for a PDF the PDF itself first (named `fileName`, the name of the file
-// opened), then the model's attachments in document order; none without a model.
+// opened) and every file it embeds; then the model's attachments in document order.
 std::vector<SidebarEntry> sidebarEntries(const parser::VelloraDocument &document,
                                          const QString &fileName);
 
-// When the split layout first comes on screen: the first entry (the PDF, else the first
-// attachment) is selected; without entries nothing is, and the sidebar column is hidden.
+// When the split layout first comes on screen: the first entry with content is selected (the
+// PDF, else the first attachment that carries its file), else the first entry; without
+// entries nothing is, and the sidebar column is hidden.
 InitialSelection initialSelection(const std::vector<SidebarEntry> &entries);
 
 // The attachment a selection shows in the detail area; nullptr for no selection and for
@@ -71,6 +91,9 @@ const model::UBLAttachment *selectedAttachment(const std::optional<SidebarItem> 
 // Download is offered for the opened PDF, and for a selected attachment that carries
 // embedded content.
 bool isDownloadEnabled(const std::optional<SidebarItem> &selection);
+// The same, and for a file the PDF embeds when its bytes could be read.
+bool isDownloadEnabled(const std::optional<SidebarItem> &selection,
+                       const parser::VelloraDocument &document);
 
 // What the detail area shows while no attachment is selected.
 enum class PlaceholderVariant
@@ -91,8 +114,9 @@ struct DetailPlaceholder
 PlaceholderVariant placeholderVariant(const std::vector<SidebarEntry> &entries);
 DetailPlaceholder detailPlaceholder(PlaceholderVariant variant);
 
-// The bar above the content of a damaged file (one that is not well-formed XML): what is
-// shown may be incomplete, so the window says so, in either layout, with the first error.
+// The bar above the content of a damaged file (XML that is not well-formed, or a PDF whose
+// structure is broken): what is shown may be incomplete, so the window says so, in either
+// layout, with the first error. A damaged PDF is reported before damage in its XML.
 struct DamageNotice
 {
     QString title;  // that the file is damaged and only what could be read is shown

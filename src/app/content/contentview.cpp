@@ -173,15 +173,16 @@ ContentView::ContentView(const parser::VelloraDocument &document, QWidget *paren
     m_outerLayout = new QVBoxLayout(this);
     m_outerLayout->setContentsMargins(0, 0, 0, 0);
     m_outerLayout->setSpacing(0);
-    if (const std::optional<ContainerNotice> notice = containerNotice(document)) {
-        m_containerBar = new NoticeBar(QStringLiteral("container"), notice->title,
-                                       QStringLiteral("containerDetail"), notice->detail, this);
-        m_outerLayout->addWidget(m_containerBar);
-    }
+    // The damage first: it is the cause when the PDF gives no invoice.
     if (const std::optional<DamageNotice> notice = damageNotice(document)) {
         m_damageBar = new NoticeBar(QStringLiteral("damage"), notice->title,
                                     QStringLiteral("damageReason"), notice->reason, this);
         m_outerLayout->addWidget(m_damageBar);
+    }
+    if (const std::optional<ContainerNotice> notice = containerNotice(document)) {
+        m_containerBar = new NoticeBar(QStringLiteral("container"), notice->title,
+                                       QStringLiteral("containerDetail"), notice->detail, this);
+        m_outerLayout->addWidget(m_containerBar);
     }
 
     if (m_layout == ContentLayout::source) {
@@ -455,12 +456,22 @@ void ContentView::setSidebarVisibility(SidebarVisibility visibility)
 
 void ContentView::showDetail()
 {
-    m_download->setEnabled(isDownloadEnabled(m_selection));
+    m_download->setEnabled(isDownloadEnabled(m_selection, m_document));
 
     // A new view for every change of selection, so that each attachment starts afresh.
     delete m_detailContent;
+    const std::optional<std::size_t> embedded =
+        m_selection ? m_selection->embeddedFileIndex() : std::nullopt;
+    std::optional<preview::ContainedFile> contained =
+        embedded ? containedFile(m_document, *embedded) : std::nullopt;
     if (m_selection && m_selection->isDocumentFile()) {
         m_detailContent = new preview::AttachmentPreviewView(documentFile(), m_detail);
+        m_detailContent->setProperty("sidebarItemId", QString::fromStdString(m_selection->id()));
+    } else if (contained) {
+        auto *preview = new preview::AttachmentPreviewView(std::move(*contained), m_detail);
+        connect(preview, &preview::AttachmentPreviewView::saveRequested, this,
+                &ContentView::saveSelectedAttachment);
+        m_detailContent = preview;
         m_detailContent->setProperty("sidebarItemId", QString::fromStdString(m_selection->id()));
     } else if (const model::UBLAttachment *attachment = selectedAttachment(m_selection)) {
         m_detailContent = createAttachmentDetail(*attachment);
@@ -530,7 +541,10 @@ void ContentView::setXmlSourceShown(bool shown)
 
 QWidget *ContentView::createAttachmentDetail(const model::UBLAttachment &attachment)
 {
-    return new preview::AttachmentPreviewView(attachment, m_detail);
+    auto *preview = new preview::AttachmentPreviewView(attachment, m_detail);
+    connect(preview, &preview::AttachmentPreviewView::saveRequested, this,
+            &ContentView::saveSelectedAttachment);
+    return preview;
 }
 
 preview::PdfFile ContentView::documentFile() const
@@ -566,8 +580,15 @@ void ContentView::saveSelectedAttachment()
 {
     const preview::SaveInteraction interaction =
         m_saveInteraction ? *m_saveInteraction : preview::SaveInteraction::interactive(this);
+    const std::optional<std::size_t> embedded =
+        m_selection ? m_selection->embeddedFileIndex() : std::nullopt;
     if (m_selection && m_selection->isDocumentFile()) {
         preview::saveFile(documentFile(), interaction);
+    } else if (embedded) {
+        if (const std::optional<preview::ContainedFile> file =
+                containedFile(m_document, *embedded)) {
+            preview::saveFile(*file, interaction);
+        }
     } else if (const model::UBLAttachment *attachment = selectedAttachment(m_selection)) {
         preview::saveAttachment(*attachment, interaction);
     }

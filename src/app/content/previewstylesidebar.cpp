@@ -50,12 +50,18 @@ QVariant AttachmentListModel::data(const QModelIndex &index, int role) const
     const PreviewStyleAttachmentRow &texts = m_entries.at(index.row()).row;
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return texts.name;
+    case Qt::ToolTipRole:
+        return texts.description.isEmpty() ? texts.name
+                                           : texts.name + QLatin1Char('\n') + texts.description;
     case Qt::AccessibleDescriptionRole:
-        return texts.detail.join(QLatin1Char(' '));
+        return texts.description.isEmpty()
+                   ? texts.detail.join(QLatin1Char(' '))
+                   : texts.detail.join(QLatin1Char(' ')) + QStringLiteral(", ") + texts.description;
     case DetailRole:
         return texts.detail;
+    case DescriptionRole:
+        return texts.description;
     case ItemIdRole:
         return QString::fromStdString(m_entries.at(index.row()).item.id());
     default:
@@ -156,13 +162,27 @@ void AttachmentRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
                           Qt::AlignLeft | Qt::AlignVCenter, shown);
         x += width + detailSpacing;
     }
+
+    // The description, limited to one line.
+    const QString description = index.data(AttachmentListModel::DescriptionRole).toString();
+    if (!description.isEmpty()) {
+        painter->drawText(QRect(content.left(), y + captionMetrics.height() + lineSpacing,
+                                content.width(), captionMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          captionMetrics.elidedText(description, Qt::ElideRight, content.width()));
+    }
     painter->restore();
 }
 
-QSize AttachmentRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize AttachmentRowDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                      const QModelIndex &index) const
 {
-    const int height = 2 * highlightMarginY + 2 * rowInset + QFontMetrics(nameFont()).height() +
-                       lineSpacing + QFontMetrics(ui::theme::caption()).height();
+    const int caption = QFontMetrics(ui::theme::caption()).height();
+    int height = 2 * highlightMarginY + 2 * rowInset + QFontMetrics(nameFont()).height() +
+                 lineSpacing + caption;
+    if (!index.data(AttachmentListModel::DescriptionRole).toString().isEmpty()) {
+        height += lineSpacing + caption;
+    }
     return {option.rect.width(), height};
 }
 
@@ -213,7 +233,7 @@ PreviewStyleSidebar::PreviewStyleSidebar(std::vector<SidebarEntry> entries, QWid
     m_list->setItemDelegate(new AttachmentRowDelegate(m_list));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setUniformItemSizes(true);
+    m_list->setUniformItemSizes(false); // a row with a description is a line taller
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setMouseTracking(true);

@@ -30,6 +30,7 @@ public:
     {
         DetailRole = Qt::UserRole + 1, // QStringList: the detail line's texts
         ItemIdRole,                    // QString: the row's SidebarItem id
+        DescriptionRole,               // QString: the description line, "" for none
     };
 
     explicit AttachmentListModel(std::vector<SidebarEntry> entries, QObject *parent = nullptr);
@@ -52,7 +53,8 @@ private:
 };
 
 // Paints a row: the name on one line, under it the type label, bullet and size in the
-// secondary colour; the selection as a rounded highlight.
+// secondary colour, and the description, if any, on a third line; the selection as a rounded
+// highlight.
 class AttachmentRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -10,6 +10,9 @@ std::string SidebarItem::id() const
     if (const model::UBLAttachment *attachment = attachmentValue()) {
         return "attachment-" + attachment->id.toString();
     }
+    if (const std::optional<std::size_t> index = embeddedFileIndex()) {
+        return "embeddedFile-" + std::to_string(*index);
+    }
     return isDocumentFile() ? "documentFile" : "rawXML";
 }
 
@@ -18,8 +21,9 @@ std::vector<SidebarEntry> attachmentEntries(const std::vector<model::UBLAttachme
     std::vector<SidebarEntry> entries;
     entries.reserve(attachments.size());
     for (const model::UBLAttachment &attachment : attachments) {
-        entries.push_back(
-            {SidebarItem::attachment(attachment), PreviewStyleAttachmentRow::of(attachment)});
+        entries.push_back({SidebarItem::attachment(attachment),
+                           PreviewStyleAttachmentRow::of(attachment),
+                           attachment.embeddedData && !attachment.embeddedData->empty()});
     }
     return entries;
 }
@@ -33,6 +37,9 @@ std::size_t std::hash<vellora::app::content::SidebarItem>::operator()(
     if (const vellora::model::UBLAttachment *attachment = item.attachmentValue()) {
         vellora::model::hashCombine(seed, 0);
         vellora::model::hashCombine(seed, *attachment);
+    } else if (const std::optional<std::size_t> index = item.embeddedFileIndex()) {
+        vellora::model::hashCombine(seed, 3);
+        vellora::model::hashCombine(seed, *index);
     } else {
         vellora::model::hashCombine(seed, item.isDocumentFile() ? 2 : 1);
     }

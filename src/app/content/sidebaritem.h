@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -14,7 +15,8 @@
 namespace vellora::app::content {
 
 // One entry the sidebar can select: an attachment of the document, the opened file itself (a
-// Factur-X or ZUGFeRD PDF, which carries the invoice), or its XML source. No row of the
+// Factur-X or ZUGFeRD PDF, which carries the invoice), a file that PDF embeds, or its XML
+// source. No row of the
 // sidebar produces the XML source item; with it selected the detail area behaves as with no
 // selection. It stays a selection value all the same, with its fixed identity "rawXML" and
 // hash: the selection is set from outside the sidebar too (ContentView's public setter), and
@@ -32,12 +34,20 @@ public:
         bool operator==(const DocumentFile &) const = default;
     };
 
+    // A file the opened PDF embeds: its position in the document's list of them.
+    struct EmbeddedFile
+    {
+        std::size_t index = 0;
+        bool operator==(const EmbeddedFile &) const = default;
+    };
+
     static SidebarItem attachment(model::UBLAttachment attachment)
     {
         return SidebarItem(std::move(attachment));
     }
     static SidebarItem rawXML() { return SidebarItem(RawXML{}); }
     static SidebarItem documentFile() { return SidebarItem(DocumentFile{}); }
+    static SidebarItem embeddedFile(std::size_t index) { return SidebarItem(EmbeddedFile{index}); }
 
     // The attachment of an attachment item, nullptr for the other kinds.
     const model::UBLAttachment *attachmentValue() const
@@ -46,22 +56,29 @@ public:
     }
     bool isRawXML() const { return std::holds_alternative<RawXML>(m_value); }
     bool isDocumentFile() const { return std::holds_alternative<DocumentFile>(m_value); }
+    // The position of an embedded file item, nullopt for the other kinds.
+    std::optional<std::size_t> embeddedFileIndex() const
+    {
+        const auto *file = std::get_if<EmbeddedFile>(&m_value);
+        return file ? std::optional(file->index) : std::nullopt;
+    }
 
-    // "attachment-" and the attachment's id in canonical upper-case form, "documentFile", or
-    // "rawXML".
+    // "attachment-" and the attachment's id in canonical upper-case form, "documentFile",
+    // "embeddedFile-" and the file's position, or "rawXML".
     std::string id() const;
 
     // Attachments compare by the attachment rule (id, documentID, filename, mimeType,
     // embeddedData); two XML source items are equal, and so are two document file items;
-    // items of different kinds never are.
+    // embedded file items are equal by position; items of different kinds never are.
     friend bool operator==(const SidebarItem &, const SidebarItem &) = default;
 
 private:
-    explicit SidebarItem(std::variant<model::UBLAttachment, RawXML, DocumentFile> value)
+    explicit SidebarItem(
+        std::variant<model::UBLAttachment, RawXML, DocumentFile, EmbeddedFile> value)
         : m_value(std::move(value))
     {}
 
-    std::variant<model::UBLAttachment, RawXML, DocumentFile> m_value;
+    std::variant<model::UBLAttachment, RawXML, DocumentFile, EmbeddedFile> m_value;
 };
 
 // One row of the sidebar: the item it selects and the texts it shows.
@@ -69,6 +86,9 @@ struct SidebarEntry
 {
     SidebarItem item;
     PreviewStyleAttachmentRow row;
+    // Whether the row has bytes to show and save; a reference to a document held elsewhere
+    // has not, and is never selected first.
+    bool hasContent = true;
 
     bool operator==(const SidebarEntry &) const = default;
 };
@@ -78,7 +98,8 @@ std::vector<SidebarEntry> attachmentEntries(const std::vector<model::UBLAttachme
 
 } // namespace vellora::app::content
 
-// The kind first (0 attachment, 1 XML source, 2 document file), then the attachment's own hash.
+// The kind first (0 attachment, 1 XML source, 2 document file, 3 embedded file), then the
+// attachment's own hash or the file's position.
 template <>
 struct std::hash<vellora::app::content::SidebarItem>
 {

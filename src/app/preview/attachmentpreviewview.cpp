@@ -7,12 +7,16 @@
 #include "pdfpreviewview.h"
 #include "ui/localization.h"
 #include "ui/symbols.h"
+#include "ui/theme.h"
 
 #include <QAction>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolBar>
@@ -75,21 +79,96 @@ private:
 AttachmentPreviewView::AttachmentPreviewView(model::UBLAttachment attachment, QWidget *parent)
     : QWidget(parent), m_source(std::move(attachment))
 {
-    setObjectName(QStringLiteral("attachmentPreview"));
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    showState();
+    setUp();
 }
 
 AttachmentPreviewView::AttachmentPreviewView(PdfFile file, QWidget *parent)
     : QWidget(parent), m_source(std::move(file))
 {
+    setUp();
+}
+
+AttachmentPreviewView::AttachmentPreviewView(ContainedFile file, QWidget *parent)
+    : QWidget(parent), m_source(std::move(file))
+{
+    setUp();
+}
+
+void AttachmentPreviewView::setUp()
+{
     setObjectName(QStringLiteral("attachmentPreview"));
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    if (const QString text = description(); !text.isEmpty()) {
+        // Above whatever is shown, in every state: the description says what the file is for.
+        auto *line = new QLabel(text, this);
+        line->setObjectName(QStringLiteral("previewDescription"));
+        line->setTextFormat(Qt::PlainText);
+        line->setWordWrap(true);
+        line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        line->setFont(ui::theme::subheadline());
+        line->setContentsMargins(12, 8, 12, 8);
+        line->setAutoFillBackground(true);
+        line->setBackgroundRole(QPalette::Window);
+        m_layout->addWidget(line);
+    }
     showState();
+}
+
+QString AttachmentPreviewView::description() const
+{
+    QString text;
+    if (const model::UBLAttachment *shown = attachment()) {
+        text = QString::fromStdString(shown->documentDescription.value_or(std::string()));
+    } else if (const ContainedFile *file = containedFile()) {
+        text = file->description;
+    }
+    // One paragraph, of a length a line above the preview can hold: the text comes from the
+    // file, which may make it as long as it likes.
+    text = text.simplified();
+    constexpr qsizetype longest = 1000;
+    if (text.size() > longest) {
+        text = text.left(text.at(longest - 2).isHighSurrogate() ? longest - 2 : longest - 1) +
+               QChar(0x2026);
+    }
+    return text;
+}
+
+bool AttachmentPreviewView::canSave() const
+{
+    if (const model::UBLAttachment *shown = attachment()) {
+        return shown->embeddedData && !shown->embeddedData->empty();
+    }
+    if (const ContainedFile *file = containedFile()) {
+        return file->bytes && !file->bytes->isEmpty();
+    }
+    return !pdfFile()->bytes.isEmpty();
+}
+
+QString AttachmentPreviewView::typeDescription() const
+{
+    QString mimeType;
+    QString name;
+    if (const model::UBLAttachment *shown = attachment()) {
+        mimeType = shown->mimeType ? QString::fromStdString(*shown->mimeType) : QString();
+        name = shown->filename ? QString::fromStdString(*shown->filename) : QString();
+    } else if (const ContainedFile *file = containedFile()) {
+        mimeType = file->mimeType;
+        name = file->name;
+    }
+    // The system's own name for the type ("CSV document", "Excel spreadsheet"), in the
+    // user's language; else the type as written; else what the name suggests.
+    const QMimeDatabase types;
+    QMimeType type = types.mimeTypeForName(mimeType.section(QLatin1Char(';'), 0, 0).trimmed());
+    if (!type.isValid() && !name.isEmpty()) {
+        type = types.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+    }
+    if (type.isValid() && !type.isDefault()) {
+        return type.comment();
+    }
+    return mimeType.isEmpty() ? localized(QT_TRANSLATE_NOOP("Localizable", "File of unknown type"))
+                              : mimeType;
 }
 
 void AttachmentPreviewView::showEvent(QShowEvent *event)
@@ -159,13 +238,71 @@ void AttachmentPreviewView::showState()
         }
         break;
     }
-    case PreviewKind::unsupported:
-        m_content = new NoteView(
+    case PreviewKind::text: {
+        auto *text = new QPlainTextEdit(this);
+        text->setObjectName(QStringLiteral("previewText"));
+        text->setReadOnly(true);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        text->setFont(ui::theme::monospaced());
+        text->setFrameShape(QFrame::NoFrame);
+        text->setUndoRedoEnabled(false);
+        text->setLineWrapMode(QPlainTextEdit::NoWrap);
+        text->setAcceptDrops(false); // files dropped here open as documents
+        text->setPlainText(*m_state.textData);
+        if (m_state.textCut) {
+            auto *column = new QWidget(this);
+            auto *layout = new QVBoxLayout(column);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+            auto *cut =
+                new QLabel(localized(QT_TRANSLATE_NOOP(
+                               "Localizable",
+                               "Only the start of this file is shown. Save it to see all of it.")),
+                           column);
+            cut->setObjectName(QStringLiteral("previewTextCut"));
+            cut->setContentsMargins(12, 6, 12, 6);
+            cut->setForegroundRole(QPalette::PlaceholderText);
+            text->setParent(column);
+            layout->addWidget(cut);
+            layout->addWidget(text, 1);
+            m_content = column;
+        } else {
+            m_content = text;
+        }
+        break;
+    }
+    case PreviewKind::external: {
+        // The address only: nothing is fetched, so a document never calls home by itself.
+        auto *note = new NoteView(
+            QStringLiteral("link"),
+            localized(QT_TRANSLATE_NOOP("Localizable", "External document")),
+            localized(QT_TRANSLATE_NOOP(
+                "Localizable",
+                "This document is not inside the invoice. It is kept at the address below, "
+                "which Vellora does not open.")),
+            this);
+        note->setDetail(*m_state.externalUri);
+        m_content = note;
+        m_content->setObjectName(QStringLiteral("previewExternal"));
+        break;
+    }
+    case PreviewKind::unsupported: {
+        auto *note = new NoteView(
             QStringLiteral("doc"),
             localized(QT_TRANSLATE_NOOP("Localizable", "Preview Not Available")),
             localized(QT_TRANSLATE_NOOP("Localizable", "error.unsupported_format")), this);
+        note->setDetail(typeDescription());
+        if (canSave()) {
+            QPushButton *save = note->addButton(
+                symbolIcon(QStringLiteral("arrow.down.circle")),
+                localized(QT_TRANSLATE_NOOP("Localizable", "attachments.download")));
+            save->setObjectName(QStringLiteral("previewSaveButton"));
+            connect(save, &QPushButton::clicked, this, &AttachmentPreviewView::saveRequested);
+        }
+        m_content = note;
         m_content->setObjectName(QStringLiteral("previewUnsupported"));
         break;
+    }
     }
     if (m_openExternally) {
         m_openExternally->setObjectName(QStringLiteral("openExternallyAction"));
@@ -194,6 +331,9 @@ void AttachmentPreviewView::openExternally()
     if (const PdfFile *file = pdfFile()) {
         fileName = file->name;
         mimeType = QStringLiteral("application/pdf");
+    } else if (const ContainedFile *contained = containedFile()) {
+        fileName = contained->name;
+        mimeType = contained->mimeType;
     } else if (const model::UBLAttachment *shown = attachment(); shown && shown->mimeType) {
         fileName = shown->filename ? QString::fromStdString(*shown->filename) : QString();
         mimeType = QString::fromStdString(*shown->mimeType);

@@ -29,13 +29,22 @@ public:
     explicit AttachmentPreviewView(model::UBLAttachment attachment, QWidget *parent = nullptr);
     // A PDF file, shown exactly as an embedded PDF attachment is, from its bytes as they are.
     explicit AttachmentPreviewView(PdfFile file, QWidget *parent = nullptr);
+    // A file the PDF embeds, shown by its type as an attachment is.
+    explicit AttachmentPreviewView(ContainedFile file, QWidget *parent = nullptr);
 
-    // What is shown: the attachment, or the PDF file; nullptr for the other kind.
+    // What is shown: the attachment, the PDF file or the embedded file; nullptr for the others.
     const model::UBLAttachment *attachment() const
     {
         return std::get_if<model::UBLAttachment>(&m_source);
     }
     const PdfFile *pdfFile() const { return std::get_if<PdfFile>(&m_source); }
+    const ContainedFile *containedFile() const { return std::get_if<ContainedFile>(&m_source); }
+
+    // The description the invoice or the PDF gives of what is shown, as a line above it; "" for
+    // none.
+    QString description() const;
+    // Whether there are bytes to save: the note of a file that cannot be shown then offers Save.
+    bool canSave() const;
     const PreviewState &state() const { return m_state; }
     PreviewKind kind() const { return previewKind(m_state); }
 
@@ -53,6 +62,8 @@ public:
 signals:
     // The view has left the loading state.
     void loaded();
+    // The note's Save button was pressed: the window saves what is shown.
+    void saveRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -62,7 +73,10 @@ private:
     void showState();
     void openExternally();
 
-    const std::variant<model::UBLAttachment, PdfFile> m_source;
+    void setUp();
+    QString typeDescription() const;
+
+    const std::variant<model::UBLAttachment, PdfFile, ContainedFile> m_source;
     PreviewState m_state;
     quint64 m_generation = 0; // a load that a later one replaced leaves the state alone
     QVBoxLayout *m_layout = nullptr;

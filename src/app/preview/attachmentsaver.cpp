@@ -126,6 +126,12 @@ SavePanel savePanel(const PdfFile &file)
     return savePanelFor(file.name.isEmpty() ? QStringLiteral("document") : file.name, pdfMimeType);
 }
 
+SavePanel savePanel(const ContainedFile &file)
+{
+    return savePanelFor(file.name.isEmpty() ? QStringLiteral("attachment") : file.name,
+                        file.mimeType.isEmpty() ? std::nullopt : std::optional(file.mimeType));
+}
+
 std::optional<QString> writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
@@ -230,6 +236,13 @@ SaveResult saveAttachment(const model::UBLAttachment &attachment,
 }
 
 SaveResult saveFile(const PdfFile &file, const SaveInteraction &interaction)
+{
+    return saveBytes(
+        file.name.isEmpty() ? QStringLiteral("Unknown") : file.name, file.bytes,
+        [&file] { return savePanel(file); }, interaction);
+}
+
+SaveResult saveFile(const ContainedFile &file, const SaveInteraction &interaction)
 {
     return saveBytes(
         file.name.isEmpty() ? QStringLiteral("Unknown") : file.name, file.bytes,

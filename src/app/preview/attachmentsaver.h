@@ -17,6 +17,7 @@ struct UBLAttachment;
 
 namespace vellora::app::preview {
 
+struct ContainedFile;
 struct PdfFile;
 
 // What the save dialog asks: its title, its message, the name it proposes, the file types it
@@ -47,6 +48,8 @@ SavePanel savePanel(const model::UBLAttachment &attachment);
 // The dialog for a PDF file: its cleaned name ("document.pdf" without one, ".pdf" added to a
 // name without extension), the PDF type, the Downloads folder.
 SavePanel savePanel(const PdfFile &file);
+// The dialog for a file the PDF embeds: as for an attachment, by its name and type.
+SavePanel savePanel(const ContainedFile &file);
 
 enum class SaveOutcome
 {
@@ -90,6 +93,8 @@ SaveResult saveAttachment(const model::UBLAttachment &attachment,
 
 // The same dialogue for a PDF file, whose bytes are written exactly as they are.
 SaveResult saveFile(const PdfFile &file, const SaveInteraction &interaction);
+// The same dialogue for a file the PDF embeds, written exactly as it was embedded.
+SaveResult saveFile(const ContainedFile &file, const SaveInteraction &interaction);
 
 // Writes `bytes` to `path` through a QSaveFile: an existing file is replaced only by a
 // complete new one. The error description on failure, nullopt on success.

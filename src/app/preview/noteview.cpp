@@ -6,6 +6,7 @@
 #include "ui/theme.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -19,7 +20,7 @@ NoteView::NoteView(const QString &symbol, const QString &title, const QString &m
                    QWidget *parent, SymbolColors colors)
     : QWidget(parent), m_symbol(symbol)
 {
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = m_layout = new QVBoxLayout(this);
     layout->setSpacing(16);
     // The platform's standard inset at the sides keeps the lines off the edges.
     const int inset = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
@@ -55,7 +56,36 @@ NoteView::NoteView(const QString &symbol, const QString &title, const QString &m
     m_message->setTextFormat(Qt::PlainText);
     layout->addWidget(m_message);
 
+    m_detail = new QLabel(this);
+    m_detail->setObjectName(QStringLiteral("noteDetail"));
+    m_detail->setFont(theme::body());
+    m_detail->setAlignment(Qt::AlignCenter);
+    m_detail->setWordWrap(true);
+    m_detail->setTextFormat(Qt::PlainText);
+    m_detail->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_detail->hide();
+    layout->addWidget(m_detail);
+
     layout->addStretch(1);
+}
+
+void NoteView::setDetail(const QString &detail)
+{
+    m_detail->setText(detail);
+    m_detail->setVisible(!detail.isEmpty());
+}
+
+QString NoteView::detail() const
+{
+    return m_detail->text();
+}
+
+QPushButton *NoteView::addButton(const QIcon &icon, const QString &text)
+{
+    auto *button = new QPushButton(icon, text, this);
+    // Under the texts, before the closing stretch.
+    m_layout->insertWidget(m_layout->count() - 1, button, 0, Qt::AlignHCenter);
+    return button;
 }
 
 QString NoteView::symbol() const

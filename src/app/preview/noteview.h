@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+class QIcon;
 class QLabel;
+class QPushButton;
+class QVBoxLayout;
 
 namespace vellora::app::preview {
 
@@ -29,10 +32,18 @@ public:
     QString title() const;
     QString message() const;
 
+    // A selectable line under the message (an address, a file type); "" removes it.
+    void setDetail(const QString &detail);
+    QString detail() const;
+    // A button under the texts; the note owns it.
+    QPushButton *addButton(const QIcon &icon, const QString &text);
+
 private:
     QString m_symbol;
+    QVBoxLayout *m_layout = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_message = nullptr;
+    QLabel *m_detail = nullptr;
 };
 
 } // namespace vellora::app::preview

@@ -56,13 +56,22 @@ bool isPdf(std::string_view bytes)
     return bytes.starts_with("%PDF-");
 }
 
-std::optional<EmbeddedInvoice> findEmbeddedInvoice(std::string_view pdf)
+PdfContents readPdf(std::string_view pdf)
 {
-    const std::unique_ptr<detail::EmbeddedFiles> files = detail::EmbeddedFiles::open(pdf);
-    if (!files) {
-        return std::nullopt; // a PDF qpdf cannot open holds no invoice we could read
+    const std::unique_ptr<detail::EmbeddedFiles> embedded = detail::EmbeddedFiles::open(pdf);
+    const std::vector<std::string> &names = embedded->names();
+
+    PdfContents contents;
+    contents.damage = embedded->damage();
+    std::size_t budget = maxEmbeddedFilesTotal;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EmbeddedFile file{names[i], embedded->mimeType(i), embedded->description(i),
+                          embedded->decode(i, std::min(maxEmbeddedFileSize, budget))};
+        if (file.bytes) {
+            budget -= file.bytes->size();
+        }
+        contents.files.push_back(std::move(file));
     }
-    const std::vector<std::string> &names = files->names();
 
     // The known names first, in their own order; then every other file named *.xml, in
     // key order, when its root is an invoice.
@@ -80,17 +89,24 @@ std::optional<EmbeddedInvoice> findEmbeddedInvoice(std::string_view pdf)
             order.push_back(i);
         }
     }
-
     for (std::size_t position = 0; position < order.size(); ++position) {
-        std::optional<std::string> bytes = files->decode(order[position], maxEmbeddedFileSize);
-        if (!bytes) {
-            continue;
-        }
-        if (position < namedCount || hasInvoiceRoot(*bytes)) {
-            return EmbeddedInvoice{names[order[position]], std::move(*bytes)};
+        const std::optional<std::string> &bytes = contents.files[order[position]].bytes;
+        if (bytes && (position < namedCount || hasInvoiceRoot(*bytes))) {
+            contents.invoice = order[position];
+            break;
         }
     }
-    return std::nullopt;
+    return contents;
+}
+
+std::optional<EmbeddedInvoice> findEmbeddedInvoice(std::string_view pdf)
+{
+    PdfContents contents = readPdf(pdf);
+    if (!contents.invoice) {
+        return std::nullopt;
+    }
+    EmbeddedFile &file = contents.files[*contents.invoice];
+    return EmbeddedInvoice{std::move(file.name), std::move(*file.bytes)};
 }
 
 } // namespace vellora::parser::pdf

@@ -3,7 +3,9 @@
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFEFStreamObjectHelper.hh>
 #include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
+#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFFileSpecObjectHelper.hh>
 #include <qpdf/QPDFLogger.hh>
 
@@ -45,6 +47,35 @@ private:
     bool m_overflow = false;
 };
 
+// How a qpdf error or warning reads in a damage report: its message, and where it is.
+std::string damageText(const QPDFExc &problem)
+{
+    std::string text = problem.getMessageDetail();
+    if (problem.getFilePosition() > 0) {
+        text += " (at byte " + std::to_string(problem.getFilePosition()) + ")";
+    }
+    return text;
+}
+
+// The first problem worth naming: qpdf opens its report of a damaged file with "file is
+// damaged" and then says what it is about to do; neither tells what is wrong. nullopt when no
+// warning says more.
+const QPDFExc *firstTellingWarning(const std::vector<QPDFExc> &warnings)
+{
+    for (const QPDFExc &warning : warnings) {
+        const std::string &detail = warning.getMessageDetail();
+        if (detail != "file is damaged" && detail.rfind("Attempting to", 0) != 0) {
+            return &warning;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::string> nonEmpty(std::string text)
+{
+    return text.empty() ? std::nullopt : std::optional<std::string>(std::move(text));
+}
+
 } // namespace
 
 struct EmbeddedFiles::Private
@@ -52,6 +83,7 @@ struct EmbeddedFiles::Private
     QPDF document;
     std::vector<std::string> names;
     std::vector<std::shared_ptr<QPDFFileSpecObjectHelper>> specs;
+    std::optional<std::string> damage;
 };
 
 EmbeddedFiles::EmbeddedFiles(std::unique_ptr<Private> p) : d(std::move(p)) {}
@@ -59,8 +91,8 @@ EmbeddedFiles::~EmbeddedFiles() = default;
 
 std::unique_ptr<EmbeddedFiles> EmbeddedFiles::open(std::string_view pdf)
 {
+    auto p = std::make_unique<Private>();
     try {
-        auto p = std::make_unique<Private>();
         // Warnings about a damaged file go nowhere: the file is repaired as far as qpdf can,
         // and what cannot be read is simply not found.
         auto quiet = QPDFLogger::create();
@@ -77,10 +109,51 @@ std::unique_ptr<EmbeddedFiles> EmbeddedFiles::open(std::string_view pdf)
             p->names.push_back(name.empty() ? entry.first : std::move(name));
             p->specs.push_back(entry.second);
         }
-        return std::unique_ptr<EmbeddedFiles>(new EmbeddedFiles(std::move(p)));
-    } catch (const std::exception &) {
-        return nullptr;
+        const std::vector<QPDFExc> warnings = p->document.getWarnings();
+        if (!warnings.empty()) {
+            const QPDFExc *telling = firstTellingWarning(warnings);
+            p->damage = damageText(telling ? *telling : warnings.front());
+        }
+    } catch (const QPDFExc &failure) {
+        // What was found before the failure is dropped: the file could not be read at all.
+        p->names.clear();
+        p->specs.clear();
+        const std::vector<QPDFExc> warnings = p->document.getWarnings();
+        const QPDFExc *telling = firstTellingWarning(warnings);
+        p->damage = damageText(telling ? *telling : failure);
+    } catch (const std::exception &failure) {
+        p->names.clear();
+        p->specs.clear();
+        p->damage = failure.what();
     }
+    return std::unique_ptr<EmbeddedFiles>(new EmbeddedFiles(std::move(p)));
+}
+
+std::optional<std::string> EmbeddedFiles::description(std::size_t index) const
+{
+    try {
+        return nonEmpty(d->specs.at(index)->getDescription());
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> EmbeddedFiles::mimeType(std::size_t index) const
+{
+    try {
+        QPDFObjectHandle stream = d->specs.at(index)->getEmbeddedFileStream();
+        if (!stream.isStream()) {
+            return std::nullopt;
+        }
+        return nonEmpty(QPDFEFStreamObjectHelper(stream).getSubtype());
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+const std::optional<std::string> &EmbeddedFiles::damage() const
+{
+    return d->damage;
 }
 
 const std::vector<std::string> &EmbeddedFiles::names() const

@@ -16,8 +16,8 @@ namespace vellora::parser::pdf::detail {
 class EmbeddedFiles
 {
 public:
-    // The embedded files of `pdf`, which must outlive the result; nullptr when qpdf cannot
-    // open it. Never throws.
+    // The embedded files of `pdf`, which must outlive the result. A PDF qpdf cannot open at
+    // all gives no files and says why in damage(). Never throws, never nullptr.
     static std::unique_ptr<EmbeddedFiles> open(std::string_view pdf);
 
     ~EmbeddedFiles();
@@ -26,6 +26,16 @@ public:
 
     // Each file's name (its /UF or /F, else its name-tree key), in name-tree key order.
     const std::vector<std::string> &names() const;
+
+    // The /Desc of file `index`'s entry; nullopt without one (or an empty one).
+    std::optional<std::string> description(std::size_t index) const;
+    // The MIME type the embedded stream names in its /Subtype ("text/csv"); nullopt without.
+    std::optional<std::string> mimeType(std::size_t index) const;
+
+    // The first thing qpdf found broken while opening the file and reading its list of
+    // embedded files, "message (at byte N)"; nullopt for a sound file. A damaged file is
+    // repaired as far as qpdf can: what it holds then may be incomplete.
+    const std::optional<std::string> &damage() const;
 
     // The decoded content of file `index`; nullopt when it embeds no stream, its stream
     // cannot be decoded, or it decodes to more than `limit` bytes (decoding stops there).

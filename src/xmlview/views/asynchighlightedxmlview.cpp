@@ -3,21 +3,26 @@
 
 #include "spinner.h"
 #include "ui/localization.h"
+#include "ui/symbolview.h"
 #include "ui/theme.h"
 #include "xmltreeview.h"
 #include "xmlview/textchunks.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,6 +47,20 @@ QLabel *label(const QString &text, const QFont &font, QWidget *parent)
 
 } // namespace
 
+std::pair<bool, QString> splitLeadingCross(const QString &text)
+{
+    static const QString cross = QStringLiteral("\u274C");
+    if (!text.startsWith(cross)) {
+        return {false, text};
+    }
+    // A variation selector may follow the emoji.
+    QString rest = text.mid(cross.size());
+    if (rest.startsWith(QChar(0xFE0F))) {
+        rest.remove(0, 1);
+    }
+    return {true, rest.trimmed()};
+}
+
 AsyncHighlightedXMLView::AsyncHighlightedXMLView(std::string xmlContent, QWidget *parent)
     : QWidget(parent), m_xmlContent(std::make_shared<const std::string>(std::move(xmlContent))),
       m_stack(new QStackedWidget(this))
@@ -50,54 +69,11 @@ AsyncHighlightedXMLView::AsyncHighlightedXMLView(std::string xmlContent, QWidget
     setBackgroundRole(QPalette::Base);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_stack);
+    layout->setSpacing(0);
 
-    // Empty text.
-    m_noContentPage = new QWidget(m_stack);
+    // The find bar, over the raw text and over the tree.
     {
-        auto *column = new QVBoxLayout(m_noContentPage);
-        column->addStretch(1);
-        auto *title = new QLabel(
-            ui::localized(QT_TRANSLATE_NOOP("Localizable", "❌ No XML content available")),
-            m_noContentPage);
-        title->setObjectName(QStringLiteral("noContentTitle"));
-        title->setFont(ui::theme::title2());
-        QPalette red = title->palette();
-        red.setColor(QPalette::WindowText, ui::theme::named(ui::theme::Named::red, red));
-        title->setPalette(red);
-        title->setAlignment(Qt::AlignHCenter);
-        column->addWidget(title);
-        column->addWidget(label(
-            ui::localized(QT_TRANSLATE_NOOP("Localizable", "Check if the file loaded correctly")),
-            ui::theme::caption(), m_noContentPage));
-        column->addStretch(1);
-    }
-    m_stack->addWidget(m_noContentPage);
-
-    // Preparation under way.
-    m_loadingPage = new QWidget(m_stack);
-    {
-        auto *column = new QVBoxLayout(m_loadingPage);
-        column->setSpacing(12);
-        column->addStretch(1);
-        column->addWidget(new Spinner(32, m_loadingPage), 0, Qt::AlignHCenter);
-        auto *text =
-            label(ui::localized(QT_TRANSLATE_NOOP("Localizable", "Loading text content...")),
-                  ui::theme::body(), m_loadingPage);
-        text->setObjectName(QStringLiteral("loadingText"));
-        column->addWidget(text);
-        column->addStretch(1);
-    }
-    m_stack->addWidget(m_loadingPage);
-
-    // The text: find bar, the text itself, and the footer while pieces remain.
-    m_textPage = new QWidget(m_stack);
-    {
-        auto *column = new QVBoxLayout(m_textPage);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-
-        m_findBar = new QWidget(m_textPage);
+        m_findBar = new QWidget(this);
         m_findBar->setObjectName(QStringLiteral("findBar"));
         m_findBar->setAutoFillBackground(true);
         m_findBar->setBackgroundRole(QPalette::Window);
@@ -136,7 +112,68 @@ AsyncHighlightedXMLView::AsyncHighlightedXMLView(std::string xmlContent, QWidget
         m_findBar->hide();
         connect(m_findField, &QLineEdit::textChanged, this,
                 &AsyncHighlightedXMLView::updateMatches);
-        column->addWidget(m_findBar);
+        layout->addWidget(m_findBar);
+    }
+    layout->addWidget(m_stack, 1);
+
+    // Empty text.
+    m_noContentPage = new QWidget(m_stack);
+    {
+        auto *column = new QVBoxLayout(m_noContentPage);
+        column->addStretch(1);
+        auto [cross, titleText] = splitLeadingCross(
+            ui::localized(QT_TRANSLATE_NOOP("Localizable", "❌ No XML content available")));
+        auto *row = new QHBoxLayout;
+        row->setSpacing(8);
+        row->addStretch(1);
+        auto *title = new QLabel(titleText, m_noContentPage);
+        title->setObjectName(QStringLiteral("noContentTitle"));
+        title->setFont(ui::theme::title2());
+        QPalette red = title->palette();
+        red.setColor(QPalette::WindowText, ui::theme::named(ui::theme::Named::red, red));
+        title->setPalette(red);
+        if (cross) {
+            // The cross is drawn, not typed: many fonts lack the emoji and show a box.
+            auto *symbol =
+                new ui::SymbolView(QStringLiteral("xmark.circle"),
+                                   QFontMetrics(title->font()).height(), m_noContentPage);
+            symbol->setObjectName(QStringLiteral("noContentSymbol"));
+            symbol->setPalette(red);
+            symbol->setColorRole(QPalette::WindowText);
+            row->addWidget(symbol, 0, Qt::AlignVCenter);
+        }
+        row->addWidget(title, 0, Qt::AlignVCenter);
+        row->addStretch(1);
+        column->addLayout(row);
+        column->addWidget(label(
+            ui::localized(QT_TRANSLATE_NOOP("Localizable", "Check if the file loaded correctly")),
+            ui::theme::caption(), m_noContentPage));
+        column->addStretch(1);
+    }
+    m_stack->addWidget(m_noContentPage);
+
+    // Preparation under way.
+    m_loadingPage = new QWidget(m_stack);
+    {
+        auto *column = new QVBoxLayout(m_loadingPage);
+        column->setSpacing(12);
+        column->addStretch(1);
+        column->addWidget(new Spinner(32, m_loadingPage), 0, Qt::AlignHCenter);
+        auto *text =
+            label(ui::localized(QT_TRANSLATE_NOOP("Localizable", "Loading text content...")),
+                  ui::theme::body(), m_loadingPage);
+        text->setObjectName(QStringLiteral("loadingText"));
+        column->addWidget(text);
+        column->addStretch(1);
+    }
+    m_stack->addWidget(m_loadingPage);
+
+    // The text: find bar, the text itself, and the footer while pieces remain.
+    m_textPage = new QWidget(m_stack);
+    {
+        auto *column = new QVBoxLayout(m_textPage);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
 
         m_textView = new QPlainTextEdit(m_textPage);
         m_textView->setObjectName(QStringLiteral("sourceText"));
@@ -150,7 +187,6 @@ AsyncHighlightedXMLView::AsyncHighlightedXMLView(std::string xmlContent, QWidget
         m_textView->setUndoRedoEnabled(false);
         m_textView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         m_textView->setAcceptDrops(false); // files dropped here open as documents
-        m_textView->viewport()->installEventFilter(this);
         column->addWidget(m_textView, 1);
 
         m_footer = new QWidget(m_textPage);
@@ -168,10 +204,6 @@ AsyncHighlightedXMLView::AsyncHighlightedXMLView(std::string xmlContent, QWidget
 
     connect(this, &AsyncHighlightedXMLView::textPrepared, this,
             &AsyncHighlightedXMLView::showPendingLine);
-    connect(m_textView->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &AsyncHighlightedXMLView::checkLastPieceInView);
-    connect(m_textView->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-            &AsyncHighlightedXMLView::checkLastPieceInView);
 
     // The Raw / Tree switch, also for a menu; window-wide shortcuts.
     m_modeGroup = new QActionGroup(this);
@@ -197,9 +229,6 @@ AsyncHighlightedXMLView::AsyncHighlightedXMLView(std::string xmlContent, QWidget
     m_findAction->setShortcutContext(Qt::WindowShortcut);
     addAction(m_findAction);
     connect(m_findAction, &QAction::triggered, this, [this] {
-        if (m_viewMode != XMLViewMode::raw) {
-            return;
-        }
         m_findBar->show();
         m_findField->setFocus(Qt::ShortcutFocusReason);
         m_findField->selectAll();
@@ -225,10 +254,17 @@ void AsyncHighlightedXMLView::setXmlContent(std::string xmlContent)
     m_shown = Shown::nothing;
     m_searchText.clear();
     m_matches.clear();
+    m_treeMatches.clear();
     m_currentMatch = -1;
     m_pendingLine = 0;
     m_markedLine = 0;
     m_textView->setExtraSelections({});
+    m_pendingMatch = -1;
+    ++m_searchGeneration;
+    if (m_searchCancelled) {
+        m_searchCancelled->store(true, std::memory_order_relaxed);
+    }
+    m_searching = false;
     if (m_treeView) {
         m_treeView->setXmlContent(m_xmlContent);
     }
@@ -247,6 +283,9 @@ void AsyncHighlightedXMLView::setViewMode(XMLViewMode mode)
         loadTextContent();
     }
     refresh();
+    if (m_findBar->isVisible() && !m_findField->text().isEmpty()) {
+        updateMatches();
+    }
     emit viewModeChanged(mode);
 }
 
@@ -282,6 +321,7 @@ void AsyncHighlightedXMLView::loadTextContent()
             m_shown = Shown::nothing;
             refresh();
             emit textPrepared();
+            selectPendingMatch();
         });
     });
 }
@@ -298,7 +338,10 @@ void AsyncHighlightedXMLView::showEvent(QShowEvent *event)
 void AsyncHighlightedXMLView::refresh()
 {
     const RawDisplay shown = display();
-    m_findAction->setEnabled(shown != RawDisplay::tree && shown != RawDisplay::noContent);
+    m_findAction->setEnabled(shown != RawDisplay::noContent);
+    if (shown == RawDisplay::noContent) {
+        m_findBar->hide();
+    }
     switch (shown) {
     case RawDisplay::noContent:
         m_stack->setCurrentWidget(m_noContentPage);
@@ -307,6 +350,12 @@ void AsyncHighlightedXMLView::refresh()
         if (!m_treeView) {
             m_treeView = new XMLTreeView(m_xmlContent, m_stack);
             m_stack->addWidget(m_treeView);
+            // A search typed while the tree was loading runs once it is there.
+            connect(m_treeView, &XMLTreeView::loadFinished, this, [this] {
+                if (m_viewMode == XMLViewMode::tree && !m_findField->text().isEmpty()) {
+                    updateMatches();
+                }
+            });
         }
         m_stack->setCurrentWidget(m_treeView);
         return;
@@ -340,6 +389,9 @@ void AsyncHighlightedXMLView::refresh()
             m_displayedChunks = firstDisplayedPieces(m_displayedChunks, m_textChunks.size());
         }
         showPieces(m_displayedChunks);
+        if (isVisible()) {
+            scheduleGrowth(growthDelayMs);
+        }
         return;
     }
 }
@@ -355,8 +407,6 @@ void AsyncHighlightedXMLView::showPieces(std::size_t count)
         const int anchor = reader.anchor();
         const int position = reader.position();
         const int scroll = m_textView->verticalScrollBar()->value();
-        // The scroll bar changes while pieces go in; the piece count is not yet updated then.
-        m_insertingPieces = true;
         QTextCursor cursor(m_textView->document());
         cursor.movePosition(QTextCursor::End);
         cursor.beginEditBlock();
@@ -372,41 +422,48 @@ void AsyncHighlightedXMLView::showPieces(std::size_t count)
         restored.setPosition(position, QTextCursor::KeepAnchor);
         m_textView->setTextCursor(restored);
         m_textView->verticalScrollBar()->setValue(scroll);
-        m_insertingPieces = false;
     }
     m_footer->setVisible(m_displayedChunks < m_textChunks.size());
-    QTimer::singleShot(0, this, &AsyncHighlightedXMLView::checkLastPieceInView);
 }
 
-void AsyncHighlightedXMLView::checkLastPieceInView()
+void AsyncHighlightedXMLView::scheduleGrowth(int delayMs)
 {
-    if (display() != RawDisplay::chunked || m_growthScheduled || m_insertingPieces ||
-        m_piecesInView == 0 || m_displayedChunks >= m_textChunks.size() || !isVisible()) {
+    if (m_growthScheduled || display() != RawDisplay::chunked ||
+        m_displayedChunks >= m_textChunks.size()) {
         return;
-    }
-    const qsizetype lastStart = m_piecesInView >= 2 ? m_pieceEnds[m_piecesInView - 2] : 0;
-    const QPoint bottom(0, m_textView->viewport()->height() - 1);
-    if (m_textView->cursorForPosition(bottom).position() < lastStart) {
-        return; // the last piece shown is still below the visible part
     }
     m_growthScheduled = true;
     const quint64 generation = m_generation;
-    QTimer::singleShot(growthDelayMs, this, [this, generation] {
+    QTimer::singleShot(delayMs, this, [this, generation] {
         m_growthScheduled = false;
-        if (generation != m_generation || display() != RawDisplay::chunked) {
+        // Hidden, the view waits: showing it again schedules the growth anew.
+        if (generation != m_generation || display() != RawDisplay::chunked || !isVisible()) {
             return;
         }
-        // Read anew: find may have shown more pieces meanwhile.
-        showPieces(displayedPiecesAfterReaching(m_displayedChunks - 1, m_displayedChunks,
-                                                m_textChunks.size()));
+        growStep();
     });
+}
+
+void AsyncHighlightedXMLView::growStep()
+{
+    // A step adds a piece at a time until its time is up; the next step follows once the
+    // event loop has had its turn, so the view stays responsive while the rest arrives.
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        showPieces(m_displayedChunks + 1);
+    } while (m_displayedChunks < m_textChunks.size() && clock.elapsed() < growthStepBudgetMs);
+    selectPendingMatch();
+    if (m_displayedChunks >= m_textChunks.size()) {
+        emit allPiecesShown();
+        return;
+    }
+    scheduleGrowth(0);
 }
 
 bool AsyncHighlightedXMLView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_textView->viewport() && event->type() == QEvent::Resize) {
-        QTimer::singleShot(0, this, &AsyncHighlightedXMLView::checkLastPieceInView);
-    } else if (watched == m_findField && event->type() == QEvent::KeyPress) {
+    if (watched == m_findField && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (key->modifiers() & Qt::ShiftModifier) {
@@ -424,39 +481,121 @@ bool AsyncHighlightedXMLView::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+struct AsyncHighlightedXMLView::SearchResult
+{
+    XMLViewMode mode = XMLViewMode::raw;
+    QString searchText; // raw: the text searched, kept for the next search
+    std::vector<qsizetype> matches;
+    std::vector<NodePath> treeMatches;
+};
+
+qsizetype AsyncHighlightedXMLView::matchCount() const
+{
+    return static_cast<qsizetype>(m_matchesMode == XMLViewMode::raw ? m_matches.size()
+                                                                    : m_treeMatches.size());
+}
+
 void AsyncHighlightedXMLView::updateMatches()
 {
-    m_matches.clear();
-    m_currentMatch = -1;
-    const QString query = m_findField->text();
-    if (!query.isEmpty() && !m_xmlContent->empty()) {
-        if (m_searchText.isEmpty()) {
-            // The text view keeps CR LF and a lone CR as one line break: count positions
-            // the same way.
-            m_searchText = qText(*m_xmlContent);
-            m_searchText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            m_searchText.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        }
-        for (qsizetype at = m_searchText.indexOf(query, 0, Qt::CaseInsensitive); at >= 0;
-             at = m_searchText.indexOf(query, at + 1, Qt::CaseInsensitive)) {
-            m_matches.push_back(at);
-        }
+    // Whatever was searched before is dropped, and a search still running stops.
+    const quint64 generation = ++m_searchGeneration;
+    if (m_searchCancelled) {
+        m_searchCancelled->store(true, std::memory_order_relaxed);
     }
-    if (m_matches.empty()) {
-        m_findStatus->setText(query.isEmpty()
+    m_matches.clear();
+    m_treeMatches.clear();
+    m_matchesMode = m_viewMode;
+    m_currentMatch = -1;
+    m_pendingMatch = -1;
+
+    const QString query = m_findField->text();
+    std::shared_ptr<const XMLNode> tree;
+    if (m_viewMode == XMLViewMode::tree && m_treeView && m_treeView->rows()) {
+        tree = m_treeView->rows()->sharedRoot();
+    }
+    if (query.isEmpty() || m_xmlContent->empty() || (m_viewMode == XMLViewMode::tree && !tree)) {
+        m_searching = false;
+        // An empty search text says nothing; a tree still loading is searched when it is
+        // there.
+        m_findStatus->setText(query.isEmpty() || m_viewMode == XMLViewMode::tree
                                   ? QString()
                                   : ui::localized(QT_TRANSLATE_NOOP("Localizable", "No matches")));
         return;
     }
-    // The first match at or after the cursor.
-    const qsizetype from = m_textView->textCursor().selectionStart();
-    const auto found = std::lower_bound(m_matches.begin(), m_matches.end(), from);
-    selectMatch(found == m_matches.end() ? 0 : found - m_matches.begin());
+
+    m_searching = true;
+    m_findStatus->setText(ui::localized(QT_TRANSLATE_NOOP("Localizable", "Searching…")));
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    m_searchCancelled = cancelled;
+    QPointer<AsyncHighlightedXMLView> self(this);
+    QThreadPool::globalInstance()->start([self, generation, cancelled, mode = m_viewMode,
+                                          content = m_xmlContent, searchText = m_searchText, query,
+                                          tree] {
+        auto result = std::make_shared<SearchResult>();
+        result->mode = mode;
+        if (mode == XMLViewMode::tree) {
+            result->treeMatches = findInTree(*tree, query.toStdString(), cancelled.get());
+        } else {
+            result->searchText = searchText;
+            if (result->searchText.isEmpty()) {
+                // The text view keeps CR LF and a lone CR as one line break: count positions
+                // the same way.
+                result->searchText = qText(*content);
+                result->searchText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                result->searchText.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            }
+            const QString &text = result->searchText;
+            for (qsizetype at = text.indexOf(query, 0, Qt::CaseInsensitive); at >= 0;
+                 at = text.indexOf(query, at + 1, Qt::CaseInsensitive)) {
+                result->matches.push_back(at);
+                if ((result->matches.size() & 0x3ff) == 0 &&
+                    cancelled->load(std::memory_order_relaxed)) {
+                    break;
+                }
+            }
+        }
+        // The application object outlives every window; the view may not, so it is looked
+        // up again on the UI thread.
+        QCoreApplication *application = QCoreApplication::instance();
+        if (!application || cancelled->load(std::memory_order_relaxed)) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            application,
+            [self, generation, result] {
+                if (self && self->m_searchGeneration == generation) {
+                    self->finishSearch(std::move(*result));
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AsyncHighlightedXMLView::finishSearch(SearchResult result)
+{
+    m_searching = false;
+    if (result.mode == XMLViewMode::raw && m_searchText.isEmpty()) {
+        m_searchText = std::move(result.searchText);
+    }
+    m_matchesMode = result.mode;
+    m_matches = std::move(result.matches);
+    m_treeMatches = std::move(result.treeMatches);
+    if (matchCount() == 0) {
+        m_findStatus->setText(ui::localized(QT_TRANSLATE_NOOP("Localizable", "No matches")));
+    } else if (m_matchesMode == XMLViewMode::tree) {
+        selectMatch(0);
+    } else {
+        // The first match at or after the cursor.
+        const qsizetype from = m_textView->textCursor().selectionStart();
+        const auto found = std::lower_bound(m_matches.begin(), m_matches.end(), from);
+        selectMatch(found == m_matches.end() ? 0 : found - m_matches.begin());
+    }
+    emit searchFinished();
 }
 
 void AsyncHighlightedXMLView::findNext()
 {
-    if (m_matches.empty()) {
+    if (matchCount() == 0) {
         return;
     }
     selectMatch((m_currentMatch + 1) % matchCount());
@@ -464,7 +603,7 @@ void AsyncHighlightedXMLView::findNext()
 
 void AsyncHighlightedXMLView::findPrevious()
 {
-    if (m_matches.empty()) {
+    if (matchCount() == 0) {
         return;
     }
     selectMatch((m_currentMatch - 1 + matchCount()) % matchCount());
@@ -473,23 +612,46 @@ void AsyncHighlightedXMLView::findPrevious()
 void AsyncHighlightedXMLView::selectMatch(qsizetype match)
 {
     m_currentMatch = match;
-    const qsizetype start = m_matches[static_cast<std::size_t>(match)];
-    const qsizetype end = start + m_findField->text().size();
-    if (display() == RawDisplay::chunked) {
-        // Show pieces, five at a time, until the match is among them.
-        while ((m_pieceEnds.empty() || m_pieceEnds.back() < end) &&
-               m_displayedChunks < m_textChunks.size()) {
-            showPieces(m_displayedChunks + piecesPerStep);
+    m_findStatus->setText(ui::localized(QT_TRANSLATE_NOOP("Localizable", "%1 of %2"))
+                              .arg(match + 1)
+                              .arg(matchCount()));
+    if (m_matchesMode == XMLViewMode::tree) {
+        if (m_treeView) {
+            m_treeView->revealNode(m_treeMatches[static_cast<std::size_t>(match)]);
         }
+        return;
     }
+    m_pendingMatch = match;
+    selectPendingMatch();
+}
+
+void AsyncHighlightedXMLView::selectPendingMatch()
+{
+    if (m_pendingMatch < 0 || m_matchesMode != XMLViewMode::raw ||
+        static_cast<std::size_t>(m_pendingMatch) >= m_matches.size()) {
+        return;
+    }
+    const qsizetype start = m_matches[static_cast<std::size_t>(m_pendingMatch)];
+    const qsizetype end = start + m_findField->text().size();
+    const RawDisplay shown = display();
+    if (shown == RawDisplay::chunked && m_displayedChunks < m_textChunks.size() &&
+        (m_pieceEnds.empty() || m_pieceEnds.back() < end)) {
+        // Its piece is not shown yet: the growth selects it when it is, without a long stop
+        // here to insert everything before it.
+        scheduleGrowth(0);
+        return;
+    }
+    const bool textShown = shown == RawDisplay::singleText || shown == RawDisplay::chunked ||
+                           (shown == RawDisplay::unprepared && m_shown == Shown::wholeText);
+    if (!textShown || end > m_textView->document()->characterCount() - 1) {
+        return; // selected once the text is on show
+    }
+    m_pendingMatch = -1;
     QTextCursor cursor(m_textView->document());
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     m_textView->setTextCursor(cursor);
     m_textView->ensureCursorVisible();
-    m_findStatus->setText(ui::localized(QT_TRANSLATE_NOOP("Localizable", "%1 of %2"))
-                              .arg(match + 1)
-                              .arg(matchCount()));
 }
 
 void AsyncHighlightedXMLView::revealLine(long line)
@@ -519,8 +681,9 @@ void AsyncHighlightedXMLView::showPendingLine()
     QTextDocument *document = m_textView->document();
     if (shown == RawDisplay::chunked) {
         // Pieces may end inside a line: the line is whole once a line after it has begun.
+        constexpr std::size_t piecesAtOnce = 5;
         while (document->blockCount() <= line && m_displayedChunks < m_textChunks.size()) {
-            showPieces(m_displayedChunks + piecesPerStep);
+            showPieces(m_displayedChunks + piecesAtOnce);
         }
     }
     const QTextBlock block = document->findBlockByNumber(static_cast<int>(line - 1));

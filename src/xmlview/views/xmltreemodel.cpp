@@ -213,7 +213,7 @@ QVariant XMLTreeModel::data(const QModelIndex &index, int role) const
     case DepthRole:
         return m_rows->rows()[static_cast<std::size_t>(index.row())].depth;
     case HasContentRole:
-        return hasContent(*node);
+        return isExpandable(*node);
     case ExpandedRole:
         return m_rows->isExpanded(*node);
     case ExpandingRole:

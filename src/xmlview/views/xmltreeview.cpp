@@ -348,6 +348,35 @@ void XMLTreeView::releaseRows(std::unique_ptr<XMLTreeRows> rows)
     }
 }
 
+bool XMLTreeView::revealNode(const NodePath &path)
+{
+    const XMLTreeRows *rows = m_model->rows();
+    if (!rows) {
+        return false;
+    }
+    const XMLNode *node = &rows->root();
+    for (const std::size_t position : path) {
+        if (position >= node->children.size()) {
+            return false;
+        }
+        // Each ancestor is on show once the one above it is unfolded.
+        const std::optional<std::size_t> row = rows->rowOf(*node);
+        if (!row) {
+            return false;
+        }
+        m_model->expand(static_cast<int>(*row)); // nothing for one already unfolded
+        node = &node->children[position];
+    }
+    const std::optional<std::size_t> row = rows->rowOf(*node);
+    if (!row) {
+        return false;
+    }
+    const QModelIndex index = m_model->index(static_cast<int>(*row));
+    m_rowsView->setCurrentIndex(index);
+    m_rowsView->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    return true;
+}
+
 void XMLTreeView::toggleExpansion(int row)
 {
     const XMLTreeRows *rows = m_model->rows();

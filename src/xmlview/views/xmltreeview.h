@@ -3,6 +3,7 @@
 // model so that only the rows on screen cost anything.
 #pragma once
 
+#include "xmlview/treefind.h"
 #include "xmlview/treerows.h"
 #include "xmlview/xmltreeparser.h"
 
@@ -80,6 +81,10 @@ public:
     // The disclosure control's action for a row: toggles at once, or for a large collapsed
     // node marks it pending and expands it `expansionDelayMs` later.
     void toggleExpansion(int row);
+
+    // Unfolds the ancestors of the node at `path` (see findInTree), then selects its row and
+    // scrolls it into view. False when there is no tree or no such node.
+    bool revealNode(const NodePath &path);
 
     XMLTreeModel *model() const { return m_model; }
     XMLRowsView *rowsView() const { return m_rowsView; }

@@ -290,8 +290,16 @@ private slots:
 
         QTest::newRow("no type") << none << std::optional(pdf) << PreviewKind::unsupported
                                  << QByteArray();
-        QTest::newRow("text/xml") << type("text/xml") << std::optional(pdf)
-                                  << PreviewKind::unsupported << QByteArray();
+        // Text-like types show their text (checked in textAttachments); a type that is
+        // neither shown nor text says so.
+        QTest::newRow("text/xml") << type("text/xml") << std::optional(pdf) << PreviewKind::text
+                                  << QByteArray();
+        QTest::newRow("spreadsheet") << type("application/vnd.ms-excel") << std::optional(pdf)
+                                     << PreviewKind::unsupported << QByteArray();
+        QTest::newRow("text, empty content")
+            << type("text/plain") << type("") << PreviewKind::error << QByteArray();
+        QTest::newRow("text, not base64")
+            << type("text/csv") << type("YSxi*") << PreviewKind::error << QByteArray();
         QTest::newRow("pdf without content")
             << type("application/pdf") << none << PreviewKind::unsupported << QByteArray();
         QTest::newRow("png without content")
@@ -339,6 +347,130 @@ private slots:
                                << PreviewKind::image;
         QTest::newRow("nothing") << PreviewState{std::nullopt, std::nullopt, false, std::nullopt}
                                  << PreviewKind::unsupported;
+        QTest::newRow("image over text")
+            << PreviewState{std::nullopt, data, false, std::nullopt, QStringLiteral("t")}
+            << PreviewKind::image;
+        QTest::newRow("text over external")
+            << PreviewState{std::nullopt, std::nullopt,        false,
+                            std::nullopt, QStringLiteral("t"), QStringLiteral("https://x")}
+            << PreviewKind::text;
+        QTest::newRow("external") << PreviewState{std::nullopt, std::nullopt,
+                                                  false,        std::nullopt,
+                                                  std::nullopt, QStringLiteral("https://x")}
+                                  << PreviewKind::external;
+    }
+
+    void textAttachments_data()
+    {
+        QTest::addColumn<QString>("mimeType");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<std::optional<QString>>("text"); // nullopt: the decode error
+        QTest::newRow("csv") << "text/csv" << QByteArray("a;b\n1;2\n")
+                             << std::optional(QStringLiteral("a;b\n1;2\n"));
+        QTest::newRow("xml in capitals with charset")
+            << "APPLICATION/XML; charset=UTF-8" << QByteArray("<a>\xc3\xa4</a>")
+            << std::optional(QStringLiteral("<a>\u00e4</a>"));
+        QTest::newRow("json") << "application/json" << QByteArray("{}")
+                              << std::optional(QStringLiteral("{}"));
+        QTest::newRow("xml subtype") << "application/vnd.example+xml" << QByteArray("<x/>")
+                                     << std::optional(QStringLiteral("<x/>"));
+        QTest::newRow("utf-8 byte-order mark dropped")
+            << "text/plain" << QByteArray("\xef\xbb\xbfhello")
+            << std::optional(QStringLiteral("hello"));
+        QTest::newRow("utf-16 with its byte-order mark")
+            << "text/plain" << QByteArray("\xff\xfeh\0i\0", 6)
+            << std::optional(QStringLiteral("hi"));
+        QTest::newRow("legacy csv in windows-1252")
+            << "text/csv" << QByteArray("M\xfcller;\x80 5")
+            << std::optional(QStringLiteral("M\u00fcller;\u20ac 5"));
+        QTest::newRow("binary bytes claimed as text")
+            << "text/plain" << QByteArray("PK\x03\x04\0\0", 6) << std::optional<QString>();
+    }
+
+    void textAttachments()
+    {
+        QFETCH(QString, mimeType);
+        QFETCH(QByteArray, bytes);
+        QFETCH(std::optional<QString>, text);
+        const QString failed = QStringLiteral("cannot decode");
+        UBLAttachment attachment;
+        attachment.mimeType = mimeType.toStdString();
+        attachment.embeddedData = bytes.toBase64().toStdString();
+        const PreviewState fromInvoice = vellora::app::preview::loadedState(attachment, failed);
+        QCOMPARE(fromInvoice.textData, text);
+        QCOMPARE(previewKind(fromInvoice), text ? PreviewKind::text : PreviewKind::error);
+        // A file the PDF embeds reads the same.
+        const PreviewState fromPdf = vellora::app::preview::loadedState(
+            ContainedFile{QStringLiteral("f"), mimeType, QString(), bytes}, failed);
+        QCOMPARE(fromPdf, fromInvoice);
+    }
+
+    void longTextShowsItsStart()
+    {
+        const QByteArray atLimit(previewTextLimit, 'x');
+        const PreviewState whole = vellora::app::preview::loadedState(
+            ContainedFile{QStringLiteral("f"), QStringLiteral("text/plain"), QString(), atLimit},
+            QStringLiteral("x"));
+        QCOMPARE(whole.textData->size(), previewTextLimit);
+        QVERIFY(!whole.textCut);
+
+        // One more character: the start is shown, and never half a character.
+        QByteArray longer = QByteArray(previewTextLimit - 1, 'x') + "\xf0\x9f\x98\x80";
+        const PreviewState cut = vellora::app::preview::loadedState(
+            ContainedFile{QStringLiteral("f"), QStringLiteral("text/plain"), QString(), longer},
+            QStringLiteral("x"));
+        QVERIFY(cut.textCut);
+        QCOMPARE(cut.textData->size(), previewTextLimit - 1);
+        QVERIFY(!cut.textData->back().isHighSurrogate());
+    }
+
+    void externalReferenceShowsItsAddress()
+    {
+        UBLAttachment external;
+        external.externalReference = "https://example.com/contract.pdf";
+        const PreviewState state =
+            vellora::app::preview::loadedState(external, QStringLiteral("x"));
+        QCOMPARE(previewKind(state), PreviewKind::external);
+        QCOMPARE(state.externalUri,
+                 std::optional(QStringLiteral("https://example.com/contract.pdf")));
+        // Content wins over an address: the invoice carries the file itself.
+        UBLAttachment both = external;
+        both.mimeType = "text/plain";
+        both.embeddedData = "aGk=";
+        QCOMPARE(previewKind(vellora::app::preview::loadedState(both, QStringLiteral("x"))),
+                 PreviewKind::text);
+    }
+
+    void containedFiles_data()
+    {
+        QTest::addColumn<QString>("mimeType");
+        QTest::addColumn<std::optional<QByteArray>>("bytes");
+        QTest::addColumn<PreviewKind>("kind");
+        const QByteArray pdf("%PDF-1.7 ...");
+        QTest::newRow("pdf") << "application/pdf" << std::optional(pdf) << PreviewKind::pdf;
+        QTest::newRow("png") << "image/png" << std::optional(pdf) << PreviewKind::image;
+        QTest::newRow("webp") << "image/webp" << std::optional(pdf) << PreviewKind::error;
+        QTest::newRow("unreadable pdf stream")
+            << "application/pdf" << std::optional<QByteArray>() << PreviewKind::error;
+        QTest::newRow("empty text")
+            << "text/plain" << std::optional(QByteArray()) << PreviewKind::error;
+        QTest::newRow("spreadsheet")
+            << "application/vnd.ms-excel" << std::optional(pdf) << PreviewKind::unsupported;
+        QTest::newRow("unknown type") << "" << std::optional(pdf) << PreviewKind::unsupported;
+    }
+
+    void containedFiles()
+    {
+        QFETCH(QString, mimeType);
+        QFETCH(std::optional<QByteArray>, bytes);
+        QFETCH(PreviewKind, kind);
+        const PreviewState state = vellora::app::preview::loadedState(
+            ContainedFile{QStringLiteral("f"), mimeType, QString(), bytes}, QStringLiteral("x"));
+        QVERIFY(!state.isLoading);
+        QCOMPARE(previewKind(state), kind);
+        if (kind == PreviewKind::pdf) {
+            QCOMPARE(state.pdfData, bytes);
+        }
     }
 
     void previewKindTakesTheFirstThatApplies()

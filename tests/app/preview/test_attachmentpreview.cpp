@@ -217,9 +217,9 @@ private slots:
             << "Something Went Wrong" << decodeFailed;
         QTest::newRow("no type") << S() << S(png) << PreviewKind::unsupported << "doc"
                                  << "Preview Not Available" << unsupported;
-        QTest::newRow("text/xml") << S("text/xml") << S("PGEvPg==") << PreviewKind::unsupported
-                                  << "doc"
-                                  << "Preview Not Available" << unsupported;
+        QTest::newRow("zip archive")
+            << S("application/zip") << S("UEsDBA==") << PreviewKind::unsupported << "doc"
+            << "Preview Not Available" << unsupported;
         QTest::newRow("pdf without content")
             << S("application/pdf") << S() << PreviewKind::unsupported << "doc"
             << "Preview Not Available" << unsupported;

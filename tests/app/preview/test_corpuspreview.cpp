@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -74,6 +75,15 @@ private slots:
                     outcome = qobject_cast<ImagePreviewView *>(view.content())->isDecoded()
                                   ? QStringLiteral("image")
                                   : QStringLiteral("image, unreadable");
+                    break;
+                case PreviewKind::text:
+                    outcome = qobject_cast<QPlainTextEdit *>(view.content()) ||
+                                      view.content()->findChild<QPlainTextEdit *>()
+                                  ? QStringLiteral("text")
+                                  : QStringLiteral("text, not shown");
+                    break;
+                case PreviewKind::external:
+                    outcome = QStringLiteral("external");
                     break;
                 case PreviewKind::unsupported:
                     outcome = QStringLiteral("unsupported");

@@ -10,7 +10,7 @@ packages=(
     # build and run
     qt6-base-dev qt6-pdf-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     qt6-translations-l10n libqt6svg6 libxml2-dev libicu-dev libqrencode-dev libzxing-dev
-    libqpdf-dev libgtest-dev libgmock-dev libbenchmark-dev cmake ninja-build pkg-config g++
+    libqpdf-dev libpoppler-cpp-dev libgtest-dev libgmock-dev libbenchmark-dev cmake ninja-build pkg-config g++
     fonts-dejavu-core breeze-icon-theme
     # tests: screenshots, QR decoding, the conformance checker
     xvfb xauth xdotool imagemagick zbar-tools poppler-utils python3-lxml libxml2-utils

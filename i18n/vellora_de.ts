@@ -393,11 +393,11 @@
     </message>
     <message>
         <source>sepa.discount_offer</source>
-        <translation>%1 bis %2 zahlen (%3 % Skonto)</translation>
+        <translation>%1 bis %2 zahlen (%3 % Skonto)</translation>
     </message>
     <message>
         <source>sepa.discount_offer_days</source>
-        <translation>%1 innerhalb von %2 Tagen zahlen (%3 % Skonto)</translation>
+        <translation>%1 innerhalb von %2 Tagen zahlen (%3 % Skonto)</translation>
     </message>
     <message>
         <source>sepa.discount_refused</source>

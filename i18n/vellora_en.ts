@@ -393,11 +393,11 @@
     </message>
     <message>
         <source>sepa.discount_offer</source>
-        <translation>Pay %1 by %2 (%3 % discount)</translation>
+        <translation>Pay %1 by %2 (%3 % discount)</translation>
     </message>
     <message>
         <source>sepa.discount_offer_days</source>
-        <translation>Pay %1 within %2 days (%3 % discount)</translation>
+        <translation>Pay %1 within %2 days (%3 % discount)</translation>
     </message>
     <message>
         <source>sepa.discount_refused</source>

@@ -218,6 +218,20 @@ TEST(Faces, FindingNamesBothAccounts)
                              "DE89370400440532013000: ask the seller before paying.");
 }
 
+TEST(Faces, AccountsAreNotComparedWhenTheDataNamesNone)
+{
+    std::string withoutAccount = invoiceXml;
+    const std::size_t from = withoutAccount.find("<cac:PaymentMeans>");
+    const std::size_t to = withoutAccount.find("<cac:LegalMonetaryTotal>");
+    withoutAccount.erase(from, to - from);
+    const vellora::model::UBLDocumentInfo info =
+        *std::get<VelloraDocument>(VelloraDocument::fromBytes(withoutAccount)).ublInfo();
+    const PdfFaceCheck check = vellora::parser::pdf::compareFaces(
+        {"Rechnung INV-7 1.234,50 EUR IBAN DE02 1203 0000 0000 2020 51"}, info, {});
+    EXPECT_TRUE(check.pagesHaveText);
+    EXPECT_TRUE(check.mismatches.empty());
+}
+
 TEST(Faces, NotComparedWhenNotAskedNorForAnXmlFile)
 {
     ReadOptions options;

@@ -312,7 +312,7 @@ private slots:
         const QList<QLabel *> offers = view.findChildren<QLabel *>(QStringLiteral("discountOffer"));
         QCOMPARE(offers.size(), 1);
         QCOMPARE(offers.front()->text(),
-                 QStringLiteral("Pay €1,209.81 by Nov 24, 2026 (2 % discount)"));
+                 QStringLiteral("Pay €1,209.81 by Nov 24, 2026 (2\u00A0% discount)"));
         const QList<QRCodeView *> codes =
             view.findChildren<QRCodeView *>(QStringLiteral("discountCode"));
         QCOMPARE(codes.size(), 1);
@@ -324,11 +324,42 @@ private slots:
         QCOMPARE(discounted, expected);
         QVERIFY(full != discounted);
 
-        QCOMPARE(view.findChild<QLabel *>(QStringLiteral("refusedDiscount"))->text(),
+        // As written, with a chance to break the line after each "#".
+        QCOMPARE(view.findChild<QLabel *>(QStringLiteral("refusedDiscount"))
+                     ->text()
+                     .remove(QChar(0x200B)),
                  QStringLiteral("#SKONTO#TAGE=21#PROZENT=1,00#"));
         QVERIFY(view.findChild<QLabel *>(QStringLiteral("discountNote"))
                     ->text()
                     .contains(QLatin1String("a decimal comma")));
+    }
+
+    // What a hybrid PDF's pages show against its data comes first, in words.
+    void pdfFaceWarningsLeadTheTab()
+    {
+        using vellora::model::PdfFaceMismatch;
+        PaymentDetails details;
+        details.pdfFaces = vellora::model::PdfFaceCheck{
+            true,
+            {{PdfFaceMismatch::Field::iban, "DE02120300000000202051", "DE89370400440532013000"},
+             {PdfFaceMismatch::Field::amountDue, std::nullopt, "1234.50"}}};
+        InspectorSEPAView view(payableDocument(), details);
+        QStringList warnings;
+        for (const QLabel *label : view.findChildren<QLabel *>(QStringLiteral("pdfFaceWarning"))) {
+            warnings << label->text();
+        }
+        QCOMPARE(warnings,
+                 QStringList({"The PDF shows IBAN DE02 1203 0000 0000 2020 51, the invoice data "
+                              "says DE89 3704 0044 0532 0130 00: ask the seller before paying.",
+                              "The PDF's pages do not show the amount due 1234.50 of the invoice "
+                              "data: ask the seller before paying."}));
+
+        details.pdfFaces = vellora::model::PdfFaceCheck{false, {}};
+        QCOMPARE(vellora::sepa::views::pdfFaceTexts(details.pdfFaces),
+                 QStringList{vellora::ui::localized("sepa.faces.no_text")});
+        QVERIFY(vellora::sepa::views::pdfFaceTexts(std::nullopt).isEmpty());
+        QVERIFY(
+            vellora::sepa::views::pdfFaceTexts(vellora::model::PdfFaceCheck{true, {}}).isEmpty());
     }
 
     // The reasons without a code name the account and mandate where the document has them.
@@ -343,11 +374,11 @@ private slots:
             << int(R::collectedByDirectDebit) << "DE02120300000000202051"
             << "M-1"
             << "This invoice is collected by direct debit from your account "
-               "DE02120300000000202051 under mandate M-1; do not transfer it.";
-        QTest::newRow("direct debit with account")
-            << int(R::collectedByDirectDebit) << "DE02120300000000202051" << QString()
+               "DE02 1203 0000 0000 2020 51 under mandate M-1; do not transfer it.";
+        QTest::newRow("direct debit from an account that is no IBAN, as written")
+            << int(R::collectedByDirectDebit) << "98765432" << QString()
             << "This invoice is collected by direct debit from your account "
-               "DE02120300000000202051; do not transfer it.";
+               "98765432; do not transfer it.";
         QTest::newRow("direct debit with mandate")
             << int(R::collectedByDirectDebit) << QString() << "M-1"
             << "This invoice is collected by direct debit under mandate M-1; do not transfer it.";

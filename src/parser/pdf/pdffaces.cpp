@@ -210,7 +210,9 @@ model::PdfFaceCheck compareFaces(const std::vector<std::string> &pages,
     const auto payee = std::find_if(known.begin(), known.end(), [](const std::string &iban) {
         return model::passesIbanCheck(iban);
     });
-    for (const std::string &shown : ibansInText(text)) {
+    // Data without any account (a MINIMUM profile) leaves the pages' accounts unchecked.
+    for (const std::string &shown :
+         known.empty() ? std::vector<std::string>() : ibansInText(text)) {
         if (std::find(known.begin(), known.end(), shown) == known.end()) {
             check.mismatches.push_back({PdfFaceMismatch::Field::iban, shown,
                                         payee != known.end() ? *payee : std::string()});

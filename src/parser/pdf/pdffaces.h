@@ -27,9 +27,9 @@ std::vector<std::string> ibansInText(std::string_view text);
 std::vector<model::Decimal> amountsInText(std::string_view text);
 
 // The pages (`pages`, one text each) against the invoice data: each IBAN on the pages that
-// is neither a payee account of the data nor the debited account (details) is a mismatch,
-// and so are an invoice number and an amount due that no page shows. Nothing is compared
-// when the pages hold no text.
+// is neither a payee account of the data nor the debited account (details) is a mismatch
+// (when the data names any account at all), and so are an invoice number and an amount due
+// that no page shows. Nothing is compared when the pages hold no text.
 model::PdfFaceCheck compareFaces(const std::vector<std::string> &pages,
                                  const model::UBLDocumentInfo &info,
                                  const model::PaymentDetails &details);

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -75,7 +76,18 @@ QLabel *plainLabel(const QString &text, QWidget *parent, const char *objectName,
     label->setWordWrap(true);
     label->setFont(ui::theme::systemFont(size));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // The panel's width decides where lines break: a long word never widens the tab.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
+}
+
+// A term as written, with a chance to break the line after each "#": a discount entry is one
+// long word.
+QString breakableAfterHashes(const std::string &text)
+{
+    QString out = QString::fromStdString(text);
+    out.replace(QLatin1Char('#'), QStringLiteral("#\u200B"));
+    return out;
 }
 
 // A code with the instruction under it.
@@ -189,6 +201,14 @@ void InspectorSEPAView::rebuild()
         copy->setObjectName(QStringLiteral("copyIban"));
         copy->setText(ui::localized(QT_TRANSLATE_NOOP("Localizable", "sepa.copy_iban")));
         copy->setToolTip(copy->text());
+        copy->setAccessibleName(copy->text());
+        // A small button beside the number; its words where the desktop has no copy symbol.
+        const QIcon icon = QIcon::fromTheme(QStringLiteral("edit-copy"));
+        if (!icon.isNull()) {
+            copy->setIcon(icon);
+            copy->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            copy->setAutoRaise(true);
+        }
         // The account without blanks, as a banking app's field takes it.
         QString compact = text(account.written);
         compact.remove(QLatin1Char(' '));
@@ -225,6 +245,10 @@ void InspectorSEPAView::rebuild()
             ui::localized(QT_TRANSLATE_NOOP("Localizable", "sepa.accounts")), m_body));
         auto *picker = new QComboBox(m_body);
         picker->setObjectName(QStringLiteral("accountPicker"));
+        // The panel is narrow: the picker takes its width, not its longest entry's.
+        picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        picker->setMinimumContentsLength(12);
+        picker->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         for (const PaymentAccount &account : m_block.accounts) {
             picker->addItem(account.bic ? text(account.display + " · " + *account.bic)
                                         : text(account.display));
@@ -246,7 +270,8 @@ void InspectorSEPAView::rebuild()
         std::vector<bool> used(m_block.discounts.size(), false);
         for (const PaymentTermsPart &part : m_block.terms) {
             if (part.fault) {
-                terms->addWidget(plainLabel(text(part.text), m_body, "refusedDiscount"));
+                terms->addWidget(
+                    plainLabel(breakableAfterHashes(part.text), m_body, "refusedDiscount"));
                 auto *note = plainLabel(
                     ui::localized(QT_TRANSLATE_NOOP("Localizable", "sepa.discount_refused"))
                         .arg(discountFaultText(*part.fault)),
@@ -415,15 +440,20 @@ QString noPaymentInfoText(const NoPaymentInfo &missing)
         return QString::fromStdString(*value);
     };
     if (missing.reason == NoPaymentInfoReason::collectedByDirectDebit) {
-        if (missing.account && missing.mandateReference) {
+        // The payer's own account, as a bank statement writes it.
+        const std::optional<std::string> account =
+            missing.account && SEPAQRCodeService::isValidIBAN(*missing.account)
+                ? std::optional(ibanInGroups(*missing.account))
+                : missing.account;
+        if (account && missing.mandateReference) {
             return ui::localized(
                        QT_TRANSLATE_NOOP("Localizable", "sepa.reason.direct_debit_account_mandate"))
-                .arg(text(missing.account), text(missing.mandateReference));
+                .arg(text(account), text(missing.mandateReference));
         }
-        if (missing.account) {
+        if (account) {
             return ui::localized(
                        QT_TRANSLATE_NOOP("Localizable", "sepa.reason.direct_debit_account"))
-                .arg(text(missing.account));
+                .arg(text(account));
         }
         if (missing.mandateReference) {
             return ui::localized(

@@ -5,6 +5,7 @@
 #include <poppler-global.h>
 #include <poppler-page.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace vellora::parser::pdf {
@@ -24,10 +25,10 @@ std::optional<std::vector<std::string>> pageTexts(std::string_view pdf)
         return true;
     }();
     (void)silenced;
-    // Poppler reads from the buffer without copying it; the buffer outlives the document.
-    std::vector<char> bytes(pdf.begin(), pdf.end());
+    // Poppler reads from the caller's bytes without copying them; they outlive the document,
+    // which ends with this call.
     const std::unique_ptr<poppler::document> document(
-        poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
+        poppler::document::load_from_raw_data(pdf.data(), static_cast<int>(pdf.size())));
     if (!document || document->is_locked()) {
         return std::nullopt;
     }

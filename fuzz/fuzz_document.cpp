@@ -3,6 +3,7 @@
 // extractors, then the SEPA derivation and its payload; and the check of a text read in
 // pieces against the check of the whole.
 #include "parser/velloradocument.h"
+#include "sepa/paymentblock.h"
 #include "sepa/sepaqrcodeservice.h"
 
 #include <cstddef>
@@ -46,11 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     if (const vellora::model::UBLDocumentInfo *info = document->ublInfo()) {
         const vellora::sepa::SEPAQRCodeService service;
-        if (const auto payment = service.makePaymentInfo(*info)) {
+        const vellora::model::PaymentDetails &details = document->paymentDetails();
+        if (const auto payment = service.makePaymentInfo(*info, details)) {
             const std::string payload = payment->payloadText();
             (void)payload;
         }
-        (void)service.missingPaymentInfoReason(*info);
+        (void)service.missingPaymentInfo(*info, details);
+        // The payment block reads the terms' cash discounts and works out their amounts.
+        (void)vellora::sepa::paymentBlock(*info, details);
         (void)vellora::sepa::SEPAQRCodeService::paymentReference(*info);
     }
     // The whole parse as a caller without a document sees it.

@@ -357,6 +357,122 @@ Ohne Anzeige gibt vellora-dump DATEI den Inhalt einer Rechnung als JSON aus, und
         <translation>Der zu zahlende Betrag liegt nicht zwischen 0,01 und 999.999.999,99 Euro.</translation>
     </message>
     <message>
+        <source>sepa.faces.no_text</source>
+        <translation>Die Seiten des PDF enthalten keinen Text (ein Scan?), daher konnten sie nicht mit den Rechnungsdaten verglichen werden.</translation>
+    </message>
+    <message>
+        <source>sepa.faces.iban</source>
+        <translation>Das PDF zeigt die IBAN %1, die Rechnungsdaten nennen %2: Fragen Sie vor dem Bezahlen beim Verkäufer nach.</translation>
+    </message>
+    <message>
+        <source>sepa.faces.iban_unknown</source>
+        <translation>Das PDF zeigt die IBAN %1, die in den Rechnungsdaten nicht vorkommt: Fragen Sie vor dem Bezahlen beim Verkäufer nach.</translation>
+    </message>
+    <message>
+        <source>sepa.faces.number</source>
+        <translation>Die Seiten des PDF zeigen die Rechnungsnummer %1 der Rechnungsdaten nicht: Fragen Sie vor dem Bezahlen beim Verkäufer nach.</translation>
+    </message>
+    <message>
+        <source>sepa.faces.amount</source>
+        <translation>Die Seiten des PDF zeigen den fälligen Betrag %1 der Rechnungsdaten nicht: Fragen Sie vor dem Bezahlen beim Verkäufer nach.</translation>
+    </message>
+    <message>
+        <source>sepa.amount_credited</source>
+        <translation>Ihnen gutgeschriebener Betrag</translation>
+    </message>
+    <message>
+        <source>sepa.due_date</source>
+        <translation>Fällig am</translation>
+    </message>
+    <message>
+        <source>sepa.copy_iban</source>
+        <translation>IBAN kopieren</translation>
+    </message>
+    <message>
+        <source>sepa.accounts</source>
+        <translation>Konten</translation>
+    </message>
+    <message>
+        <source>sepa.payment_terms</source>
+        <translation>Zahlungsbedingungen</translation>
+    </message>
+    <message>
+        <source>sepa.discount_offer</source>
+        <translation>%1 bis %2 zahlen (%3 % Skonto)</translation>
+    </message>
+    <message>
+        <source>sepa.discount_offer_days</source>
+        <translation>%1 innerhalb von %2 Tagen zahlen (%3 % Skonto)</translation>
+    </message>
+    <message>
+        <source>sepa.discount_refused</source>
+        <translation>Das sieht aus wie ein Skonto, ist aber nicht so geschrieben, wie XRechnung es verlangt (%1); dafür gibt es keinen Code: Fragen Sie beim Verkäufer nach.</translation>
+    </message>
+    <message>
+        <source>sepa.discount_fault.two_entries</source>
+        <translation>zwei Skonti in einer Zeile</translation>
+    </message>
+    <message>
+        <source>sepa.discount_fault.lower_case</source>
+        <translation>in Kleinbuchstaben geschrieben</translation>
+    </message>
+    <message>
+        <source>sepa.discount_fault.blank</source>
+        <translation>ein Leerzeichen im Eintrag</translation>
+    </message>
+    <message>
+        <source>sepa.discount_fault.comma</source>
+        <translation>ein Dezimalkomma</translation>
+    </message>
+    <message>
+        <source>sepa.discount_fault.negative_base</source>
+        <translation>ein negativer Basisbetrag</translation>
+    </message>
+    <message>
+        <source>sepa.discount_fault.decimals</source>
+        <translation>nicht zwei Nachkommastellen</translation>
+    </message>
+    <message>
+        <source>sepa.discount_fault.text_after</source>
+        <translation>Text nach dem abschließenden #</translation>
+    </message>
+    <message>
+        <source>sepa.discount_fault.no_line_break</source>
+        <translation>kein Zeilenumbruch nach dem Eintrag</translation>
+    </message>
+    <message>
+        <source>sepa.discount_fault.malformed</source>
+        <translation>nicht in der Form #SKONTO#TAGE=n#PROZENT=p#</translation>
+    </message>
+    <message>
+        <source>sepa.reason.direct_debit_account_mandate</source>
+        <translation>Diese Rechnung wird per Lastschrift von Ihrem Konto %1 unter dem Mandat %2 eingezogen; bitte nicht überweisen.</translation>
+    </message>
+    <message>
+        <source>sepa.reason.direct_debit_account</source>
+        <translation>Diese Rechnung wird per Lastschrift von Ihrem Konto %1 eingezogen; bitte nicht überweisen.</translation>
+    </message>
+    <message>
+        <source>sepa.reason.direct_debit_mandate</source>
+        <translation>Diese Rechnung wird per Lastschrift unter dem Mandat %1 eingezogen; bitte nicht überweisen.</translation>
+    </message>
+    <message>
+        <source>sepa.reason.direct_debit</source>
+        <translation>Diese Rechnung wird per Lastschrift eingezogen; bitte nicht überweisen.</translation>
+    </message>
+    <message>
+        <source>sepa.reason.card</source>
+        <translation>Diese Rechnung wird Ihrer Zahlungskarte belastet; bitte nicht überweisen.</translation>
+    </message>
+    <message>
+        <source>sepa.reason.invalid_iban</source>
+        <translation>Die Prüfziffern des Kontos %1 stimmen nicht: Fragen Sie beim Verkäufer nach.</translation>
+    </message>
+    <message>
+        <source>sepa.reason.invalid_account</source>
+        <translation>Die Prüfziffern des Kontos stimmen nicht: Fragen Sie beim Verkäufer nach.</translation>
+    </message>
+    <message>
         <source>file.save_panel.csv</source>
         <translation>Kommagetrennter Text</translation>
     </message>

@@ -357,6 +357,122 @@ Without a display, vellora-dump FILE prints what an invoice holds as JSON, and v
         <translation>The amount to pay is not between 0.01 and 999,999,999.99 euro.</translation>
     </message>
     <message>
+        <source>sepa.faces.no_text</source>
+        <translation>The PDF's pages hold no text (a scan?), so they could not be compared with the invoice data.</translation>
+    </message>
+    <message>
+        <source>sepa.faces.iban</source>
+        <translation>The PDF shows IBAN %1, the invoice data says %2: ask the seller before paying.</translation>
+    </message>
+    <message>
+        <source>sepa.faces.iban_unknown</source>
+        <translation>The PDF shows IBAN %1, which the invoice data does not name: ask the seller before paying.</translation>
+    </message>
+    <message>
+        <source>sepa.faces.number</source>
+        <translation>The PDF's pages do not show the invoice number %1 of the invoice data: ask the seller before paying.</translation>
+    </message>
+    <message>
+        <source>sepa.faces.amount</source>
+        <translation>The PDF's pages do not show the amount due %1 of the invoice data: ask the seller before paying.</translation>
+    </message>
+    <message>
+        <source>sepa.amount_credited</source>
+        <translation>Amount credited to you</translation>
+    </message>
+    <message>
+        <source>sepa.due_date</source>
+        <translation>Due date</translation>
+    </message>
+    <message>
+        <source>sepa.copy_iban</source>
+        <translation>Copy IBAN</translation>
+    </message>
+    <message>
+        <source>sepa.accounts</source>
+        <translation>Accounts</translation>
+    </message>
+    <message>
+        <source>sepa.payment_terms</source>
+        <translation>Payment terms</translation>
+    </message>
+    <message>
+        <source>sepa.discount_offer</source>
+        <translation>Pay %1 by %2 (%3 % discount)</translation>
+    </message>
+    <message>
+        <source>sepa.discount_offer_days</source>
+        <translation>Pay %1 within %2 days (%3 % discount)</translation>
+    </message>
+    <message>
+        <source>sepa.discount_refused</source>
+        <translation>This looks like a cash discount but is not written as XRechnung requires (%1), so no code is made for it: ask the seller.</translation>
+    </message>
+    <message>
+        <source>sepa.discount_fault.two_entries</source>
+        <translation>two discounts on one line</translation>
+    </message>
+    <message>
+        <source>sepa.discount_fault.lower_case</source>
+        <translation>written in lower case</translation>
+    </message>
+    <message>
+        <source>sepa.discount_fault.blank</source>
+        <translation>a blank in the entry</translation>
+    </message>
+    <message>
+        <source>sepa.discount_fault.comma</source>
+        <translation>a decimal comma</translation>
+    </message>
+    <message>
+        <source>sepa.discount_fault.negative_base</source>
+        <translation>a negative base amount</translation>
+    </message>
+    <message>
+        <source>sepa.discount_fault.decimals</source>
+        <translation>not two decimals</translation>
+    </message>
+    <message>
+        <source>sepa.discount_fault.text_after</source>
+        <translation>text after the closing #</translation>
+    </message>
+    <message>
+        <source>sepa.discount_fault.no_line_break</source>
+        <translation>no line break after the entry</translation>
+    </message>
+    <message>
+        <source>sepa.discount_fault.malformed</source>
+        <translation>not in the form #SKONTO#TAGE=n#PROZENT=p#</translation>
+    </message>
+    <message>
+        <source>sepa.reason.direct_debit_account_mandate</source>
+        <translation>This invoice is collected by direct debit from your account %1 under mandate %2; do not transfer it.</translation>
+    </message>
+    <message>
+        <source>sepa.reason.direct_debit_account</source>
+        <translation>This invoice is collected by direct debit from your account %1; do not transfer it.</translation>
+    </message>
+    <message>
+        <source>sepa.reason.direct_debit_mandate</source>
+        <translation>This invoice is collected by direct debit under mandate %1; do not transfer it.</translation>
+    </message>
+    <message>
+        <source>sepa.reason.direct_debit</source>
+        <translation>This invoice is collected by direct debit; do not transfer it.</translation>
+    </message>
+    <message>
+        <source>sepa.reason.card</source>
+        <translation>This invoice is charged to your payment card; do not transfer it.</translation>
+    </message>
+    <message>
+        <source>sepa.reason.invalid_iban</source>
+        <translation>The account %1 fails its check digits: ask the seller.</translation>
+    </message>
+    <message>
+        <source>sepa.reason.invalid_account</source>
+        <translation>The account fails its check digits: ask the seller.</translation>
+    </message>
+    <message>
         <source>file.save_panel.csv</source>
         <translation>Comma-separated text</translation>
     </message>

@@ -10,7 +10,7 @@ set -euo pipefail
 app_packages=(
     # build the viewer and vellora-dump
     qt6-base-dev qt6-pdf-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools libxml2-dev libicu-dev
-    libqrencode-dev libqpdf-dev nlohmann-json3-dev cmake ninja-build pkg-config g++
+    libqrencode-dev libqpdf-dev libpoppler-cpp-dev nlohmann-json3-dev cmake ninja-build pkg-config g++
     # run the viewer: Qt's SVG plugin draws the symbols, the icon theme holds them, Qt's
     # own texts in the user's language, a font
     libqt6svg6 breeze-icon-theme qt6-translations-l10n fonts-dejavu-core

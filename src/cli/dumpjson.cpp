@@ -494,7 +494,8 @@ void writeDocumentFields(JsonWriter &out, const parser::VelloraDocument &documen
     info ? write(out, *info) : out.null();
     // Only a valid document has a model to derive a payment from.
     const std::optional<sepa::SEPAPaymentInfo> payment =
-        info ? sepa::SEPAQRCodeService().makePaymentInfo(*info) : std::nullopt;
+        info ? sepa::SEPAQRCodeService().makePaymentInfo(*info, document.paymentDetails())
+             : std::nullopt;
     out.key("sepa");
     payment ? write(out, *payment) : out.null();
     out.key("damage");

@@ -110,6 +110,7 @@ int main(int argc, char **argv)
     vellora::cli::JsonWriter out(stdout);
     // The terms are read only when they are printed.
     options.readTerms = withTerms;
+    options.comparePdfFaces = options.checkRules;
     if (files.size() == 1) {
         const VelloraDocument::ReadResult read = VelloraDocument::fromFile(files.front(), options);
         if (const auto *error = std::get_if<DocumentReadError>(&read)) {

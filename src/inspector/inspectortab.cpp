@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "inspectortab.h"
 
+#include "sepa/paymentblock.h"
+
 namespace vellora::inspector {
 
 namespace {
@@ -51,7 +53,8 @@ std::optional<InspectorTab> inspectorTabFromRawValue(std::string_view raw)
     return std::nullopt;
 }
 
-TabContent tabContent(InspectorTab tab, const model::UBLDocumentInfo &info)
+TabContent tabContent(InspectorTab tab, const model::UBLDocumentInfo &info,
+                      const model::PaymentDetails &parties)
 {
     using Kind = TabContent::Kind;
     switch (tab) {
@@ -71,13 +74,17 @@ TabContent tabContent(InspectorTab tab, const model::UBLDocumentInfo &info)
         return viewContent(Kind::linesView);
     case InspectorTab::sepa: {
         const sepa::SEPAQRCodeService service;
-        if (std::optional<sepa::SEPAPaymentInfo> payment = service.makePaymentInfo(info)) {
+        // The first account that yields a code, when the document's own first does not.
+        if (std::optional<sepa::SEPAPaymentInfo> payment = sepa::paymentBlock(info, parties).code) {
             TabContent content = viewContent(Kind::sepaView);
             content.paymentInfo = std::move(payment);
             return content;
         }
         TabContent content = emptyContent(EmptyState::noPaymentInfo);
-        content.noPaymentInfoReason = service.missingPaymentInfoReason(info);
+        content.noPaymentInfo = service.missingPaymentInfo(info, parties);
+        if (content.noPaymentInfo) {
+            content.noPaymentInfoReason = content.noPaymentInfo->reason;
+        }
         return content;
     }
     }

@@ -60,11 +60,15 @@ struct TabContent
     std::optional<sepa::SEPAPaymentInfo> paymentInfo; // for Kind::sepaView
     // For the SEPA empty state: the first condition the derivation failed.
     std::optional<sepa::NoPaymentInfoReason> noPaymentInfoReason;
+    // The same, with the account and mandate its wording names.
+    std::optional<sepa::NoPaymentInfo> noPaymentInfo;
 
     bool operator==(const TabContent &) const = default;
 };
 
-// Decides what the tab shows for the model. The SEPA payment info is derived anew each time.
-TabContent tabContent(InspectorTab tab, const model::UBLDocumentInfo &info);
+// Decides what the tab shows for the model; `parties` names the payee and the direct debit.
+// The SEPA payment info is derived anew each time.
+TabContent tabContent(InspectorTab tab, const model::UBLDocumentInfo &info,
+                      const model::PaymentDetails &parties);
 
 } // namespace vellora::inspector

@@ -96,6 +96,18 @@ std::optional<Date> Date::fromIsoText(std::string_view text)
                             static_cast<unsigned>(number(text, 8, 2)));
 }
 
+std::optional<Date> Date::addingDays(std::int64_t days) const
+{
+    // Ten thousand years are fewer than four million days: anything beyond cannot land inside.
+    constexpr std::int64_t span = 4'000'000;
+    if (days < -span || days > span) {
+        return std::nullopt;
+    }
+    const std::chrono::year_month_day later{std::chrono::sys_days(m_ymd) + std::chrono::days(days)};
+    return fromYearMonthDay(static_cast<int>(later.year()), static_cast<unsigned>(later.month()),
+                            static_cast<unsigned>(later.day()));
+}
+
 std::string Date::toIsoString() const
 {
     char buffer[16];

@@ -30,6 +30,10 @@ public:
     unsigned month() const { return static_cast<unsigned>(m_ymd.month()); }
     unsigned day() const { return static_cast<unsigned>(m_ymd.day()); }
 
+    // The day `days` calendar days later (earlier when negative), across month and year
+    // ends; nullopt when it falls outside the years 0 to 9999.
+    std::optional<Date> addingDays(std::int64_t days) const;
+
     // "YYYY-MM-DD".
     std::string toIsoString() const;
 

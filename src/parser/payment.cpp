@@ -54,6 +54,50 @@ extractFinancialInstitutionBranch(const XmlNode &account)
     };
 }
 
+namespace {
+
+std::optional<std::string> nonEmpty(std::optional<std::string> text)
+{
+    return text && !text->empty() ? std::move(text) : std::nullopt;
+}
+
+} // namespace
+
+PaymentDetails extractPaymentDetails(const XmlNode &document)
+{
+    PaymentDetails parties;
+    if (const std::optional<XmlNode> payee =
+            firstElement(document, "//*[local-name()='PayeeParty']")) {
+        // The first Name child of a PartyName child, in document order.
+        for (const XmlNode &partyName : payee->children("PartyName")) {
+            const std::vector<XmlNode> names = partyName.children("Name");
+            if (!names.empty()) {
+                parties.payeeName = nonEmpty(trimmedText(names.front()));
+                break;
+            }
+        }
+    }
+    // The invoice's DueDate; a credit note has its due date on the payment means.
+    parties.dueDate = dateValue(document, "//*[local-name()='Invoice']/*[local-name()='DueDate']");
+    if (const std::optional<XmlNode> terms =
+            firstElement(document, "//*[local-name()='PaymentTerms']/*[local-name()='Note']")) {
+        parties.paymentTerms = terms->textContent();
+    }
+    if (const std::optional<XmlNode> means =
+            firstElement(document, "//*[local-name()='PaymentMeans']")) {
+        if (!parties.dueDate) {
+            parties.dueDate = dateValue(*means, ".//*[local-name()='PaymentDueDate']");
+        }
+        parties.mandateReference =
+            nonEmpty(textValue(*means, ".//*[local-name()='PaymentMandate']/*[local-name()='ID']"));
+        parties.debitedAccount =
+            nonEmpty(textValue(*means, ".//*[local-name()='PaymentMandate']/"
+                                       "*[local-name()='PayerFinancialAccount']/"
+                                       "*[local-name()='ID']"));
+    }
+    return parties;
+}
+
 std::optional<UBLPaymentTerms> extractPaymentTerms(const XmlNode &document)
 {
     const std::optional<XmlNode> terms = firstElement(document, "//*[local-name()='PaymentTerms']");

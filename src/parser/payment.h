@@ -24,6 +24,13 @@ extractPayeeFinancialAccount(const XmlNode &paymentMeans);
 std::optional<model::UBLFinancialInstitutionBranch>
 extractFinancialInstitutionBranch(const XmlNode &account);
 
+// The payee's name (the first PayeeParty's first PartyName/Name), the first payment means'
+// direct-debit mandate and debited account (PaymentMandate/ID and its
+// PayerFinancialAccount/ID), the due date (the Invoice's DueDate, else the first payment
+// means' PaymentDueDate) and the first PaymentTerms/Note as written. Empty texts are absent,
+// except the terms'.
+model::PaymentDetails extractPaymentDetails(const XmlNode &document);
+
 // The first PaymentTerms in the document, a line's when the document has none; only its
 // first Note is read.
 std::optional<model::UBLPaymentTerms> extractPaymentTerms(const XmlNode &document);

@@ -2,7 +2,10 @@
 #include "velloradocument.h"
 
 #include "cii/ciireader.h"
+#include "payment.h"
+#include "pdf/pagetext.h"
 #include "pdf/pdfcontainer.h"
+#include "pdf/pdffaces.h"
 #include "primitives.h"
 
 #include "termbinding/bindings.h"
@@ -55,8 +58,67 @@ VelloraDocument::ReadResult VelloraDocument::fromPdf(std::string pdf, const Read
         document->m_container =
             DocumentContainer{ContainerFormat::pdf, invoice.name, std::move(contents.files),
                               std::move(contents.damage)};
+        if (options.comparePdfFaces && document->ublInfo()) {
+            document->comparePdfFaces();
+        }
     }
     return read;
+}
+
+namespace {
+
+rules::Finding faceFinding(std::string rule, std::string message,
+                           std::vector<std::string> businessTerms)
+{
+    return rules::Finding{std::move(rule), rules::Severity::warning, std::move(message),
+                          std::move(businessTerms), std::nullopt};
+}
+
+} // namespace
+
+void VelloraDocument::comparePdfFaces()
+{
+    const std::optional<std::vector<std::string>> pages = pdf::pageTexts(m_pdfBytes);
+    model::PdfFaceCheck check =
+        pdf::compareFaces(pages.value_or(std::vector<std::string>()), *ublInfo(), m_paymentDetails);
+    if (m_findings) {
+        if (!check.pagesHaveText) {
+            m_findings->push_back(faceFinding(
+                "VL-PDF-TEXT",
+                "The PDF's pages hold no text (a scan?), so they could not be compared with the "
+                "invoice data.",
+                {}));
+        }
+        for (const model::PdfFaceMismatch &mismatch : check.mismatches) {
+            using Field = model::PdfFaceMismatch::Field;
+            switch (mismatch.field) {
+            case Field::iban:
+                m_findings->push_back(faceFinding(
+                    "VL-PDF-IBAN",
+                    "The PDF shows IBAN " + mismatch.onPage.value_or("") +
+                        (mismatch.inData.empty() ? ", the invoice data names no such account"
+                                                 : ", the invoice data says " + mismatch.inData) +
+                        ": ask the seller before paying.",
+                    {"BT-84"}));
+                break;
+            case Field::invoiceNumber:
+                m_findings->push_back(faceFinding(
+                    "VL-PDF-NUMBER",
+                    "The PDF's pages do not show the invoice number " + mismatch.inData +
+                        " of the invoice data: ask the seller before paying.",
+                    {"BT-1"}));
+                break;
+            case Field::amountDue:
+                m_findings->push_back(
+                    faceFinding("VL-PDF-AMOUNT",
+                                "The PDF's pages do not show the amount due " + mismatch.inData +
+                                    " of the invoice data: ask the seller before paying.",
+                                {"BT-115"}));
+                break;
+            }
+        }
+    }
+    m_paymentDetails.pdfFaces = std::move(check);
 }
 
 namespace {
@@ -116,6 +178,7 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
         if (options.readTerms) {
             termTree = termbinding::readCii(tree->node().children("CrossIndustryInvoice").front());
         }
+        document.m_paymentDetails = cii::readPaymentDetails(*tree);
         document.m_validationResult =
             model::UBLValidationResult::valid(cii::read(std::move(*tree)));
         // The typed model is made once the XML tree is gone, in the memory it leaves.
@@ -149,6 +212,8 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
     // The terms first too: the parser's read moves the attachments' texts out of the tree.
     std::optional<terms::TermTree> termTree =
         options.readTerms && tree ? termbinding::readUblTerms(*tree) : std::nullopt;
+    const model::PaymentDetails parties =
+        tree ? extractPaymentDetails(tree->node()) : model::PaymentDetails();
     // The parser reads what the XML layer made of the text, as its own parse would; the
     // tree is used up by it instead of parsing the text a second time.
     model::UBLValidationResult outcome = document.m_parser.read(std::move(checked.result));
@@ -167,6 +232,7 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
     document.m_reachedParser = true;
     if (document.m_validationResult->isValid()) {
         document.m_syntax = DocumentSyntax::ubl;
+        document.m_paymentDetails = parties;
         if (termTree) {
             document.m_terms = terms::invoiceTerms(std::move(*termTree));
         }

@@ -57,6 +57,10 @@ struct ReadOptions
     bool readTerms = true;
     // Check the invoice against the EN 16931 rules (see VelloraDocument::findings).
     bool checkRules = false;
+    // Compare a hybrid PDF's pages with its invoice data (PaymentDetails::pdfFaces; with
+    // checkRules, also as findings of Vellora's own). The viewer does; reading the pages'
+    // text takes time, so vellora-dump does it only for its findings.
+    bool comparePdfFaces = true;
 };
 
 class VelloraDocument
@@ -116,6 +120,10 @@ public:
     // could be recovered; the window and the dump say so.
     const std::optional<std::string> &damage() const { return m_damage; }
 
+    // The payee and the direct debit of the model's document (see model::PaymentDetails), read
+    // in every read of a document; all absent when no document was read.
+    const model::PaymentDetails &paymentDetails() const { return m_paymentDetails; }
+
     const UBLParser &parser() const { return m_parser; }
 
     // The syntax the parser read; nullopt when no reader was reached (a new document, a text
@@ -152,11 +160,15 @@ private:
     static ReadResult fromText(std::string text, const TextCheck &check,
                                const ReadOptions &options);
     static ReadResult fromPdf(std::string pdf, const ReadOptions &options);
+    // Compares the PDF's pages with the model into m_paymentDetails.pdfFaces, and adds
+    // what differs to the findings when there are findings.
+    void comparePdfFaces();
 
     std::string m_text;
     std::optional<DocumentContainer> m_container;
     std::string m_pdfBytes;
     std::optional<model::UBLValidationResult> m_validationResult;
+    model::PaymentDetails m_paymentDetails;
     std::optional<std::string> m_damage;
     UBLParser m_parser;
     bool m_reachedParser = false;

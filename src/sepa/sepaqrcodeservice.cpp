@@ -2,6 +2,7 @@
 #include "sepaqrcodeservice.h"
 
 #include "model/decimal.h"
+#include "model/iban.h"
 #include "model/text.h"
 
 #include <algorithm>
@@ -99,7 +100,50 @@ bool isPayableAmountText(std::string_view amount)
     return value && smallest <= *value && *value <= largest;
 }
 
+// ISO 7064 mod 97-10 over letters and digits: the first four characters go to the end, each
+// letter becomes its value 10 to 35 (A or a = 10), and the resulting number must leave 1
+// when divided by 97. The remainder is carried digit by digit so no big number is needed.
+// The text holds ASCII letters and digits only.
+bool passesMod97(std::string_view text)
+{
+    const std::string moved = std::string(text.substr(4)) + std::string(text.substr(0, 4));
+    int remainder = 0;
+    for (char c : moved) {
+        if (isAsciiDigit(c)) {
+            remainder = (remainder * 10 + (c - '0')) % 97;
+        } else {
+            const int letter = (c >= 'a' ? c - 'a' : c - 'A') + 10;
+            remainder = (remainder * 100 + letter) % 97;
+        }
+    }
+    return remainder == 1;
+}
+
+// The first payment means' code, when there is a first payment means.
+std::optional<std::string_view> firstMeansCode(const UBLDocumentInfo &document)
+{
+    if (document.paymentMeans.empty() || !document.paymentMeans.front().paymentMeansCode) {
+        return std::nullopt;
+    }
+    return std::string_view(*document.paymentMeans.front().paymentMeansCode);
+}
+
 } // namespace
+
+bool isDirectDebitCode(std::string_view code)
+{
+    return code == "49" || code == "59";
+}
+
+bool isCardCode(std::string_view code)
+{
+    return code == "48" || code == "54" || code == "55";
+}
+
+bool SEPAQRCodeService::isValidIBAN(std::string_view candidate)
+{
+    return model::passesIbanCheck(model::compactIban(candidate));
+}
 
 std::string SEPAQRCodeService::amountText(double value)
 {
@@ -123,20 +167,7 @@ bool SEPAQRCodeService::isCreditorReference(std::string_view text)
             return false;
         }
     }
-    // ISO 7064 mod 97-10: the first four characters go to the end, each letter becomes its
-    // value 10 to 35 (A or a = 10), and the resulting number must leave 1 when divided by 97.
-    // The remainder is carried digit by digit so no big number is needed.
-    const std::string moved = std::string(text.substr(4)) + std::string(text.substr(0, 4));
-    int remainder = 0;
-    for (char c : moved) {
-        if (isAsciiDigit(c)) {
-            remainder = (remainder * 10 + (c - '0')) % 97;
-        } else {
-            const int letter = (c >= 'a' ? c - 'a' : c - 'A') + 10;
-            remainder = (remainder * 100 + letter) % 97;
-        }
-    }
-    return remainder == 1;
+    return passesMod97(text);
 }
 
 bool SEPAQRCodeService::isValidBIC(const std::optional<std::string> &candidate) const
@@ -161,10 +192,20 @@ bool SEPAQRCodeService::isValidBIC(const std::optional<std::string> &candidate) 
 }
 
 std::optional<NoPaymentInfoReason>
-SEPAQRCodeService::missingPaymentInfoReason(const UBLDocumentInfo &document) const
+SEPAQRCodeService::missingPaymentInfoReason(const UBLDocumentInfo &document,
+                                            const model::PaymentDetails &parties) const
 {
     if (document.documentType == UBLDocumentType::creditNote) {
         return NoPaymentInfoReason::creditNote;
+    }
+    // A transfer beside a direct debit or a card payment would pay twice.
+    if (const std::optional<std::string_view> code = firstMeansCode(document)) {
+        if (isDirectDebitCode(*code)) {
+            return NoPaymentInfoReason::collectedByDirectDebit;
+        }
+        if (isCardCode(*code)) {
+            return NoPaymentInfoReason::chargedToCard;
+        }
     }
     if (document.currency != "EUR") {
         return NoPaymentInfoReason::notInEuro;
@@ -176,7 +217,11 @@ SEPAQRCodeService::missingPaymentInfoReason(const UBLDocumentInfo &document) con
     if (!means.payeeFinancialAccount || !means.payeeFinancialAccount->id) {
         return NoPaymentInfoReason::noPaymentAccount;
     }
-    if (!beneficiaryName(document)) {
+    // A code for an account no bank accepts would look as if it worked.
+    if (!isValidIBAN(*means.payeeFinancialAccount->id)) {
+        return NoPaymentInfoReason::invalidIban;
+    }
+    if (!beneficiaryName(document, parties)) {
         return NoPaymentInfoReason::noSupplierName;
     }
     if (!document.monetaryTotal || !document.monetaryTotal->payableAmount) {
@@ -188,10 +233,34 @@ SEPAQRCodeService::missingPaymentInfoReason(const UBLDocumentInfo &document) con
     return std::nullopt;
 }
 
-std::optional<std::string> SEPAQRCodeService::beneficiaryName(const UBLDocumentInfo &document)
+std::optional<NoPaymentInfo>
+SEPAQRCodeService::missingPaymentInfo(const UBLDocumentInfo &document,
+                                      const model::PaymentDetails &parties) const
+{
+    const std::optional<NoPaymentInfoReason> reason = missingPaymentInfoReason(document, parties);
+    if (!reason) {
+        return std::nullopt;
+    }
+    NoPaymentInfo missing{*reason, std::nullopt, std::nullopt};
+    if (*reason == NoPaymentInfoReason::collectedByDirectDebit) {
+        missing.account = parties.debitedAccount;
+        missing.mandateReference = parties.mandateReference;
+    } else if (*reason == NoPaymentInfoReason::invalidIban) {
+        missing.account = onOneLine(*document.paymentMeans.front().payeeFinancialAccount->id);
+    }
+    return missing;
+}
+
+std::optional<std::string> SEPAQRCodeService::beneficiaryName(const UBLDocumentInfo &document,
+                                                              const model::PaymentDetails &parties)
 {
     if (!document.supplierParty) {
         return std::nullopt;
+    }
+    // The money goes to the payee (a factor, say), and banks check the name against the
+    // account.
+    if (parties.payeeName && !parties.payeeName->empty()) {
+        return parties.payeeName;
     }
     const model::UBLParty &supplier = *document.supplierParty;
     if (!supplier.partyNames.empty()) {
@@ -211,7 +280,12 @@ std::optional<std::string> SEPAQRCodeService::paymentReference(const UBLDocument
     if (document.paymentMeans.empty()) {
         return std::nullopt;
     }
-    const std::optional<std::string> &note = document.paymentMeans.front().instructionNote;
+    const model::UBLPaymentMeans &means = document.paymentMeans.front();
+    // The seller's own remittance information is what it matches payments by.
+    if (means.paymentID && !means.paymentID->empty()) {
+        return onOneLine(*means.paymentID);
+    }
+    const std::optional<std::string> &note = means.instructionNote;
     std::string reference = onOneLine(note && !note->empty() ? *note : document.documentID);
     if (reference.empty()) {
         return std::nullopt;
@@ -220,10 +294,11 @@ std::optional<std::string> SEPAQRCodeService::paymentReference(const UBLDocument
 }
 
 std::optional<SEPAPaymentInfo>
-SEPAQRCodeService::makePaymentInfo(const UBLDocumentInfo &document) const
+SEPAQRCodeService::makePaymentInfo(const UBLDocumentInfo &document,
+                                   const model::PaymentDetails &parties) const
 {
     // One list of conditions serves both this derivation and the reason there is none.
-    if (missingPaymentInfoReason(document)) {
+    if (missingPaymentInfoReason(document, parties)) {
         return std::nullopt;
     }
     const model::UBLPaymentMeans &means = document.paymentMeans.front();
@@ -246,13 +321,26 @@ SEPAQRCodeService::makePaymentInfo(const UBLDocumentInfo &document) const
         info.bic = std::move(bic);
     }
     info.beneficiaryName = std::string(model::leadingCharacters(
-        onOneLine(*beneficiaryName(document)), maxBeneficiaryNameCharacters));
+        onOneLine(*beneficiaryName(document, parties)), maxBeneficiaryNameCharacters));
     info.beneficiaryAccount = model::upperCased(withoutBlanks(onOneLine(*account.id)));
     info.amount = std::move(amount);
 
-    // The payer quotes the instruction note, or else the document number. The structured line
-    // takes only a creditor reference a bank can check; anything else is unstructured text, to
-    // which the document number is added when the note did not already say it.
+    // The seller's remittance information stands alone: a creditor reference on the structured
+    // line, any other text on the unstructured one.
+    if (means.paymentID && !means.paymentID->empty()) {
+        const std::string remittance = onOneLine(*means.paymentID);
+        if (isCreditorReference(remittance)) {
+            info.remittanceReference = remittance;
+        } else {
+            info.remittanceText =
+                std::string(model::leadingCharacters(remittance, maxRemittanceTextCharacters));
+        }
+        return info;
+    }
+    // Otherwise the payer quotes the instruction note, or else the document number. The
+    // structured line takes only a creditor reference a bank can check; anything else is
+    // unstructured text, to which the document number is added when the note did not
+    // already say it.
     const std::string number = onOneLine(document.documentID);
     const std::optional<std::string> note =
         means.instructionNote ? std::optional(onOneLine(*means.instructionNote)) : std::nullopt;

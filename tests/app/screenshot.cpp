@@ -3,7 +3,7 @@
 //
 //   vellora-screenshot OUT.png [FILE] [--dark] [--deselect] [--inspector] [--tab=NAME] [--about]
 //                      [--select=N] [--source] [--tree] [--find TEXT] [--findings[=ROW]]
-//                      [--tabs=N]
+//                      [--tabs=N] [--height=N]
 //
 // --select=N selects the attachment in row N,
 // --source shows a valid invoice's XML source in the detail area (View > XML Source),
@@ -15,6 +15,7 @@
 // --tab=NAME shows the inspector on the tab of that raw name ("lines", "sepa", …).
 // --about pictures the About panel over the window instead of the window.
 // --select=N chooses the N-th attachment (from 1) in the sidebar and waits for its preview.
+// --height=N makes the window N pixels high instead of 720 (a long SEPA tab, say).
 // Without FILE the window shows a new document. The text table follows the locale of the
 // environment (LANG, LANGUAGE), as in the application. Run under a display, e.g.
 //   xvfb-run -a -s "-screen 0 1280x900x24" vellora-screenshot out.png invoice.xml
@@ -100,6 +101,13 @@ int main(int argc, char **argv)
         }
     }
     arguments.removeIf([](const QString &a) { return a.startsWith(QLatin1String("--select=")); });
+    int height = 720;
+    for (const QString &argument : arguments) {
+        if (argument.startsWith(QLatin1String("--height="))) {
+            height = argument.mid(9).toInt();
+        }
+    }
+    arguments.removeIf([](const QString &a) { return a.startsWith(QLatin1String("--height=")); });
     const bool source = arguments.removeAll(QStringLiteral("--source")) > 0;
     const bool tree = arguments.removeAll(QStringLiteral("--tree")) > 0;
     QString find;
@@ -127,7 +135,7 @@ int main(int argc, char **argv)
     if (arguments.isEmpty() || arguments.size() > 2) {
         std::fprintf(stderr, "usage: vellora-screenshot OUT.png [FILE] [--dark] [--deselect] "
                              "[--inspector] [--tab=NAME] [--about] [--select=N] [--source] "
-                             "[--tree] [--find TEXT] [--findings[=ROW]] [--tabs=N]\n");
+                             "[--tree] [--find TEXT] [--findings[=ROW]] [--tabs=N] [--height=N]\n");
         return 64;
     }
     if (dark) {
@@ -140,7 +148,7 @@ int main(int argc, char **argv)
     if (!window) {
         return 1;
     }
-    window->resize(1100, 720);
+    window->resize(1100, height > 0 ? height : 720);
     window->show();
     if (!QTest::qWaitForWindowExposed(window)) {
         return 1;

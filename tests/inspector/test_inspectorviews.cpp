@@ -428,8 +428,8 @@ private slots:
             << QStringList{} << QStringList{} << "No line items";
         QTest::newRow("sepa rows with the note as reference")
             << Tab::sepa << none
-            << QStringList{"BENEFICIARY=Muster GmbH", "IBAN=DE89370400440532013000",
-                           "AMOUNT=1234.50 EUR", "PAYMENT REFERENCE=Order 4711"}
+            << QStringList{"BENEFICIARY=Muster GmbH", "IBAN=DE89 3704 0044 0532 0130 00",
+                           "AMOUNT=€1,234.50", "PAYMENT REFERENCE=Order 4711"}
             << QStringList{} << QString();
         QTest::newRow("sepa empty for a credit note")
             << Tab::sepa

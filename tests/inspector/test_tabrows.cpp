@@ -163,7 +163,7 @@ TEST_P(TabContents, DecideBetweenViewAndEmptyState)
     const TabContentCase &c = GetParam();
     UBLDocumentInfo info = completeInvoice();
     c.change(info);
-    const TabContent content = tabContent(c.tab, info);
+    const TabContent content = tabContent(c.tab, info, {});
     EXPECT_EQ(content.kind, c.kind);
     EXPECT_EQ(content.emptyState, c.emptyState);
     EXPECT_EQ(content.noPaymentInfoReason, c.reason);

@@ -277,7 +277,7 @@ const PitfallCase pitfallCases[] = {
      [](const UBLDocumentInfo &d) {
          ASSERT_EQ(d.paymentMeans.size(), 1u);
          EXPECT_EQ(d.paymentMeans[0].payeeFinancialAccount, std::nullopt);
-         EXPECT_EQ(sepa::SEPAQRCodeService().makePaymentInfo(d), std::nullopt);
+         EXPECT_EQ(sepa::SEPAQRCodeService().makePaymentInfo(d, {}), std::nullopt);
      }},
     {"buyer_iban_before_the_sellers_is_passed_over",
      cii(issued("380"), "", namedSeller, "",
@@ -286,7 +286,12 @@ const PitfallCase pitfallCases[] = {
          ASSERT_EQ(d.paymentMeans.size(), 1u);
          ASSERT_TRUE(d.paymentMeans[0].payeeFinancialAccount);
          EXPECT_EQ(d.paymentMeans[0].payeeFinancialAccount->id, "DE89370400440532013000");
-         const auto payment = sepa::SEPAQRCodeService().makePaymentInfo(d);
+         // Collected by direct debit (59): no transfer code at all.
+         EXPECT_EQ(sepa::SEPAQRCodeService().makePaymentInfo(d, {}), std::nullopt);
+         // Were it a transfer, the code would pay the seller's account.
+         UBLDocumentInfo transfer = d;
+         transfer.paymentMeans[0].paymentMeansCode = "58";
+         const auto payment = sepa::SEPAQRCodeService().makePaymentInfo(transfer, {});
          ASSERT_TRUE(payment);
          EXPECT_NE(payment->payloadText().find("DE89370400440532013000"), std::string::npos);
          EXPECT_EQ(payment->payloadText().find("DE02120300000000202051"), std::string::npos);
@@ -585,8 +590,8 @@ TEST(CiiReaderTwin, OneInvoiceInBothSyntaxesGivesTheSameModel)
     ASSERT_EQ(c.invoiceLines.size(), 1u);
     ASSERT_TRUE(c.supplierParty && c.supplierParty->partyTaxScheme);
 
-    const auto ublPayment = sepa::SEPAQRCodeService().makePaymentInfo(u);
-    const auto ciiPayment = sepa::SEPAQRCodeService().makePaymentInfo(c);
+    const auto ublPayment = sepa::SEPAQRCodeService().makePaymentInfo(u, {});
+    const auto ciiPayment = sepa::SEPAQRCodeService().makePaymentInfo(c, {});
     ASSERT_TRUE(ublPayment && ciiPayment);
     EXPECT_EQ(ciiPayment->payloadText(), ublPayment->payloadText());
 }

@@ -135,7 +135,7 @@ const std::map<std::string, Expected> &expectations()
             std::nullopt, true, std::nullopt, [](const auto &d) {
                 EXPECT_EQ(info(d).monetaryTotal->payableAmount, std::nullopt);
                 EXPECT_EQ(info(d).monetaryTotal->lineExtensionAmount, std::nullopt);
-                EXPECT_EQ(vellora::sepa::SEPAQRCodeService().makePaymentInfo(info(d)),
+                EXPECT_EQ(vellora::sepa::SEPAQRCodeService().makePaymentInfo(info(d), {}),
                           std::nullopt);
             }};
         // The model says what the file says; the names are made safe where a file is saved.

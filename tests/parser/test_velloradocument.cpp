@@ -438,4 +438,136 @@ TEST_P(LateLine, TermsAndFindingsNameTheElementsLine)
     EXPECT_EQ(brokenAt, std::vector<long>{static_cast<long>(c.line)});
 }
 
+// The payee and direct debit, read beside the model from UBL and CII alike.
+struct PartiesCase
+{
+    const char *name;
+    std::string text;
+    vellora::model::PaymentDetails expected;
+};
+
+void PrintTo(const PartiesCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+vellora::model::PaymentDetails details(std::optional<std::string> payee = std::nullopt,
+                                       std::optional<std::string> mandate = std::nullopt,
+                                       std::optional<std::string> debited = std::nullopt,
+                                       std::optional<vellora::model::Date> due = std::nullopt,
+                                       std::optional<std::string> terms = std::nullopt)
+{
+    vellora::model::PaymentDetails out;
+    out.payeeName = std::move(payee);
+    out.mandateReference = std::move(mandate);
+    out.debitedAccount = std::move(debited);
+    out.dueDate = due;
+    out.paymentTerms = std::move(terms);
+    return out;
+}
+
+const std::string ciiOpen =
+    "<rsm:CrossIndustryInvoice "
+    "xmlns:rsm=\"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100\" "
+    "xmlns:ram=\"urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:"
+    "100\"><rsm:ExchangedDocument><ram:ID>C-1</ram:ID><ram:TypeCode>380</ram:TypeCode>"
+    "</rsm:ExchangedDocument><rsm:SupplyChainTradeTransaction>"
+    "<ram:ApplicableHeaderTradeSettlement>";
+const std::string ciiClose =
+    "</ram:ApplicableHeaderTradeSettlement></rsm:SupplyChainTradeTransaction>"
+    "</rsm:CrossIndustryInvoice>";
+
+const PartiesCase partiesCases[] = {
+    {"ubl_without_payee", "<Invoice><ID>1</ID></Invoice>", details()},
+    {"ubl_payee_name_trimmed",
+     "<Invoice><ID>1</ID><PayeeParty><PartyIdentification><ID>P1</ID></PartyIdentification>"
+     "<PartyName><Name> Factoring GmbH\n</Name></PartyName></PayeeParty></Invoice>",
+     details("Factoring GmbH")},
+    {"ubl_first_payee_party_only",
+     "<Invoice><PayeeParty><PartyName/></PayeeParty>"
+     "<PayeeParty><PartyName><Name>Second</Name></PartyName></PayeeParty></Invoice>",
+     details()},
+    {"ubl_first_party_name_with_a_name",
+     "<Invoice><PayeeParty><PartyName/><PartyName><Name>Factor</Name></PartyName></PayeeParty>"
+     "</Invoice>",
+     details("Factor")},
+    {"ubl_empty_payee_name_is_absent",
+     "<Invoice><PayeeParty><PartyName><Name> </Name></PartyName></PayeeParty></Invoice>",
+     details()},
+    {"ubl_payee_name_nested_deeper_is_not_read",
+     "<Invoice><PayeeParty><Party><PartyName><Name>Deep</Name></PartyName></Party></PayeeParty>"
+     "</Invoice>",
+     details()},
+    {"ubl_direct_debit_mandate_and_account",
+     "<Invoice><PaymentMeans><PaymentMeansCode>59</PaymentMeansCode><PaymentMandate>"
+     "<ID>MANDATE-1</ID><PayerFinancialAccount><ID>DE02120300000000202051</ID>"
+     "</PayerFinancialAccount></PaymentMandate></PaymentMeans></Invoice>",
+     details(std::nullopt, "MANDATE-1", "DE02120300000000202051")},
+    {"ubl_invoice_due_date_and_terms_as_written",
+     "<Invoice><DueDate>2026-11-24</DueDate><PaymentTerms><Note>\n#SKONTO#TAGE=14#PROZENT=2.00#\n"
+     "</Note></PaymentTerms></Invoice>",
+     details(std::nullopt, std::nullopt, std::nullopt,
+             vellora::model::Date::fromYearMonthDay(2026, 11, 24),
+             "\n#SKONTO#TAGE=14#PROZENT=2.00#\n")},
+    {"ubl_credit_note_due_date_on_the_payment_means",
+     "<CreditNote><PaymentMeans><PaymentDueDate>2026-12-01</PaymentDueDate></PaymentMeans>"
+     "</CreditNote>",
+     details(std::nullopt, std::nullopt, std::nullopt,
+             vellora::model::Date::fromYearMonthDay(2026, 12, 1), std::nullopt)},
+    {"ubl_line_due_date_is_not_the_invoices",
+     "<Invoice><InvoiceLine><DueDate>2026-11-24</DueDate></InvoiceLine></Invoice>", details()},
+    {"ubl_mandate_of_the_second_means_not_read",
+     "<Invoice><PaymentMeans><PaymentMeansCode>58</PaymentMeansCode></PaymentMeans>"
+     "<PaymentMeans><PaymentMandate><ID>M2</ID></PaymentMandate></PaymentMeans></Invoice>",
+     details()},
+    {"cii_payee_and_direct_debit",
+     ciiOpen +
+         "<ram:PayeeTradeParty><ram:Name>Factoring GmbH</ram:Name></ram:PayeeTradeParty>"
+         "<ram:SpecifiedTradeSettlementPaymentMeans><ram:TypeCode>59</ram:TypeCode>"
+         "<ram:PayerPartyDebtorFinancialAccount><ram:IBANID>DE02120300000000202051</ram:IBANID>"
+         "</ram:PayerPartyDebtorFinancialAccount></ram:SpecifiedTradeSettlementPaymentMeans>"
+         "<ram:SpecifiedTradePaymentTerms><ram:Description>x</ram:Description>"
+         "</ram:SpecifiedTradePaymentTerms><ram:SpecifiedTradePaymentTerms>"
+         "<ram:DirectDebitMandateID>MANDATE-1</ram:DirectDebitMandateID>"
+         "</ram:SpecifiedTradePaymentTerms>" +
+         ciiClose,
+     details("Factoring GmbH", "MANDATE-1", "DE02120300000000202051", std::nullopt, "x")},
+    {"cii_due_date_and_terms_as_written",
+     ciiOpen +
+         "<ram:SpecifiedTradePaymentTerms><ram:Description>#SKONTO#TAGE=14#PROZENT=2.00#\n  "
+         "</ram:Description><ram:DueDateDateTime><udt:DateTimeString "
+         "xmlns:udt=\"urn:un:unece:uncefact:data:standard:UnqualifiedDataType:100\" "
+         "format=\"102\">20261124</udt:DateTimeString></ram:DueDateDateTime>"
+         "</ram:SpecifiedTradePaymentTerms>" +
+         ciiClose,
+     details(std::nullopt, std::nullopt, std::nullopt,
+             vellora::model::Date::fromYearMonthDay(2026, 11, 24),
+             "#SKONTO#TAGE=14#PROZENT=2.00#\n  ")},
+    {"cii_without_payee", ciiOpen + ciiClose, details()},
+    {"cii_seller_is_no_payee",
+     "<rsm:CrossIndustryInvoice "
+     "xmlns:rsm=\"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100\" "
+     "xmlns:ram=\"urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:"
+     "100\"><rsm:SupplyChainTradeTransaction><ram:ApplicableHeaderTradeAgreement>"
+     "<ram:SellerTradeParty><ram:Name>Seller</ram:Name></ram:SellerTradeParty>"
+     "</ram:ApplicableHeaderTradeAgreement></rsm:SupplyChainTradeTransaction>"
+     "</rsm:CrossIndustryInvoice>",
+     details()},
+};
+
+class Parties : public testing::TestWithParam<PartiesCase>
+{};
+
+TEST_P(Parties, AreReadBesideTheModel)
+{
+    const VelloraDocument::ReadResult read = VelloraDocument::fromBytes(GetParam().text);
+    const auto *document = std::get_if<VelloraDocument>(&read);
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(document->ublInfo(), nullptr);
+    EXPECT_EQ(document->paymentDetails(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(VelloraDocument, Parties, testing::ValuesIn(partiesCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

@@ -9,17 +9,23 @@
 #include "ui/theme.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <ZXing/ReadBarcode.h>
 
 using vellora::inspector::InspectorTab;
 using vellora::inspector::views::InspectorPanel;
+using vellora::model::PaymentDetails;
 using vellora::model::UBLDocumentInfo;
+using vellora::model::UBLPayeeFinancialAccount;
+using vellora::model::UBLPaymentMeans;
 using vellora::sepa::SEPAPaymentInfo;
 using vellora::sepa::SEPAQRCodeService;
 using vellora::sepa::views::InspectorSEPAView;
@@ -57,6 +63,27 @@ QByteArray decodeWithZXing(const QImage &image)
     const ZXing::ByteArray &bytes = result.bytes();
     return QByteArray(reinterpret_cast<const char *>(bytes.data()),
                       static_cast<qsizetype>(bytes.size()));
+}
+
+// Invoice INV-7 of Muster GmbH over 1234.50 EUR to DE89 3704 0044 0532 0130 00.
+UBLDocumentInfo payableDocument()
+{
+    UBLDocumentInfo document;
+    document.documentID = "INV-7";
+    document.currency = "EUR";
+    vellora::model::UBLParty supplier;
+    supplier.partyNames = {"Muster GmbH"};
+    document.supplierParty = supplier;
+    vellora::model::UBLLegalMonetaryTotal total;
+    total.payableAmount = vellora::model::Decimal::fromString("1234.50");
+    document.monetaryTotal = total;
+    UBLPaymentMeans means;
+    means.paymentMeansCode = "58";
+    means.payeeFinancialAccount = UBLPayeeFinancialAccount{
+        "DE89370400440532013000", std::nullopt,
+        vellora::model::UBLFinancialInstitutionBranch{"COBADEFFXXX", std::nullopt}};
+    document.paymentMeans = {means};
+    return document;
 }
 
 QStringList rowTexts(const QWidget &view)
@@ -103,7 +130,8 @@ private slots:
         if (!info) {
             QSKIP("the invoice is not there to read");
         }
-        const std::optional<SEPAPaymentInfo> payment = SEPAQRCodeService().makePaymentInfo(*info);
+        const std::optional<SEPAPaymentInfo> payment =
+            SEPAQRCodeService().makePaymentInfo(*info, {});
         QVERIFY(payment);
         const QByteArray payload = QByteArray::fromStdString(payment->payloadText());
 
@@ -157,48 +185,229 @@ private slots:
         QCOMPARE(decodeWithZXing(picture), QByteArray::fromStdString(info.payloadText()));
     }
 
-    void rowsFollowThePaymentInfo_data()
+    void rowsFollowThePaymentBlock_data()
     {
         QTest::addColumn<bool>("withBIC");
-        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("creditNote");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("five rows")
-            << true << "EUR1234.50"
-            << QStringList{"BENEFICIARY=Muster GmbH", "IBAN=DE89370400440532013000",
-                           "BIC=COBADEFFXXX", "AMOUNT=1234.50 EUR", "PAYMENT REFERENCE=INV-7"};
-        QTest::newRow("without BIC four rows")
-            << false << "EUR99.50"
-            << QStringList{"BENEFICIARY=Muster GmbH", "IBAN=DE89370400440532013000",
-                           "AMOUNT=99.50 EUR", "PAYMENT REFERENCE=INV-7"};
+        QTest::newRow("invoice with BIC and due date")
+            << true << false
+            << QStringList{"BENEFICIARY=Muster GmbH", "IBAN=DE89 3704 0044 0532 0130 00",
+                           "BIC=COBADEFFXXX",         "AMOUNT=€1,234.50",
+                           "DUE DATE=Nov 24, 2026",   "PAYMENT REFERENCE=INV-7"};
+        QTest::newRow("invoice without BIC")
+            << false << false
+            << QStringList{"BENEFICIARY=Muster GmbH", "IBAN=DE89 3704 0044 0532 0130 00",
+                           "AMOUNT=€1,234.50", "DUE DATE=Nov 24, 2026", "PAYMENT REFERENCE=INV-7"};
+        QTest::newRow("credit note: credited, no reference")
+            << true << true
+            << QStringList{"BENEFICIARY=Muster GmbH", "IBAN=DE89 3704 0044 0532 0130 00",
+                           "BIC=COBADEFFXXX", "AMOUNT CREDITED TO YOU=€1,234.50",
+                           "DUE DATE=Nov 24, 2026"};
     }
 
-    void rowsFollowThePaymentInfo()
+    void rowsFollowThePaymentBlock()
     {
         QFETCH(bool, withBIC);
-        QFETCH(QString, amount);
+        QFETCH(bool, creditNote);
         QFETCH(QStringList, rows);
-        SEPAPaymentInfo info = vellora::sepa::testdata::invoicePaymentInfo();
+        UBLDocumentInfo document = payableDocument();
         if (!withBIC) {
-            info.bic.reset();
+            document.paymentMeans.front().payeeFinancialAccount->financialInstitutionBranch.reset();
         }
-        info.amount = amount.toStdString();
-        InspectorSEPAView view(info, std::string("INV-7"));
+        if (creditNote) {
+            document.documentType = vellora::model::UBLDocumentType::creditNote;
+        }
+        PaymentDetails details;
+        details.dueDate = vellora::model::Date::fromYearMonthDay(2026, 11, 24);
+        InspectorSEPAView view(document, details);
         QCOMPARE(rowTexts(view), rows);
-        QVERIFY(view.codeView());
         auto *instruction = view.findChild<QLabel *>(QStringLiteral("scanInstruction"));
+        if (creditNote) {
+            // Nothing to pay: no code, and the reason says so.
+            QVERIFY(!view.codeView());
+            QVERIFY(!instruction);
+            auto *reason = view.findChild<QLabel *>(QStringLiteral("noCodeReason"));
+            QVERIFY(reason);
+            QCOMPARE(reason->text(), vellora::ui::localized("sepa.reason.credit_note"));
+            for (const QLabel *label : view.findChildren<QLabel *>()) {
+                QVERIFY2(!label->text().startsWith(QLatin1String("Pay")),
+                         qPrintable(label->text()));
+            }
+            return;
+        }
+        QVERIFY(view.codeView());
         QVERIFY(instruction);
         QCOMPARE(instruction->text(), vellora::ui::localized("sepa.scan_instruction"));
+        QCOMPARE(decodeWithZXing(view.codeView()->grab().toImage()),
+                 QByteArray::fromStdString(
+                     SEPAQRCodeService().makePaymentInfo(document, details)->payloadText()));
     }
 
-    // A payload too long for any QR code: no code and no instruction, the rows all the same.
-    void withoutACodeTheRowsRemain()
+    // The copy button puts the IBAN as a banking app's field takes it on the clipboard.
+    void copyButtonCopiesTheIban()
     {
-        SEPAPaymentInfo info = vellora::sepa::testdata::invoicePaymentInfo();
-        info.beneficiaryName = vellora::sepa::testdata::repeated("x", 3000);
-        InspectorSEPAView view(info, std::nullopt);
+        UBLDocumentInfo document = payableDocument();
+        document.paymentMeans.front().payeeFinancialAccount->id = "de89 3704 0044 0532 0130 00";
+        InspectorSEPAView view(document, {});
+        auto *copy = view.findChild<QToolButton *>(QStringLiteral("copyIban"));
+        QVERIFY(copy);
+        QGuiApplication::clipboard()->clear();
+        copy->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("DE89370400440532013000"));
+    }
+
+    // Several accounts: the code is made for the first usable one, the picker makes it for
+    // another; a first account that fails its check says so.
+    void accountPickerMakesTheCodeForTheChosenAccount()
+    {
+        UBLDocumentInfo document = payableDocument();
+        document.paymentMeans.front().payeeFinancialAccount->id = "DE88 3704 0044 0532 0130 00";
+        UBLPaymentMeans second = document.paymentMeans.front();
+        second.payeeFinancialAccount =
+            UBLPayeeFinancialAccount{"FR1420041010050500013M02606", std::nullopt, std::nullopt};
+        UBLPaymentMeans third = document.paymentMeans.front();
+        third.payeeFinancialAccount =
+            UBLPayeeFinancialAccount{"NO9386011117947", std::nullopt, std::nullopt};
+        document.paymentMeans = {document.paymentMeans.front(), second, third};
+
+        InspectorSEPAView view(document, {});
+        auto *picker = view.findChild<QComboBox *>(QStringLiteral("accountPicker"));
+        QVERIFY(picker);
+        QCOMPARE(picker->count(), 3);
+        QCOMPARE(picker->currentIndex(), 1);
+        auto *reason = view.findChild<QLabel *>(QStringLiteral("noCodeReason"));
+        QVERIFY(reason);
+        QCOMPARE(reason->text(), QStringLiteral("The account DE88 3704 0044 0532 0130 00 fails its "
+                                                "check digits: ask the seller."));
+        QVERIFY(view.codeView());
+        QVERIFY(decodeWithZXing(view.codeView()->grab().toImage())
+                    .contains("\nFR1420041010050500013M02606\n"));
+
+        view.chooseAccount(2);
+        QVERIFY(view.codeView());
+        QVERIFY(decodeWithZXing(view.codeView()->grab().toImage()).contains("\nNO9386011117947\n"));
+        QCOMPARE(view.findChild<QComboBox *>(QStringLiteral("accountPicker"))->currentIndex(), 2);
+
+        // The failed account can be picked too: then there is no code, and why.
+        view.chooseAccount(0);
         QVERIFY(!view.codeView());
-        QVERIFY(!view.findChild<QLabel *>(QStringLiteral("scanInstruction")));
-        QCOMPARE(rowTexts(view).size(), 4);
+        auto *accountReason = view.findChild<QLabel *>(QStringLiteral("accountNoCode"));
+        QVERIFY(accountReason);
+        QVERIFY(accountReason->text().contains(QLatin1String("DE88 3704")));
+    }
+
+    // Each accepted cash discount is offered with a code of its own; a refused one is shown
+    // as written, with a note, and gets no code.
+    void discountsHaveTheirOwnCodes()
+    {
+        UBLDocumentInfo document = payableDocument();
+        document.issueDate = vellora::model::Date::fromYearMonthDay(2026, 11, 10);
+        PaymentDetails details;
+        details.paymentTerms = "Zahlbar in 30 Tagen netto.\n#SKONTO#TAGE=14#PROZENT=2.00#\n"
+                               "#SKONTO#TAGE=21#PROZENT=1,00#\n";
+        InspectorSEPAView view(document, details);
+        QCOMPARE(view.findChild<QLabel *>(QStringLiteral("termsText"))->text(),
+                 QStringLiteral("Zahlbar in 30 Tagen netto."));
+        const QList<QLabel *> offers = view.findChildren<QLabel *>(QStringLiteral("discountOffer"));
+        QCOMPARE(offers.size(), 1);
+        QCOMPARE(offers.front()->text(),
+                 QStringLiteral("Pay €1,209.81 by Nov 24, 2026 (2\u00A0% discount)"));
+        const QList<QRCodeView *> codes =
+            view.findChildren<QRCodeView *>(QStringLiteral("discountCode"));
+        QCOMPARE(codes.size(), 1);
+        const QByteArray full = decodeWithZXing(view.codeView()->grab().toImage());
+        const QByteArray discounted = decodeWithZXing(codes.front()->grab().toImage());
+        // The same transfer but for its amount.
+        QByteArray expected = full;
+        expected.replace("\nEUR1234.50\n", "\nEUR1209.81\n");
+        QCOMPARE(discounted, expected);
+        QVERIFY(full != discounted);
+
+        // As written, with a chance to break the line after each "#".
+        QCOMPARE(view.findChild<QLabel *>(QStringLiteral("refusedDiscount"))
+                     ->text()
+                     .remove(QChar(0x200B)),
+                 QStringLiteral("#SKONTO#TAGE=21#PROZENT=1,00#"));
+        QVERIFY(view.findChild<QLabel *>(QStringLiteral("discountNote"))
+                    ->text()
+                    .contains(QLatin1String("a decimal comma")));
+    }
+
+    // What a hybrid PDF's pages show against its data comes first, in words.
+    void pdfFaceWarningsLeadTheTab()
+    {
+        using vellora::model::PdfFaceMismatch;
+        PaymentDetails details;
+        details.pdfFaces = vellora::model::PdfFaceCheck{
+            true,
+            {{PdfFaceMismatch::Field::iban, "DE02120300000000202051", "DE89370400440532013000"},
+             {PdfFaceMismatch::Field::amountDue, std::nullopt, "1234.50"}}};
+        InspectorSEPAView view(payableDocument(), details);
+        QStringList warnings;
+        for (const QLabel *label : view.findChildren<QLabel *>(QStringLiteral("pdfFaceWarning"))) {
+            warnings << label->text();
+        }
+        QCOMPARE(warnings,
+                 QStringList({"The PDF shows IBAN DE02 1203 0000 0000 2020 51, the invoice data "
+                              "says DE89 3704 0044 0532 0130 00: ask the seller before paying.",
+                              "The PDF's pages do not show the amount due 1234.50 of the invoice "
+                              "data: ask the seller before paying."}));
+
+        details.pdfFaces = vellora::model::PdfFaceCheck{false, {}};
+        QCOMPARE(vellora::sepa::views::pdfFaceTexts(details.pdfFaces),
+                 QStringList{vellora::ui::localized("sepa.faces.no_text")});
+        QVERIFY(vellora::sepa::views::pdfFaceTexts(std::nullopt).isEmpty());
+        QVERIFY(
+            vellora::sepa::views::pdfFaceTexts(vellora::model::PdfFaceCheck{true, {}}).isEmpty());
+    }
+
+    // The reasons without a code name the account and mandate where the document has them.
+    void noCodeTexts_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("mandate");
+        QTest::addColumn<QString>("text");
+        using R = vellora::sepa::NoPaymentInfoReason;
+        QTest::newRow("direct debit with account and mandate")
+            << int(R::collectedByDirectDebit) << "DE02120300000000202051"
+            << "M-1"
+            << "This invoice is collected by direct debit from your account "
+               "DE02 1203 0000 0000 2020 51 under mandate M-1; do not transfer it.";
+        QTest::newRow("direct debit from an account that is no IBAN, as written")
+            << int(R::collectedByDirectDebit) << "98765432" << QString()
+            << "This invoice is collected by direct debit from your account "
+               "98765432; do not transfer it.";
+        QTest::newRow("direct debit with mandate")
+            << int(R::collectedByDirectDebit) << QString() << "M-1"
+            << "This invoice is collected by direct debit under mandate M-1; do not transfer it.";
+        QTest::newRow("direct debit alone")
+            << int(R::collectedByDirectDebit) << QString() << QString()
+            << "This invoice is collected by direct debit; do not transfer it.";
+        QTest::newRow("card")
+            << int(R::chargedToCard) << QString() << QString()
+            << "This invoice is charged to your payment card; do not transfer it.";
+        QTest::newRow("failed IBAN") << int(R::invalidIban) << "DE12 3456" << QString()
+                                     << "The account DE12 3456 fails its check digits: ask the "
+                                        "seller.";
+    }
+
+    void noCodeTexts()
+    {
+        QFETCH(int, reason);
+        QFETCH(QString, account);
+        QFETCH(QString, mandate);
+        QFETCH(QString, text);
+        vellora::sepa::NoPaymentInfo missing{
+            static_cast<vellora::sepa::NoPaymentInfoReason>(reason), std::nullopt, std::nullopt};
+        if (!account.isEmpty()) {
+            missing.account = account.toStdString();
+        }
+        if (!mandate.isEmpty()) {
+            missing.mandateReference = mandate.toStdString();
+        }
+        QCOMPARE(vellora::sepa::views::noPaymentInfoText(missing), text);
     }
 };
 

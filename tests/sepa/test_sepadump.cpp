@@ -68,7 +68,8 @@ TEST(SepaDump, FixtureInvoiceGivesTheExactPayload)
                                         "beneficiaryToOriginatorInfo", "payload"}));
 
     // The first payment means only; the BIC as written; the name not shortened; the
-    // IBAN without blanks and upper-cased; 1190.005 is a double just above the half cent.
+    // IBAN without blanks and upper-cased; 1190.005 is a double just above the half cent;
+    // the seller's remittance information (PaymentID) alone, not the instruction note.
     const std::string payload = "BCD\n002\n1\nSCT\n"
                                 "coba de ff xxx\n"
                                 "M\xc3\xbcller & S\xc3\xb6hne B\xc3\xbcroausstattung GmbH\n"
@@ -76,7 +77,7 @@ TEST(SepaDump, FixtureInvoiceGivesTheExactPayload)
                                 "EUR1190.01\n"
                                 "\n"
                                 "\n"
-                                "Kundennummer 4711 Invoice: RE-2024-0815\n";
+                                "RE-2024-0815\n";
     const Json expected = {
         {"serviceTag", "BCD"},
         {"version", "002"},
@@ -88,7 +89,7 @@ TEST(SepaDump, FixtureInvoiceGivesTheExactPayload)
         {"amount", "EUR1190.01"},
         {"purpose", nullptr},
         {"remittanceReference", nullptr},
-        {"remittanceText", "Kundennummer 4711 Invoice: RE-2024-0815"},
+        {"remittanceText", "RE-2024-0815"},
         {"beneficiaryToOriginatorInfo", nullptr},
         {"payload", payload},
     };
@@ -97,13 +98,25 @@ TEST(SepaDump, FixtureInvoiceGivesTheExactPayload)
 
 TEST(SepaDump, CreditorReferenceStandsAloneInLine10)
 {
-    const Json json = dumpOfBytes(fixtureWith({{"Kundennummer 4711", "RF18539007547034"}}));
+    const Json json = dumpOfBytes(
+        fixtureWith({{"<cbc:PaymentID>RE-2024-0815", "<cbc:PaymentID>RF18539007547034"}}));
     EXPECT_EQ(json["sepa"]["remittanceReference"], "RF18539007547034");
     EXPECT_TRUE(json["sepa"]["remittanceText"].is_null());
     EXPECT_EQ(json["sepa"]["payload"],
               "BCD\n002\n1\nSCT\ncoba de ff xxx\n"
               "M\xc3\xbcller & S\xc3\xb6hne B\xc3\xbcroausstattung GmbH\n"
               "DE89370400440532013000\nEUR1190.01\n\nRF18539007547034\n\n");
+}
+
+// The payee the invoice names is paid, not the seller; the remittance stays the seller's.
+TEST(SepaDump, PayeeIsTheBeneficiary)
+{
+    const Json json = dumpOfBytes(
+        fixtureWith({{"  <cac:PaymentMeans>", "  <cac:PayeeParty><cac:PartyName><cbc:Name>"
+                                              "Factoring GmbH</cbc:Name></cac:PartyName>"
+                                              "</cac:PayeeParty>\n  <cac:PaymentMeans>"}}));
+    EXPECT_EQ(json["sepa"]["beneficiaryName"], "Factoring GmbH");
+    EXPECT_EQ(json["sepa"]["remittanceText"], "RE-2024-0815");
 }
 
 struct NoPaymentCase
@@ -138,6 +151,13 @@ const NoPaymentCase noPaymentCases[] = {
        "    </cac:PayeeFinancialAccount>\n",
        ""}}},
     {"not_ubl", {{"<Invoice xmlns", "<Order xmlns"}, {"</Invoice>", "</Order>"}}},
+    // A transfer beside a direct debit or a card payment would pay twice.
+    {"direct_debit",
+     {{"<cbc:PaymentMeansCode name=\"SEPA credit transfer\">58", "<cbc:PaymentMeansCode>59"}}},
+    {"card",
+     {{"<cbc:PaymentMeansCode name=\"SEPA credit transfer\">58", "<cbc:PaymentMeansCode>54"}}},
+    // No bank accepts an account that fails its check digits.
+    {"iban_failing_its_check", {{"de89 3704 0044 0532 0130 00", "de88 3704 0044 0532 0130 00"}}},
 };
 
 class SepaDumpNone : public testing::TestWithParam<NoPaymentCase>

@@ -21,6 +21,7 @@
 namespace {
 
 using vellora::model::Decimal;
+using vellora::model::PaymentDetails;
 using vellora::model::UBLDocumentInfo;
 using vellora::model::UBLDocumentType;
 using vellora::model::UBLFinancialInstitutionBranch;
@@ -29,6 +30,7 @@ using vellora::model::UBLLegalMonetaryTotal;
 using vellora::model::UBLParty;
 using vellora::model::UBLPayeeFinancialAccount;
 using vellora::model::UBLPaymentMeans;
+using vellora::sepa::NoPaymentInfo;
 using vellora::sepa::NoPaymentInfoReason;
 using vellora::sepa::SEPAInfoLabel;
 using vellora::sepa::SEPAInfoRow;
@@ -54,12 +56,12 @@ UBLDocumentInfo payableInvoice()
     document.monetaryTotal = total;
     UBLPaymentMeans first;
     first.paymentMeansCode = "58";
-    first.paymentID = "PAYMENT-ID-NOT-USED";
     first.payeeFinancialAccount =
         UBLPayeeFinancialAccount{"DE89 3704 0044 0532 0130 00", "Account name not used",
                                  UBLFinancialInstitutionBranch{"COBADEFFXXX", "Commerzbank"}};
     UBLPaymentMeans second;
     second.instructionNote = "RF18539007547034";
+    second.paymentID = "SECOND-MEANS-PAYMENT-ID";
     second.payeeFinancialAccount =
         UBLPayeeFinancialAccount{"FR7630006000011234567890189", std::nullopt,
                                  UBLFinancialInstitutionBranch{"AGRIFRPPXXX", std::nullopt}};
@@ -171,9 +173,8 @@ const DerivationCase derivationCases[] = {
      [](UBLDocumentInfo &d) { firstMeans(d).payeeFinancialAccount.reset(); }, none},
     {"first_account_without_id_gives_none_despite_second",
      [](UBLDocumentInfo &d) { firstMeans(d).payeeFinancialAccount->id.reset(); }, none},
-    {"empty_account_id_passes_with_empty_iban",
-     [](UBLDocumentInfo &d) { firstMeans(d).payeeFinancialAccount->id = ""; },
-     [](SEPAPaymentInfo &i) { i.beneficiaryAccount = ""; }},
+    {"empty_account_id_gives_none",
+     [](UBLDocumentInfo &d) { firstMeans(d).payeeFinancialAccount->id = ""; }, none},
     {"no_supplier_gives_none", [](UBLDocumentInfo &d) { d.supplierParty.reset(); }, none},
     {"supplier_without_names_gives_none",
      [](UBLDocumentInfo &d) { d.supplierParty->partyNames.clear(); }, none},
@@ -212,25 +213,23 @@ const DerivationCase derivationCases[] = {
     {"no_payable_amount_gives_none",
      [](UBLDocumentInfo &d) { d.monetaryTotal->payableAmount.reset(); }, none},
 
-    // IBAN: blanks (U+0020 only) removed, then full upper-casing.
+    // IBAN: blanks (U+0020 only) removed, then upper-cased; it must pass its check digits.
     {"iban_lower_case_with_blanks",
-     [](UBLDocumentInfo &d) { firstMeans(d).payeeFinancialAccount->id = "de12 3456 7890"; },
-     [](SEPAPaymentInfo &i) { i.beneficiaryAccount = "DE1234567890"; }},
-    {"iban_keeps_tabs_and_no_break_spaces",
      [](UBLDocumentInfo &d) {
-         firstMeans(d).payeeFinancialAccount->id = "de12\t34\xc2\xa0"
-                                                   "56";
+         firstMeans(d).payeeFinancialAccount->id = "de89 3704 0044 0532 0130 00";
      },
-     [](SEPAPaymentInfo &i) {
-         i.beneficiaryAccount = "DE12\t34\xc2\xa0"
-                                "56";
-     }},
-    {"iban_full_upper_casing",
+     asBase},
+    {"iban_with_tabs_or_no_break_spaces_gives_none",
      [](UBLDocumentInfo &d) {
-         firstMeans(d).payeeFinancialAccount->id = "de\xc3\x9f"
-                                                   "1";
+         firstMeans(d).payeeFinancialAccount->id = "DE89\t370400440532\xc2\xa0"
+                                                   "013000";
      },
-     [](SEPAPaymentInfo &i) { i.beneficiaryAccount = "DESS1"; }},
+     none},
+    {"iban_wrong_check_digits_gives_none",
+     [](UBLDocumentInfo &d) {
+         firstMeans(d).payeeFinancialAccount->id = "DE88 3704 0044 0532 0130 00";
+     },
+     none},
 
     // BIC: checked normalised, written as extracted, dropped silently when invalid.
     {"bic_lower_case_with_blanks_kept_as_written",
@@ -302,9 +301,11 @@ const DerivationCase derivationCases[] = {
     {"name_wrapped_in_the_document",
      [](UBLDocumentInfo &d) { d.supplierParty->partyNames.front() = "Muster\n  GmbH\r\n& Co"; },
      [](SEPAPaymentInfo &i) { i.beneficiaryName = "Muster   GmbH & Co"; }},
-    {"iban_with_line_breaks",
-     [](UBLDocumentInfo &d) { firstMeans(d).payeeFinancialAccount->id = "DE12\r\n3456\n7890"; },
-     [](SEPAPaymentInfo &i) { i.beneficiaryAccount = "DE1234567890"; }},
+    {"iban_with_line_breaks_gives_none",
+     [](UBLDocumentInfo &d) {
+         firstMeans(d).payeeFinancialAccount->id = "DE89\r\n37040044\n0532013000";
+     },
+     none},
     {"note_with_line_separators",
      [](UBLDocumentInfo &d) {
          setNote(d, "Order\xe2\x80\xa8"
@@ -358,9 +359,9 @@ TEST_P(Derivation, YieldsTheExpectedPaymentInfo)
 {
     UBLDocumentInfo document = payableInvoice();
     GetParam().change(document);
-    const std::optional<SEPAPaymentInfo> info = SEPAQRCodeService().makePaymentInfo(document);
+    const std::optional<SEPAPaymentInfo> info = SEPAQRCodeService().makePaymentInfo(document, {});
     // There is a reason for the missing payment info exactly when there is none.
-    EXPECT_EQ(SEPAQRCodeService().missingPaymentInfoReason(document).has_value(),
+    EXPECT_EQ(SEPAQRCodeService().missingPaymentInfoReason(document, {}).has_value(),
               !info.has_value());
     if (!GetParam().expect) {
         EXPECT_FALSE(info.has_value()) << info->payloadText();
@@ -383,10 +384,281 @@ TEST_P(Derivation, YieldsTheExpectedPaymentInfo)
 INSTANTIATE_TEST_SUITE_P(Sepa, Derivation, testing::ValuesIn(derivationCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The payment code's mends: who is paid, with which remittance, and when no code is made at
+// all. Each case changes the invoice and its parties, and says what the code becomes or why
+// there is none.
+struct MendCase
+{
+    const char *name;
+    std::function<void(UBLDocumentInfo &, PaymentDetails &)> change;
+    std::function<void(SEPAPaymentInfo &)> expect; // empty: no payment info
+    std::optional<NoPaymentInfo> missing;          // set exactly when `expect` is empty
+};
+
+void PrintTo(const MendCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+void setMeansCode(UBLDocumentInfo &d, const char *code)
+{
+    firstMeans(d).paymentMeansCode = code;
+}
+
+void setPaymentID(UBLDocumentInfo &d, std::optional<std::string> id)
+{
+    firstMeans(d).paymentID = std::move(id);
+}
+
+NoPaymentInfo directDebit(std::optional<std::string> account, std::optional<std::string> mandate)
+{
+    return {NoPaymentInfoReason::collectedByDirectDebit, std::move(account), std::move(mandate)};
+}
+
+const NoPaymentInfo card{NoPaymentInfoReason::chargedToCard, std::nullopt, std::nullopt};
+
+NoPaymentInfo failedIban(std::string account)
+{
+    return {NoPaymentInfoReason::invalidIban, std::move(account), std::nullopt};
+}
+
+const MendCase mendCases[] = {
+    // Payment means that collect the amount themselves: a transfer would pay twice.
+    {"means_49_direct_debit",
+     [](UBLDocumentInfo &d, PaymentDetails &p) {
+         setMeansCode(d, "49");
+         p.mandateReference = "MANDATE-1";
+         p.debitedAccount = "DE02120300000000202051";
+     },
+     none, directDebit("DE02120300000000202051", "MANDATE-1")},
+    {"means_59_sepa_direct_debit_with_creditor_account",
+     [](UBLDocumentInfo &d, PaymentDetails &p) {
+         setMeansCode(d, "59");
+         p.mandateReference = "MANDATE-1";
+     },
+     none, directDebit(std::nullopt, "MANDATE-1")},
+    {"means_59_without_mandate_nor_account",
+     [](UBLDocumentInfo &d, PaymentDetails &) { setMeansCode(d, "59"); }, none,
+     directDebit(std::nullopt, std::nullopt)},
+    {"means_48_card", [](UBLDocumentInfo &d, PaymentDetails &) { setMeansCode(d, "48"); }, none,
+     card},
+    {"means_54_credit_card", [](UBLDocumentInfo &d, PaymentDetails &) { setMeansCode(d, "54"); },
+     none, card},
+    {"means_55_debit_card", [](UBLDocumentInfo &d, PaymentDetails &) { setMeansCode(d, "55"); },
+     none, card},
+    {"means_58_sepa_transfer", [](UBLDocumentInfo &d, PaymentDetails &) { setMeansCode(d, "58"); },
+     asBase, std::nullopt},
+    {"means_30_credit_transfer",
+     [](UBLDocumentInfo &d, PaymentDetails &) { setMeansCode(d, "30"); }, asBase, std::nullopt},
+    {"means_1_not_defined", [](UBLDocumentInfo &d, PaymentDetails &) { setMeansCode(d, "1"); },
+     asBase, std::nullopt},
+    {"means_590_is_no_direct_debit",
+     [](UBLDocumentInfo &d, PaymentDetails &) { setMeansCode(d, "590"); }, asBase, std::nullopt},
+    {"no_means_code",
+     [](UBLDocumentInfo &d, PaymentDetails &) { firstMeans(d).paymentMeansCode.reset(); }, asBase,
+     std::nullopt},
+    {"only_the_first_means_counts",
+     [](UBLDocumentInfo &d, PaymentDetails &) { d.paymentMeans.back().paymentMeansCode = "59"; },
+     asBase, std::nullopt},
+    {"direct_debit_credit_note_is_named_a_credit_note",
+     [](UBLDocumentInfo &d, PaymentDetails &) {
+         setMeansCode(d, "59");
+         d.documentType = UBLDocumentType::creditNote;
+     },
+     none, NoPaymentInfo{NoPaymentInfoReason::creditNote, std::nullopt, std::nullopt}},
+    {"direct_debit_in_dollars_is_named_a_direct_debit",
+     [](UBLDocumentInfo &d, PaymentDetails &) {
+         setMeansCode(d, "49");
+         d.currency = "USD";
+     },
+     none, directDebit(std::nullopt, std::nullopt)},
+
+    // The account must be an IBAN that passes its check digits.
+    {"account_not_an_iban",
+     [](UBLDocumentInfo &d, PaymentDetails &) {
+         firstMeans(d).payeeFinancialAccount->id = "IBAN32423940";
+     },
+     none, failedIban("IBAN32423940")},
+    {"account_number_only",
+     [](UBLDocumentInfo &d, PaymentDetails &) {
+         firstMeans(d).payeeFinancialAccount->id = "98765432";
+     },
+     none, failedIban("98765432")},
+    {"account_one_digit_off_named_as_written",
+     [](UBLDocumentInfo &d, PaymentDetails &) {
+         firstMeans(d).payeeFinancialAccount->id = "DE89 3704 0044 0532 0130 01";
+     },
+     none, failedIban("DE89 3704 0044 0532 0130 01")},
+    {"account_without_iban_and_without_supplier_is_named_for_the_account",
+     [](UBLDocumentInfo &d, PaymentDetails &) {
+         firstMeans(d).payeeFinancialAccount->id = "12345";
+         d.supplierParty.reset();
+     },
+     none, failedIban("12345")},
+    {"foreign_iban_passes",
+     [](UBLDocumentInfo &d, PaymentDetails &) {
+         firstMeans(d).payeeFinancialAccount->id = "FR76 3000 6000 0112 3456 7890 189";
+     },
+     [](SEPAPaymentInfo &i) { i.beneficiaryAccount = "FR7630006000011234567890189"; },
+     std::nullopt},
+
+    // The payee is paid when the invoice names one.
+    {"payee_named_is_the_beneficiary",
+     [](UBLDocumentInfo &, PaymentDetails &p) { p.payeeName = "Factoring GmbH"; },
+     [](SEPAPaymentInfo &i) { i.beneficiaryName = "Factoring GmbH"; }, std::nullopt},
+    {"no_payee_keeps_the_supplier", [](UBLDocumentInfo &, PaymentDetails &) {}, asBase,
+     std::nullopt},
+    {"empty_payee_keeps_the_supplier",
+     [](UBLDocumentInfo &, PaymentDetails &p) { p.payeeName = ""; }, asBase, std::nullopt},
+    {"payee_names_a_supplier_without_name",
+     [](UBLDocumentInfo &d, PaymentDetails &p) {
+         d.supplierParty->partyNames.clear();
+         p.payeeName = "Factoring GmbH";
+     },
+     [](SEPAPaymentInfo &i) { i.beneficiaryName = "Factoring GmbH"; }, std::nullopt},
+    {"payee_without_supplier_gives_none",
+     [](UBLDocumentInfo &d, PaymentDetails &p) {
+         d.supplierParty.reset();
+         p.payeeName = "Factoring GmbH";
+     },
+     none, NoPaymentInfo{NoPaymentInfoReason::noSupplierName, std::nullopt, std::nullopt}},
+    {"payee_cut_to_70_on_one_line",
+     [](UBLDocumentInfo &, PaymentDetails &p) {
+         p.payeeName = "Factor\nGmbH " + repeated("x", 70);
+     },
+     [](SEPAPaymentInfo &i) { i.beneficiaryName = "Factor GmbH " + repeated("x", 58); },
+     std::nullopt},
+
+    // The seller's remittance information stands alone, whatever the note says.
+    {"remittance_text_on_line_11_alone",
+     [](UBLDocumentInfo &d, PaymentDetails &) {
+         setPaymentID(d, "Deb. 12345 / Fact. 9876543");
+         setNote(d, "Order 4711");
+     },
+     remittance(std::nullopt, "Deb. 12345 / Fact. 9876543"), std::nullopt},
+    {"remittance_rf_reference_on_line_10",
+     [](UBLDocumentInfo &d, PaymentDetails &) { setPaymentID(d, "RF18539007547034"); },
+     remittance("RF18539007547034", std::nullopt), std::nullopt},
+    {"remittance_rf_reference_wrong_check_digits_on_line_11",
+     [](UBLDocumentInfo &d, PaymentDetails &) { setPaymentID(d, "RF19539007547034"); },
+     remittance(std::nullopt, "RF19539007547034"), std::nullopt},
+    {"remittance_rf_reference_with_blanks_on_line_11",
+     [](UBLDocumentInfo &d, PaymentDetails &) { setPaymentID(d, "RF18 5390 0754 7034"); },
+     remittance(std::nullopt, "RF18 5390 0754 7034"), std::nullopt},
+    {"remittance_wins_over_an_rf_note",
+     [](UBLDocumentInfo &d, PaymentDetails &) {
+         setPaymentID(d, "Deb. 12345");
+         setNote(d, "RF18539007547034");
+     },
+     remittance(std::nullopt, "Deb. 12345"), std::nullopt},
+    {"empty_remittance_falls_back_to_the_note",
+     [](UBLDocumentInfo &d, PaymentDetails &) {
+         setPaymentID(d, "");
+         setNote(d, "Order 4711");
+     },
+     remittance(std::nullopt, "Order 4711 Invoice: INV-7"), std::nullopt},
+    {"no_remittance_falls_back_to_the_document_number",
+     [](UBLDocumentInfo &d, PaymentDetails &) { setPaymentID(d, std::nullopt); },
+     remittance(std::nullopt, "INV-7"), std::nullopt},
+    {"second_means_remittance_never_used",
+     [](UBLDocumentInfo &d, PaymentDetails &) {
+         d.paymentMeans.back().paymentID = "RF18539007547034";
+     },
+     asBase, std::nullopt},
+    {"remittance_cut_to_140",
+     [](UBLDocumentInfo &d, PaymentDetails &) { setPaymentID(d, repeated("r", 150)); },
+     remittance(std::nullopt, repeated("r", 140)), std::nullopt},
+    {"remittance_on_one_line",
+     [](UBLDocumentInfo &d, PaymentDetails &) { setPaymentID(d, "Deb. 12345\nFact. 9"); },
+     remittance(std::nullopt, "Deb. 12345 Fact. 9"), std::nullopt},
+    {"payee_and_remittance_together",
+     [](UBLDocumentInfo &d, PaymentDetails &p) {
+         p.payeeName = "Factoring GmbH";
+         setPaymentID(d, "RF18539007547034");
+     },
+     [](SEPAPaymentInfo &i) {
+         i.beneficiaryName = "Factoring GmbH";
+         i.remittanceReference = "RF18539007547034";
+         i.remittanceText.reset();
+     },
+     std::nullopt},
+};
+
+class Mends : public testing::TestWithParam<MendCase>
+{};
+
+TEST_P(Mends, PayThePayeeWithTheSellersReferenceOrSayWhyNot)
+{
+    UBLDocumentInfo document = payableInvoice();
+    PaymentDetails parties;
+    GetParam().change(document, parties);
+    const SEPAQRCodeService service;
+    const std::optional<SEPAPaymentInfo> info = service.makePaymentInfo(document, parties);
+    const std::optional<NoPaymentInfo> missing = service.missingPaymentInfo(document, parties);
+    EXPECT_EQ(missing, GetParam().missing);
+    EXPECT_EQ(service.missingPaymentInfoReason(document, parties),
+              missing ? std::optional(missing->reason) : std::nullopt);
+    if (!GetParam().expect) {
+        EXPECT_FALSE(info.has_value()) << info->payloadText();
+        return;
+    }
+    SEPAPaymentInfo expected = payableInvoiceInfo();
+    GetParam().expect(expected);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(*info, expected) << info->payloadText() << "\n---\n" << expected.payloadText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sepa, Mends, testing::ValuesIn(mendCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ISO 13616 on the account as written.
+struct IbanCase
+{
+    const char *name;
+    const char *candidate;
+    bool valid;
+};
+
+void PrintTo(const IbanCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const IbanCase ibanCases[] = {
+    {"german", "DE89370400440532013000", true},
+    {"german_in_groups_of_four", "DE89 3704 0044 0532 0130 00", true},
+    {"lower_case", "de89370400440532013000", true},
+    {"french_with_letters_in_the_account", "FR1420041010050500013M02606", true},
+    {"maltese_31_characters", "MT84MALT011000012345MTLCAST001S", true},
+    {"norwegian_15_characters", "NO9386011117947", true},
+    {"wrong_check_digits", "DE88370400440532013000", false},
+    {"digits_swapped", "DE89370400440532010300", false},
+    {"no_country", "89370400440532013000", false},
+    {"country_of_digits", "1289370400440532013000", false},
+    {"check_digits_of_letters", "DEAB370400440532013000", false},
+    {"hyphen_inside", "DE89-3704-0044-0532-0130-00", false},
+    {"tab_inside", "DE89\t370400440532013000", false},
+    {"country_and_check_digits_only", "DE89", false},
+    {"longer_than_34", "DE8937040044053201300012345678901234", false},
+    {"empty", "", false},
+    {"word_iban", "IBAN32423940", false},
+};
+
+class IbanCheck : public testing::TestWithParam<IbanCase>
+{};
+
+TEST_P(IbanCheck, PassesTheMod97CheckOnlyForAnIban)
+{
+    EXPECT_EQ(SEPAQRCodeService::isValidIBAN(GetParam().candidate), GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Candidates, IbanCheck, testing::ValuesIn(ibanCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST(Payload, IsTwelveLinesJoinedByLineFeeds)
 {
     const std::optional<SEPAPaymentInfo> info =
-        SEPAQRCodeService().makePaymentInfo(payableInvoice());
+        SEPAQRCodeService().makePaymentInfo(payableInvoice(), {});
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->payloadText(), "BCD\n002\n1\nSCT\nCOBADEFFXXX\nMuster GmbH\n"
                                    "DE89370400440532013000\nEUR1234.50\n\n\nINV-7\n");
@@ -603,7 +875,7 @@ TEST(LocaleIndependence, GermanLocaleWritesAFullStop)
     UBLDocumentInfo document = payableInvoice();
     setAmount(document, "2.675");
     setBIC(document, "cobadeff"); // upper-casing and the BIC check ignore the locale too
-    const std::optional<SEPAPaymentInfo> info = SEPAQRCodeService().makePaymentInfo(document);
+    const std::optional<SEPAPaymentInfo> info = SEPAQRCodeService().makePaymentInfo(document, {});
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->amount, "EUR2.67");
     EXPECT_EQ(info->bic, "cobadeff");
@@ -691,8 +963,8 @@ TEST_P(MissingPaymentInfoReason, NamesTheFirstFailedCondition)
     UBLDocumentInfo document = payableInvoice();
     GetParam().change(document);
     const SEPAQRCodeService service;
-    EXPECT_EQ(service.missingPaymentInfoReason(document), GetParam().reason);
-    EXPECT_EQ(service.makePaymentInfo(document).has_value(), !GetParam().reason.has_value());
+    EXPECT_EQ(service.missingPaymentInfoReason(document, {}), GetParam().reason);
+    EXPECT_EQ(service.makePaymentInfo(document, {}).has_value(), !GetParam().reason.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sepa, MissingPaymentInfoReason, testing::ValuesIn(reasonCases),
@@ -731,6 +1003,18 @@ const PaymentReferenceCase paymentReferenceCases[] = {
      std::nullopt},
     {"no_payment_means_gives_none", [](UBLDocumentInfo &d) { d.paymentMeans.clear(); },
      std::nullopt},
+    {"remittance_information_wins_over_the_note",
+     [](UBLDocumentInfo &d) {
+         setNote(d, "Order 4711");
+         firstMeans(d).paymentID = "Deb. 12345 / Fact. 9876543";
+     },
+     "Deb. 12345 / Fact. 9876543"},
+    {"empty_remittance_information_gives_the_note",
+     [](UBLDocumentInfo &d) {
+         setNote(d, "Order 4711");
+         firstMeans(d).paymentID = "";
+     },
+     "Order 4711"},
     {"second_means_note_never_used",
      [](UBLDocumentInfo &d) {
          setNote(d, std::nullopt);
@@ -742,7 +1026,7 @@ const PaymentReferenceCase paymentReferenceCases[] = {
 class PaymentReference : public testing::TestWithParam<PaymentReferenceCase>
 {};
 
-TEST_P(PaymentReference, IsTheNoteOrElseTheDocumentNumber)
+TEST_P(PaymentReference, IsTheRemittanceOrTheNoteOrElseTheDocumentNumber)
 {
     UBLDocumentInfo document = payableInvoice();
     GetParam().change(document);
@@ -750,7 +1034,7 @@ TEST_P(PaymentReference, IsTheNoteOrElseTheDocumentNumber)
     EXPECT_EQ(reference, GetParam().reference);
     // The payload carries the same reference: alone in line 10 as a creditor reference, or at
     // the start of line 11.
-    const std::optional<SEPAPaymentInfo> info = SEPAQRCodeService().makePaymentInfo(document);
+    const std::optional<SEPAPaymentInfo> info = SEPAQRCodeService().makePaymentInfo(document, {});
     if (info && reference) {
         const std::string carried =
             info->remittanceReference.value_or(info->remittanceText.value_or(std::string()));

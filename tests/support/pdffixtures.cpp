@@ -10,6 +10,8 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
+
 namespace vellora::testsupport {
 
 std::string pdfWithEmbeddedFiles(const std::vector<PdfEmbeddedFile> &files,
@@ -23,8 +25,19 @@ std::string pdfWithEmbeddedFiles(const std::vector<PdfEmbeddedFile> &files,
         QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
     QPDFObjectHandle resources = QPDFObjectHandle::parse("<< /Font << >> >>");
     resources.getKey("/Font").replaceKey("/F1", font);
-    QPDFObjectHandle contents =
-        pdf.newStream("BT /F1 36 Tf 72 720 Td (" + std::string(pageText) + ") Tj ET\n");
+    // A text of several lines is set smaller, one line under the other.
+    std::string text = "BT /F1 36 Tf 72 720 Td (" + std::string(pageText) + ") Tj ET\n";
+    if (pageText.find('\n') != std::string_view::npos) {
+        text = "BT /F1 10 Tf 12 TL 40 800 Td\n";
+        std::size_t start = 0;
+        while (start <= pageText.size()) {
+            const std::size_t end = std::min(pageText.find('\n', start), pageText.size());
+            text += "(" + std::string(pageText.substr(start, end - start)) + ") Tj T*\n";
+            start = end + 1;
+        }
+        text += "ET\n";
+    }
+    QPDFObjectHandle contents = pdf.newStream(text);
     QPDFObjectHandle page = pdf.makeIndirectObject(
         QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>"));
     page.replaceKey("/Contents", contents);

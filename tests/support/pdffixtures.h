@@ -19,7 +19,9 @@ struct PdfEmbeddedFile
 };
 
 // The bytes of a one-page PDF that shows `pageText` and embeds `files` (the name tree keeps
-// its keys sorted, so readers see them in key order).
+// its keys sorted, so readers see them in key order). A text of several lines is shown line
+// by line in a smaller size; an empty one shows nothing, as a scanned page holds no text.
+// Parentheses and backslashes are not escaped.
 std::string pdfWithEmbeddedFiles(const std::vector<PdfEmbeddedFile> &files,
                                  std::string_view pageText = "Invoice");
 

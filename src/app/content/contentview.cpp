@@ -573,7 +573,8 @@ void ContentView::setFileName(const QString &fileName)
 QWidget *ContentView::createInspector()
 {
     // A new panel each time the inspector is shown, so it starts on the document tab.
-    return new inspector::views::InspectorPanel(*m_document.ublInfo(), m_inspector);
+    return new inspector::views::InspectorPanel(*m_document.ublInfo(), m_document.paymentDetails(),
+                                                m_inspector);
 }
 
 void ContentView::saveSelectedAttachment()

@@ -145,9 +145,10 @@ void InspectorTabBar::paintEvent(QPaintEvent *)
     painter.fillPath(path, track);
 }
 
-InspectorPanel::InspectorPanel(model::UBLDocumentInfo ublInfo, QWidget *parent)
-    : QWidget(parent), m_ublInfo(std::move(ublInfo)), m_tabBar(new InspectorTabBar(this)),
-      m_scroll(new QScrollArea(this))
+InspectorPanel::InspectorPanel(model::UBLDocumentInfo ublInfo, model::PaymentDetails parties,
+                               QWidget *parent)
+    : QWidget(parent), m_ublInfo(std::move(ublInfo)), m_paymentDetails(std::move(parties)),
+      m_tabBar(new InspectorTabBar(this)), m_scroll(new QScrollArea(this))
 {
     setObjectName(QStringLiteral("inspectorPanel"));
     auto *layout = new QVBoxLayout(this);
@@ -192,7 +193,7 @@ QWidget *InspectorPanel::content() const
 
 QWidget *InspectorPanel::createContent(InspectorTab tab)
 {
-    const TabContent content = tabContent(tab, m_ublInfo);
+    const TabContent content = tabContent(tab, m_ublInfo, m_paymentDetails);
     QWidget *view = nullptr;
     switch (content.kind) {
     case TabContent::Kind::documentView:
@@ -213,14 +214,13 @@ QWidget *InspectorPanel::createContent(InspectorTab tab)
         view = new InspectorLinesView(m_ublInfo);
         break;
     case TabContent::Kind::sepaView:
-        view = new sepa::views::InspectorSEPAView(
-            *content.paymentInfo, sepa::SEPAQRCodeService::paymentReference(m_ublInfo));
+        view = new sepa::views::InspectorSEPAView(m_ublInfo, m_paymentDetails);
         break;
     case TabContent::Kind::emptyState: {
         const EmptyStateTexts empty = emptyStateTexts(*content.emptyState);
         std::optional<QString> detail;
-        if (content.noPaymentInfoReason) {
-            detail = sepa::views::noPaymentInfoReasonText(*content.noPaymentInfoReason);
+        if (content.noPaymentInfo) {
+            detail = sepa::views::noPaymentInfoText(*content.noPaymentInfo);
         }
         auto *holder = new QWidget;
         auto *holderLayout = new QVBoxLayout(holder);

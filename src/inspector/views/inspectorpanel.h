@@ -72,7 +72,9 @@ public:
     using InspectorTab = inspector::InspectorTab;
 
     // A new panel always starts on the document tab.
-    explicit InspectorPanel(model::UBLDocumentInfo ublInfo, QWidget *parent = nullptr);
+    // `parties` names the payee and the direct debit of the same document.
+    explicit InspectorPanel(model::UBLDocumentInfo ublInfo, model::PaymentDetails parties = {},
+                            QWidget *parent = nullptr);
 
     InspectorTab selectedTab() const { return m_selectedTab; }
     // Shows the tab's content, built anew; selecting the selected tab changes nothing.
@@ -93,6 +95,7 @@ private:
     QWidget *createContent(InspectorTab tab);
 
     model::UBLDocumentInfo m_ublInfo;
+    model::PaymentDetails m_paymentDetails;
     InspectorTab m_selectedTab = InspectorTab::document;
     InspectorTabBar *m_tabBar;
     QScrollArea *m_scroll;

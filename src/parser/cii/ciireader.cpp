@@ -130,6 +130,16 @@ UBLDocumentInfo readDocumentInfo(const XmlDocument &document)
     return readInfo(document, nullptr);
 }
 
+PaymentDetails readPaymentDetails(const XmlDocument &document)
+{
+    for (const XmlNode &root : document.node().children("CrossIndustryInvoice")) {
+        const std::optional<XmlNode> settlement =
+            first(root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
+        return settlement ? paymentDetails(*settlement) : PaymentDetails();
+    }
+    return {};
+}
+
 UBLDocumentInfo read(XmlDocument &&document)
 {
     return readInfo(document, &document);

@@ -33,6 +33,10 @@ RootKind rootKind(const XmlDocument &document);
 // missing stays absent, as in a UBL read. The tree is not changed.
 model::UBLDocumentInfo readDocumentInfo(const XmlDocument &document);
 
+// The payee and direct debit of a document whose root is a CrossIndustryInvoice (see
+// model::PaymentDetails); all absent without a settlement.
+model::PaymentDetails readPaymentDetails(const XmlDocument &document);
+
 // readDocumentInfo, using the tree up as UBLParser::read does: once everything else is read,
 // the embedded attachments' texts are moved out of it into the model instead of copied.
 model::UBLDocumentInfo read(XmlDocument &&document);

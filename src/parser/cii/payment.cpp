@@ -46,6 +46,38 @@ std::vector<UBLPaymentMeans> paymentMeans(const XmlNode &settlement, UBLDocument
     return out;
 }
 
+namespace {
+
+std::optional<std::string> nonEmpty(std::optional<std::string> text)
+{
+    return text && !text->empty() ? std::move(text) : std::nullopt;
+}
+
+} // namespace
+
+PaymentDetails paymentDetails(const XmlNode &settlement)
+{
+    PaymentDetails parties;
+    parties.payeeName = nonEmpty(text(settlement, {"PayeeTradeParty", "Name"}));
+    for (const XmlNode &terms : settlement.children("SpecifiedTradePaymentTerms")) {
+        if (!parties.mandateReference) {
+            parties.mandateReference = nonEmpty(text(terms, {"DirectDebitMandateID"}));
+        }
+        if (!parties.dueDate) {
+            parties.dueDate = date(terms, {"DueDateDateTime"});
+        }
+        if (!parties.paymentTerms) {
+            if (const std::optional<XmlNode> description = first(terms, {"Description"})) {
+                parties.paymentTerms = description->textContent();
+            }
+        }
+    }
+    parties.debitedAccount =
+        nonEmpty(text(settlement, {"SpecifiedTradeSettlementPaymentMeans",
+                                   "PayerPartyDebtorFinancialAccount", "IBANID"}));
+    return parties;
+}
+
 std::optional<UBLPaymentTerms> paymentTerms(const XmlNode &settlement)
 {
     // A UBL PaymentTerms holds the terms' text only: the first terms with a description.

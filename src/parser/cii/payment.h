@@ -18,6 +18,12 @@ namespace vellora::parser::cii {
 std::vector<model::UBLPaymentMeans> paymentMeans(const XmlNode &settlement,
                                                  model::UBLDocumentType type);
 
+// The payee's name (PayeeTradeParty/Name), the direct-debit mandate, due date and
+// description of the payment terms (the first terms that have each), and the first payment
+// means' debited account (PayerPartyDebtorFinancialAccount/IBANID). Empty texts are absent,
+// except the description, kept as written.
+model::PaymentDetails paymentDetails(const XmlNode &settlement);
+
 // The first payment terms of the settlement that have a description; nullopt without one.
 std::optional<model::UBLPaymentTerms> paymentTerms(const XmlNode &settlement);
 

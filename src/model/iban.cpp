@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+#include "iban.h"
+
+#include "text.h"
+
+namespace vellora::model {
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isCapital(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+} // namespace
+
+std::string compactIban(std::string_view account)
+{
+    std::string out;
+    out.reserve(account.size());
+    for (char c : account) {
+        if (c != ' ') {
+            out += c;
+        }
+    }
+    return upperCased(out);
+}
+
+bool passesIbanCheck(std::string_view compact)
+{
+    if (compact.size() < 5 || compact.size() > 34 || !isCapital(compact[0]) ||
+        !isCapital(compact[1]) || !isDigit(compact[2]) || !isDigit(compact[3])) {
+        return false;
+    }
+    // The first four characters go to the end, each letter becomes 10 to 35, and the number
+    // must leave 1 divided by 97; the remainder is carried along, no big number needed.
+    int remainder = 0;
+    const auto add = [&remainder](char c) {
+        if (isDigit(c)) {
+            remainder = (remainder * 10 + (c - '0')) % 97;
+        } else {
+            remainder = (remainder * 100 + (c - 'A' + 10)) % 97;
+        }
+    };
+    for (char c : compact.substr(4)) {
+        if (!isDigit(c) && !isCapital(c)) {
+            return false;
+        }
+        add(c);
+    }
+    for (char c : compact.substr(0, 4)) {
+        add(c);
+    }
+    return remainder == 1;
+}
+
+} // namespace vellora::model

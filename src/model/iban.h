@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// International bank account numbers (ISO 13616).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vellora::model {
+
+// The account without blanks (U+0020), upper-cased as Unicode says.
+std::string compactIban(std::string_view account);
+
+// True when `compact` (see compactIban) is two letters A to Z, two check digits and 1 to 30
+// letters or digits, and passes the ISO 7064 mod 97-10 check.
+bool passesIbanCheck(std::string_view compact);
+
+} // namespace vellora::model

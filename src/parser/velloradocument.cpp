@@ -70,8 +70,12 @@ namespace {
 rules::Finding faceFinding(std::string rule, std::string message,
                            std::vector<std::string> businessTerms)
 {
-    return rules::Finding{std::move(rule), rules::Severity::warning, std::move(message),
-                          std::move(businessTerms), std::nullopt};
+    rules::Finding finding;
+    finding.rule = std::move(rule);
+    finding.severity = rules::Severity::warning;
+    finding.message = std::move(message);
+    finding.businessTerms = std::move(businessTerms);
+    return finding;
 }
 
 } // namespace

@@ -110,6 +110,23 @@ std::string formatNumber(const model::Decimal &value, int maxFractionDigits,
     return text.empty() ? plainDecimalText(value) : text;
 }
 
+std::string formatExactNumber(const model::Decimal &value, int minFractionDigits,
+                              const std::string &locale)
+{
+    // ICU takes at most 999 fraction digits; a value written with more falls back.
+    const std::int64_t written = std::max<std::int64_t>(0, -value.exponent());
+    const std::int64_t least = std::clamp<std::int64_t>(minFractionDigits, 0, 999);
+    std::string text;
+    if (written <= 999) {
+        text = formatWith(number::NumberFormatter::withLocale(icu::Locale(locale.c_str()))
+                              .precision(number::Precision::minMaxFraction(
+                                  static_cast<int32_t>(least),
+                                  static_cast<int32_t>(std::max(least, written)))),
+                          value);
+    }
+    return text.empty() ? plainDecimalText(value) : text;
+}
+
 std::string formatIssueDate(const model::Date &date, const std::string &locale)
 {
     std::unique_ptr<icu::DateFormat> formatter(

@@ -4,6 +4,7 @@
 #include "app/preview/attachmentdata.h"
 #include "model/ubldocumentinfo.h"
 #include "parser/velloradocument.h"
+#include "render/invoicelayout.h"
 #include "ui/localization.h"
 
 #include <QRegularExpression>
@@ -46,6 +47,20 @@ PreviewStyleAttachmentRow documentFileRow(const QString &fileName, std::int64_t 
              ui::localized(QT_TRANSLATE_NOOP("Localizable", "•")), byteCountText(size, locale)}};
 }
 
+PreviewStyleAttachmentRow invoiceRow(const parser::VelloraDocument &document)
+{
+    PreviewStyleAttachmentRow row;
+    if (!document.terms()) {
+        return row;
+    }
+    const render::InvoiceTitle title = render::invoiceTitle(document.terms()->tree);
+    row.name = title.number.isEmpty() ? title.title : title.title + QLatin1Char(' ') + title.number;
+    if (!title.issueDate.isEmpty()) {
+        row.detail << title.issueDate;
+    }
+    return row;
+}
+
 std::vector<SidebarEntry> sidebarEntries(const parser::VelloraDocument &document,
                                          const QString &fileName)
 {
@@ -54,6 +69,9 @@ std::vector<SidebarEntry> sidebarEntries(const parser::VelloraDocument &document
         entries.push_back(
             {SidebarItem::documentFile(),
              documentFileRow(fileName, static_cast<std::int64_t>(document.fileContents().size()))});
+    }
+    if (document.ublInfo() && document.terms()) {
+        entries.push_back({SidebarItem::invoice(), invoiceRow(document)});
     }
     if (const model::UBLDocumentInfo *info = document.ublInfo()) {
         std::vector<SidebarEntry> attachments = attachmentEntries(info->attachments);
@@ -78,7 +96,7 @@ const model::UBLAttachment *selectedAttachment(const std::optional<SidebarItem> 
 
 bool isDownloadEnabled(const std::optional<SidebarItem> &selection)
 {
-    if (selection && selection->isDocumentFile()) {
+    if (selection && (selection->isDocumentFile() || selection->isInvoice())) {
         return true;
     }
     const model::UBLAttachment *attachment = selectedAttachment(selection);

@@ -55,21 +55,26 @@ struct InitialSelection
 PreviewStyleAttachmentRow documentFileRow(const QString &fileName, std::int64_t size,
                                           const QLocale &locale = QLocale());
 
+// The sidebar row of the invoice itself: "Invoice" or "Credit note" with its number, and its
+// issue date as the file writes it.
+PreviewStyleAttachmentRow invoiceRow(const parser::VelloraDocument &document);
+
 // The sidebar's rows: for a PDF the PDF itself first (named `fileName`, the name of the file
-// opened), then the model's attachments in document order; none without a model.
+// opened); then the invoice itself, for every document whose invoice was read; then the
+// model's attachments in document order.
 std::vector<SidebarEntry> sidebarEntries(const parser::VelloraDocument &document,
                                          const QString &fileName);
 
-// When the split layout first comes on screen: the first entry (the PDF, else the first
-// attachment) is selected; without entries nothing is, and the sidebar column is hidden.
+// When the split layout first comes on screen: the first entry (the PDF, else the invoice)
+// is selected; without entries nothing is, and the sidebar column is hidden.
 InitialSelection initialSelection(const std::vector<SidebarEntry> &entries);
 
 // The attachment a selection shows in the detail area; nullptr for no selection and for
 // the XML source item, which the detail area treats alike.
 const model::UBLAttachment *selectedAttachment(const std::optional<SidebarItem> &selection);
 
-// Download is offered for the opened PDF, and for a selected attachment that carries
-// embedded content.
+// Download is offered for the opened PDF, for the invoice (as the PDF of its rendering), and
+// for a selected attachment that carries embedded content.
 bool isDownloadEnabled(const std::optional<SidebarItem> &selection);
 
 // What the detail area shows while no attachment is selected.

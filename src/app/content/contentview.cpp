@@ -7,6 +7,9 @@
 #include "app/preview/attachmentpreviewview.h"
 #include "inspector/views/inspectorpanel.h"
 #include "parser/velloradocument.h"
+#include "render/pageview.h"
+#include "render/pdfexport.h"
+#include "render/printing.h"
 #include "ui/localization.h"
 #include "ui/symbols.h"
 #include "ui/symbolview.h"
@@ -15,10 +18,13 @@
 #include "xmlview/views/xmlsourceswitch.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
@@ -181,11 +187,94 @@ ContentView::ContentView(const parser::VelloraDocument &document, QWidget *paren
         m_outerLayout->addWidget(m_damageBar);
     }
 
+    buildInvoiceActions();
     if (m_layout == ContentLayout::source) {
         buildSourceLayout();
     } else {
         buildSplitLayout();
     }
+}
+
+void ContentView::buildInvoiceActions()
+{
+    const bool hasInvoice = m_document.terms().has_value() && m_document.ublInfo();
+    m_print = new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.print")), this);
+    m_print->setObjectName(QStringLiteral("printAction"));
+    m_print->setShortcut(QKeySequence::Print);
+    m_printPreview =
+        new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.print_preview")), this);
+    m_printPreview->setObjectName(QStringLiteral("printPreviewAction"));
+    m_exportPdf =
+        new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.export_pdf")), this);
+    m_exportPdf->setObjectName(QStringLiteral("exportPdfAction"));
+    m_showTermIds =
+        new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.show_term_ids")), this);
+    m_showTermIds->setObjectName(QStringLiteral("showTermIdsAction"));
+    m_showTermIds->setCheckable(true);
+    for (QAction *action : {m_print, m_printPreview, m_exportPdf, m_showTermIds}) {
+        action->setEnabled(hasInvoice);
+    }
+    // The pages as on screen, with or without the term numbers.
+    const auto pages = [this] {
+        render::PageSetup setup;
+        setup.size = QPageSize(render::pageSizeFor(QLocale())).size(QPageSize::Point);
+        setup.showTermIds = m_showTermIds->isChecked();
+        return std::make_unique<render::InvoicePages>(invoiceLayout(), setup);
+    };
+    connect(m_print, &QAction::triggered, this,
+            [this, pages] { render::printWithDialog(*pages(), this); });
+    connect(m_printPreview, &QAction::triggered, this,
+            [this, pages] { render::printPreview(*pages(), this); });
+    connect(m_exportPdf, &QAction::triggered, this, [this] {
+        QString name = QFileInfo(m_fileName).completeBaseName();
+        if (name.isEmpty()) {
+            name = QStringLiteral("invoice");
+        }
+        const QString path = QFileDialog::getSaveFileName(
+            this, m_exportPdf->text(), name + QStringLiteral(".pdf"),
+            QStringLiteral("PDF (*.pdf)"));
+        QString reason;
+        if (!path.isEmpty() && !exportPdf(path, &reason)) {
+            QMessageBox::warning(
+                this, ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.export_failed")),
+                reason);
+        }
+    });
+    connect(m_showTermIds, &QAction::toggled, this, [this](bool show) {
+        if (m_invoiceView) {
+            m_invoiceView->setShowTermIds(show);
+        }
+    });
+}
+
+std::shared_ptr<const render::InvoiceLayout> ContentView::invoiceLayout()
+{
+    if (!m_invoiceLayout && m_document.terms()) {
+        auto made = render::invoiceLayout(m_document, render::layoutOptionsFor(QLocale()));
+        if (auto *layout = std::get_if<std::shared_ptr<const render::InvoiceLayout>>(&made)) {
+            m_invoiceLayout = *layout;
+        }
+    }
+    return m_invoiceLayout;
+}
+
+bool ContentView::exportPdf(const QString &path, QString *reason)
+{
+    const std::shared_ptr<const render::InvoiceLayout> layout = invoiceLayout();
+    if (!layout) {
+        return false;
+    }
+    render::PageSetup setup;
+    setup.size = QPageSize(render::pageSizeFor(QLocale())).size(QPageSize::Point);
+    setup.showTermIds = m_showTermIds->isChecked();
+    const render::InvoicePages pages(layout, setup);
+    if (const std::optional<render::ExportFailure> failure = render::writePdf(pages, path)) {
+        if (reason) {
+            *reason = failure->reason;
+        }
+        return false;
+    }
+    return true;
 }
 
 ContentView::~ContentView()
@@ -337,7 +426,14 @@ void ContentView::showDetail()
 
     // A new view for every change of selection, so that each attachment starts afresh.
     delete m_detailContent;
-    if (m_selection && m_selection->isDocumentFile()) {
+    m_invoiceView = nullptr;
+    if (m_selection && m_selection->isInvoice() && invoiceLayout()) {
+        m_invoiceView = new render::InvoicePageView(
+            invoiceLayout(), render::layoutOptionsFor(QLocale()).language, m_detail);
+        m_invoiceView->setShowTermIds(m_showTermIds->isChecked());
+        m_detailContent = m_invoiceView;
+        m_detailContent->setProperty("sidebarItemId", QString::fromStdString(m_selection->id()));
+    } else if (m_selection && m_selection->isDocumentFile()) {
         m_detailContent = new preview::AttachmentPreviewView(documentFile(), m_detail);
         m_detailContent->setProperty("sidebarItemId", QString::fromStdString(m_selection->id()));
     } else if (const model::UBLAttachment *attachment = selectedAttachment(m_selection)) {
@@ -438,7 +534,9 @@ void ContentView::saveSelectedAttachment()
 {
     const preview::SaveInteraction interaction =
         m_saveInteraction ? *m_saveInteraction : preview::SaveInteraction::interactive(this);
-    if (m_selection && m_selection->isDocumentFile()) {
+    if (m_selection && m_selection->isInvoice()) {
+        m_exportPdf->trigger();
+    } else if (m_selection && m_selection->isDocumentFile()) {
         preview::saveFile(documentFile(), interaction);
     } else if (const model::UBLAttachment *attachment = selectedAttachment(m_selection)) {
         preview::saveAttachment(*attachment, interaction);

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -24,6 +25,11 @@ class VelloraDocument;
 
 namespace vellora::xmlview::views {
 class AsyncHighlightedXMLView;
+}
+
+namespace vellora::render {
+struct InvoiceLayout;
+class InvoicePageView;
 }
 
 namespace vellora::app::content {
@@ -73,6 +79,18 @@ public:
     QAction *downloadAction() const { return m_download; }
     QAction *informationAction() const { return m_information; }
 
+    // The rendering of the invoice while the invoice row is selected, else nullptr.
+    render::InvoicePageView *invoiceView() const { return m_invoiceView; }
+    // The rendering's actions for the window's menus: Print…, Print Preview…, Export as PDF…
+    // (File) and Show Business Term Numbers (View); disabled without an invoice.
+    QAction *printAction() const { return m_print; }
+    QAction *printPreviewAction() const { return m_printPreview; }
+    QAction *exportPdfAction() const { return m_exportPdf; }
+    QAction *showTermIdsAction() const { return m_showTermIds; }
+    // Writes the rendering as PDF to `path`; false, with the reason in `reason`, when it
+    // cannot.
+    bool exportPdf(const QString &path, QString *reason = nullptr);
+
     // The bar saying the file is damaged; nullptr for a well-formed file.
     QWidget *damageBar() const { return m_damageBar; }
     // The bar saying a PDF gave no invoice (containerNotice); nullptr otherwise.
@@ -112,6 +130,9 @@ signals:
 
 private:
     void buildSourceLayout();
+    void buildInvoiceActions();
+    // The layout of the invoice, made when first needed; null without an invoice.
+    std::shared_ptr<const render::InvoiceLayout> invoiceLayout();
     void buildSplitLayout();
     void showDetail();
     QWidget *createAttachmentDetail(const model::UBLAttachment &attachment);
@@ -130,6 +151,13 @@ private:
     std::optional<SidebarItem> m_selection;
     bool m_showInspector = false;
     SidebarVisibility m_sidebarVisibility = SidebarVisibility::all;
+
+    std::shared_ptr<const render::InvoiceLayout> m_invoiceLayout;
+    render::InvoicePageView *m_invoiceView = nullptr;
+    QAction *m_print = nullptr;
+    QAction *m_printPreview = nullptr;
+    QAction *m_exportPdf = nullptr;
+    QAction *m_showTermIds = nullptr;
 
     QToolBar *m_toolBar = nullptr;
     QAction *m_toggleSidebar = nullptr;

@@ -10,6 +10,9 @@ std::string SidebarItem::id() const
     if (const model::UBLAttachment *attachment = attachmentValue()) {
         return "attachment-" + attachment->id.toString();
     }
+    if (isInvoice()) {
+        return "invoice";
+    }
     return isDocumentFile() ? "documentFile" : "rawXML";
 }
 
@@ -34,7 +37,7 @@ std::size_t std::hash<vellora::app::content::SidebarItem>::operator()(
         vellora::model::hashCombine(seed, 0);
         vellora::model::hashCombine(seed, *attachment);
     } else {
-        vellora::model::hashCombine(seed, item.isDocumentFile() ? 2 : 1);
+        vellora::model::hashCombine(seed, item.isInvoice() ? 3 : item.isDocumentFile() ? 2 : 1);
     }
     return seed;
 }

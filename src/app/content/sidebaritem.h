@@ -32,12 +32,19 @@ public:
         bool operator==(const DocumentFile &) const = default;
     };
 
+    // The invoice itself, as the rendering shows it.
+    struct Invoice
+    {
+        bool operator==(const Invoice &) const = default;
+    };
+
     static SidebarItem attachment(model::UBLAttachment attachment)
     {
         return SidebarItem(std::move(attachment));
     }
     static SidebarItem rawXML() { return SidebarItem(RawXML{}); }
     static SidebarItem documentFile() { return SidebarItem(DocumentFile{}); }
+    static SidebarItem invoice() { return SidebarItem(Invoice{}); }
 
     // The attachment of an attachment item, nullptr for the other kinds.
     const model::UBLAttachment *attachmentValue() const
@@ -46,22 +53,23 @@ public:
     }
     bool isRawXML() const { return std::holds_alternative<RawXML>(m_value); }
     bool isDocumentFile() const { return std::holds_alternative<DocumentFile>(m_value); }
+    bool isInvoice() const { return std::holds_alternative<Invoice>(m_value); }
 
-    // "attachment-" and the attachment's id in canonical upper-case form, "documentFile", or
-    // "rawXML".
+    // "attachment-" and the attachment's id in canonical upper-case form, "documentFile",
+    // "invoice", or "rawXML".
     std::string id() const;
 
     // Attachments compare by the attachment rule (id, documentID, filename, mimeType,
-    // embeddedData); two XML source items are equal, and so are two document file items;
-    // items of different kinds never are.
+    // embeddedData); two XML source items are equal, and so are two document file items and
+    // two invoice items; items of different kinds never are.
     friend bool operator==(const SidebarItem &, const SidebarItem &) = default;
 
 private:
-    explicit SidebarItem(std::variant<model::UBLAttachment, RawXML, DocumentFile> value)
+    explicit SidebarItem(std::variant<model::UBLAttachment, RawXML, DocumentFile, Invoice> value)
         : m_value(std::move(value))
     {}
 
-    std::variant<model::UBLAttachment, RawXML, DocumentFile> m_value;
+    std::variant<model::UBLAttachment, RawXML, DocumentFile, Invoice> m_value;
 };
 
 // One row of the sidebar: the item it selects and the texts it shows.
@@ -78,7 +86,7 @@ std::vector<SidebarEntry> attachmentEntries(const std::vector<model::UBLAttachme
 
 } // namespace vellora::app::content
 
-// The kind first (0 attachment, 1 XML source, 2 document file), then the attachment's own hash.
+// The kind first (0 attachment, 1 XML source, 2 document file, 3 invoice), then the attachment's own hash.
 template <>
 struct std::hash<vellora::app::content::SidebarItem>
 {

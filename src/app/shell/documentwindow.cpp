@@ -4,6 +4,7 @@
 #include "app/content/contentstate.h"
 #include "app/content/contentview.h"
 #include "app/shell/documentcontroller.h"
+#include "render/pageview.h"
 #include "ui/localization.h"
 
 #include <QAction>
@@ -95,6 +96,11 @@ void DocumentWindow::buildMenus()
                                    QT_TRANSLATE_NOOP("Localizable", "Export Invoice XML…"));
     exportXml->setEnabled(content::canExportInvoiceXml(m_document));
     connect(exportXml, &QAction::triggered, this, [this] { m_controller.exportInvoiceXml(this); });
+    // The rendering of the invoice, printed or written as PDF.
+    file->addAction(m_contentView->exportPdfAction());
+    file->addSeparator();
+    file->addAction(m_contentView->printPreviewAction());
+    file->addAction(m_contentView->printAction());
     file->addSeparator();
     QAction *quit = addAction(file, "quitAction", QT_TRANSLATE_NOOP("Localizable", "&Quit"),
                               QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -114,6 +120,8 @@ void DocumentWindow::buildMenus()
     QMenu *view = menuBar()->addMenu(ui::localized(QT_TRANSLATE_NOOP("Localizable", "&View")));
     view->setObjectName(QStringLiteral("viewMenu"));
     view->addActions(m_contentView->viewMenuActions());
+    view->addSeparator();
+    view->addAction(m_contentView->showTermIdsAction());
 
     // Help holds one item: About, titled by its key.
     QMenu *help = menuBar()->addMenu(ui::localized(QT_TRANSLATE_NOOP("Localizable", "&Help")));
@@ -143,7 +151,9 @@ void DocumentWindow::fillRecentMenu(QMenu *menu)
 void DocumentWindow::copyFocusedText()
 {
     QWidget *focus = QApplication::focusWidget();
-    if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
+    if (auto *invoice = qobject_cast<render::InvoicePageView *>(focus)) {
+        invoice->copy();
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
         plain->copy();
     } else if (auto *rich = qobject_cast<QTextEdit *>(focus)) {
         rich->copy();
@@ -155,7 +165,9 @@ void DocumentWindow::copyFocusedText()
 void DocumentWindow::selectAllFocusedText()
 {
     QWidget *focus = QApplication::focusWidget();
-    if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
+    if (auto *invoice = qobject_cast<render::InvoicePageView *>(focus)) {
+        invoice->selectAll();
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
         plain->selectAll();
     } else if (auto *rich = qobject_cast<QTextEdit *>(focus)) {
         rich->selectAll();

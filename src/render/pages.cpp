@@ -1,0 +1,599 @@
+// SPDX-License-Identifier: MIT
+#include "render/pages.h"
+
+#include "ui/localization.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace vellora::render {
+
+// Everything the pages show goes through one flow of items, measured and painted by the same
+// code: the pagination measures, the page paints what the pagination put on it.
+struct FlowItem
+{
+    enum class Kind
+    {
+        title,        // the document's title and its heading fields
+        partyPair,    // two blocks side by side (block, second)
+        blockHeading, // a block's heading (block)
+        fieldRow,     // one field of a block (block, index)
+        tableHeader,  // a block's column headings (block)
+        tableRow,     // one row of a block's table with its details (block, index)
+        linesHeader,  // the lines table's column headings
+        line,         // a line of the lines table (index)
+    };
+    Kind kind = Kind::title;
+    const Block *block = nullptr;
+    const Block *second = nullptr;
+    std::size_t index = 0;
+    // Kept on the page of the item after it (a heading above its first row).
+    bool keepWithNext = false;
+    // Which table the item is a row of: its header is repeated on every page it continues on.
+    enum class Table
+    {
+        none,
+        lines,
+        block,
+    } table = Table::none;
+    qreal spaceBefore = 0;
+};
+
+namespace {
+
+using Kind = FlowItem::Kind;
+
+constexpr qreal gap = 14.0;       // between blocks
+constexpr qreal columnGap = 18.0; // between blocks side by side
+constexpr qreal cellPadding = 3.0;
+constexpr qreal footerHeight = 22.0;
+constexpr qreal depthIndent = 12.0;
+
+struct Fonts
+{
+    QFont body, bold, small, smallBold, heading, title;
+
+    Fonts()
+    {
+        // Pixel sizes: the pages are laid out in points, one pixel of the layout a point.
+        body.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+        body.setPixelSize(9);
+        body.setHintingPreference(QFont::PreferNoHinting);
+        bold = body;
+        bold.setBold(true);
+        small = body;
+        small.setPixelSize(7);
+        smallBold = small;
+        smallBold.setBold(true);
+        heading = bold;
+        heading.setPixelSize(11);
+        title = bold;
+        title.setPixelSize(20);
+    }
+};
+
+const Fonts &fonts()
+{
+    static const Fonts f;
+    return f;
+}
+
+// Where an item is measured or painted: a painter, and where to record the text shown; with
+// neither, only the heights are worked out.
+struct Canvas
+{
+    QPainter *painter = nullptr;
+    std::vector<TextRun> *runs = nullptr;
+    const PageColors *colors = nullptr;
+
+    bool active() const { return painter || runs; }
+};
+
+// The lines `text` takes in `width`, broken at word boundaries (anywhere in a word longer
+// than the width); a line break in the text starts a new line.
+QStringList wrapped(const QFont &font, const QString &text, qreal width)
+{
+    const QFontMetricsF metrics(font);
+    if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= width) {
+        return {text};
+    }
+    QStringList out;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        if (paragraph.trimmed().isEmpty()) {
+            out.append(QString());
+            continue;
+        }
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max<qreal>(width, 1.0));
+            out.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+    }
+    return out;
+}
+
+// Draws (or measures) `text` wrapped in `width` from `top`; returns the height it takes.
+qreal text(Canvas &canvas, const QFont &font, const QColor &color, const QString &value,
+           qreal x, qreal top, qreal width, Qt::Alignment align = Qt::AlignLeft,
+           const QString &term = {}, const QString &whole = {})
+{
+    if (value.isEmpty()) {
+        return 0;
+    }
+    const QFontMetricsF metrics(font);
+    const QStringList lines = wrapped(font, value, width);
+    const qreal lineHeight = metrics.lineSpacing();
+    if (canvas.active()) {
+        if (canvas.painter) {
+            canvas.painter->setFont(font);
+            canvas.painter->setPen(color);
+        }
+        qreal y = top;
+        for (const QString &line : lines) {
+            const qreal advance = metrics.horizontalAdvance(line);
+            const qreal left = align & Qt::AlignRight ? x + width - advance : x;
+            if (canvas.painter && !line.isEmpty()) {
+                canvas.painter->drawText(QPointF(left, y + metrics.ascent()), line);
+            }
+            if (canvas.runs && !line.isEmpty()) {
+                canvas.runs->push_back({QRectF(left, y, advance, lineHeight), line,
+                                        whole.isEmpty() ? value : whole, term});
+            }
+            y += lineHeight;
+        }
+    }
+    return lineHeight * static_cast<qreal>(lines.size());
+}
+
+class Painter
+{
+public:
+    Painter(const InvoiceLayout &layout, const PageSetup &setup)
+        : m_layout(layout)
+        , m_setup(setup)
+        , m_width(setup.size.width() - 2 * setup.margin)
+    {}
+
+    // The height of `item`, painted at `top` when the canvas is active.
+    qreal item(Canvas &canvas, const FlowItem &item, qreal top) const;
+    qreal linesHeader(Canvas &canvas, qreal top) const;
+    qreal tableHeader(Canvas &canvas, const Block &block, qreal top) const;
+
+private:
+    QString label(const Field &field) const
+    {
+        return m_setup.showTermIds && !field.term.isEmpty() && !field.label.isEmpty()
+                   ? field.term + QStringLiteral("  ") + field.label
+               : m_setup.showTermIds && !field.term.isEmpty() ? field.term
+                                                              : field.label;
+    }
+    const QColor &textColor(const Canvas &canvas) const
+    {
+        static const QColor black(Qt::black);
+        return canvas.colors ? canvas.colors->text : black;
+    }
+    const QColor &mutedColor(const Canvas &canvas) const
+    {
+        static const QColor grey(0x55, 0x55, 0x55);
+        return canvas.colors ? canvas.colors->muted : grey;
+    }
+    void rule(Canvas &canvas, qreal x, qreal y, qreal width) const
+    {
+        if (canvas.painter) {
+            canvas.painter->setPen(QPen(canvas.colors->rule, 0.5));
+            canvas.painter->drawLine(QPointF(x, y), QPointF(x + width, y));
+        }
+    }
+    void band(Canvas &canvas, const QRectF &rect) const
+    {
+        if (canvas.painter) {
+            canvas.painter->fillRect(rect, canvas.colors->band);
+        }
+    }
+
+    qreal fieldRow(Canvas &canvas, const Field &field, qreal x, qreal top, qreal width,
+                   bool alignRight = false, bool strong = false) const;
+    qreal blockFields(Canvas &canvas, const Block &block, qreal x, qreal top,
+                      qreal width) const;
+    qreal heading(Canvas &canvas, const QString &title, qreal x, qreal top,
+                  qreal width) const;
+    qreal title(Canvas &canvas, qreal top) const;
+    qreal line(Canvas &canvas, const TableLine &line, qreal top) const;
+    qreal tableRow(Canvas &canvas, const Block &block, std::size_t row, qreal top) const;
+    qreal details(Canvas &canvas, const std::vector<Field> &fields, qreal x, qreal top,
+                  qreal width) const;
+
+    // The lines table's column edges: position, item, quantity, price, VAT, net amount.
+    std::array<qreal, 7> lineColumns() const
+    {
+        const qreal pos = 34, quantity = 74, price = 74, vat = 78, net = 74;
+        const qreal item = m_width - pos - quantity - price - vat - net;
+        const qreal x0 = m_setup.margin;
+        return {x0,
+                x0 + pos,
+                x0 + pos + item,
+                x0 + pos + item + quantity,
+                x0 + pos + item + quantity + price,
+                x0 + pos + item + quantity + price + vat,
+                x0 + m_width};
+    }
+
+    const InvoiceLayout &m_layout;
+    const PageSetup &m_setup;
+    qreal m_width;
+};
+
+qreal Painter::fieldRow(Canvas &canvas, const Field &field, qreal x, qreal top, qreal width,
+                        bool alignRight, bool strong) const
+{
+    const Fonts &f = fonts();
+    const qreal labelWidth = alignRight ? width * 0.6 : std::min<qreal>(width * 0.36, 150);
+    const qreal valueWidth = width - labelWidth - cellPadding;
+    const qreal labelHeight = text(canvas, strong ? f.bold : f.small, mutedColor(canvas),
+                                   label(field), x, top + (strong ? 0 : 1), labelWidth);
+    qreal valueHeight = text(canvas, strong ? f.bold : f.body, textColor(canvas), field.value,
+                             x + labelWidth + cellPadding, top, valueWidth,
+                             alignRight ? Qt::AlignRight : Qt::AlignLeft, field.term);
+    if (!field.path.isEmpty()) {
+        valueHeight += text(canvas, f.small, mutedColor(canvas), field.path,
+                            x + labelWidth + cellPadding, top + valueHeight, valueWidth);
+    }
+    return std::max(labelHeight, valueHeight) + 2;
+}
+
+qreal Painter::heading(Canvas &canvas, const QString &title, qreal x, qreal top,
+                       qreal width) const
+{
+    const qreal height = text(canvas, fonts().heading, textColor(canvas), title, x, top, width);
+    rule(canvas, x, top + height + 1, width);
+    return height + 4;
+}
+
+qreal Painter::blockFields(Canvas &canvas, const Block &block, qreal x, qreal top,
+                           qreal width) const
+{
+    qreal y = top + heading(canvas, block.heading, x, top, width);
+    for (const Field &field : block.fields) {
+        y += fieldRow(canvas, field, x, y, width);
+    }
+    return y - top;
+}
+
+qreal Painter::title(Canvas &canvas, qreal top) const
+{
+    const Fonts &f = fonts();
+    const qreal x = m_setup.margin;
+    qreal y = top + text(canvas, f.title, textColor(canvas), m_layout.title, x, top, m_width);
+    y += 4;
+    // The heading fields in two columns.
+    const qreal half = (m_width - columnGap) / 2;
+    const std::size_t count = m_layout.heading.size();
+    const std::size_t left = (count + 1) / 2;
+    qreal yLeft = y, yRight = y;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i < left) {
+            yLeft += fieldRow(canvas, m_layout.heading[i], x, yLeft, half, false, i == 0);
+        } else {
+            yRight += fieldRow(canvas, m_layout.heading[i], x + half + columnGap, yRight, half);
+        }
+    }
+    return std::max(yLeft, yRight) - top;
+}
+
+qreal Painter::details(Canvas &canvas, const std::vector<Field> &fields, qreal x, qreal top,
+                       qreal width) const
+{
+    qreal y = top;
+    for (const Field &field : fields) {
+        y += fieldRow(canvas, field, x, y, width);
+    }
+    return y - top;
+}
+
+qreal Painter::linesHeader(Canvas &canvas, qreal top) const
+{
+    const Fonts &f = fonts();
+    const auto edges = lineColumns();
+    const qreal height = QFontMetricsF(f.smallBold).lineSpacing() + 2 * cellPadding;
+    band(canvas, QRectF(edges[0], top, m_width, height));
+    for (int column = 0; column < 6; ++column) {
+        const qsizetype i = column;
+        text(canvas, f.smallBold, textColor(canvas), m_layout.lineColumns.value(i),
+             edges[column] + cellPadding, top + cellPadding,
+             edges[column + 1] - edges[column] - 2 * cellPadding,
+             column >= 2 ? Qt::AlignRight : Qt::AlignLeft);
+    }
+    return height;
+}
+
+qreal Painter::line(Canvas &canvas, const TableLine &row, qreal top) const
+{
+    const Fonts &f = fonts();
+    const auto edges = lineColumns();
+    const qreal indent = depthIndent * row.depth;
+    const qreal y = top + cellPadding;
+    const auto cell = [&](const Field &field, int column, Qt::Alignment align,
+                          const QFont &font) {
+        const qreal left = edges[column] + cellPadding + (column <= 1 ? indent : 0);
+        const qreal width = edges[column + 1] - left - cellPadding;
+        return text(canvas, font, textColor(canvas), field.value, left, y, width, align,
+                    field.term);
+    };
+    qreal height = 0;
+    height = std::max(height, cell(row.position, 0, Qt::AlignLeft, f.body));
+    height = std::max(height, cell(row.item, 1, Qt::AlignLeft, f.bold));
+    height = std::max(height, cell(row.quantity, 2, Qt::AlignRight, f.body));
+    height = std::max(height, cell(row.price, 3, Qt::AlignRight, f.body));
+    height = std::max(height, cell(row.vat, 4, Qt::AlignRight, f.body));
+    height = std::max(height, cell(row.net, 5, Qt::AlignRight, f.body));
+    const qreal detailX = edges[1] + cellPadding + indent;
+    height += details(canvas, row.details, detailX, y + height, edges[6] - detailX - cellPadding);
+    height += 2 * cellPadding;
+    rule(canvas, edges[0], top + height, m_width);
+    return height;
+}
+
+qreal Painter::tableHeader(Canvas &canvas, const Block &block, qreal top) const
+{
+    const Fonts &f = fonts();
+    const qreal height = QFontMetricsF(f.smallBold).lineSpacing() + 2 * cellPadding;
+    const qreal columnWidth = m_width / static_cast<qreal>(std::max<qsizetype>(1, block.columns.size()));
+    band(canvas, QRectF(m_setup.margin, top, m_width, height));
+    for (qsizetype column = 0; column < block.columns.size(); ++column) {
+        text(canvas, f.smallBold, textColor(canvas), block.columns[column],
+             m_setup.margin + static_cast<qreal>(column) * columnWidth + cellPadding,
+             top + cellPadding, columnWidth - 2 * cellPadding);
+    }
+    return height;
+}
+
+qreal Painter::tableRow(Canvas &canvas, const Block &block, std::size_t index, qreal top) const
+{
+    const Fonts &f = fonts();
+    const std::vector<Field> &row = block.rows[index];
+    const qreal columnWidth = m_width / static_cast<qreal>(std::max<std::size_t>(1, row.size()));
+    qreal height = 0;
+    for (std::size_t column = 0; column < row.size(); ++column) {
+        height = std::max(height, text(canvas, f.body, textColor(canvas), row[column].value,
+                                       m_setup.margin + static_cast<qreal>(column) * columnWidth +
+                                           cellPadding,
+                                       top + cellPadding, columnWidth - 2 * cellPadding,
+                                       Qt::AlignLeft, row[column].term));
+    }
+    if (index < block.rowDetails.size()) {
+        const qreal x = m_setup.margin + cellPadding;
+        height += details(canvas, block.rowDetails[index], x, top + cellPadding + height,
+                          m_width - 2 * cellPadding);
+    }
+    height += 2 * cellPadding;
+    rule(canvas, m_setup.margin, top + height, m_width);
+    return height;
+}
+
+qreal Painter::item(Canvas &canvas, const FlowItem &item, qreal top) const
+{
+    const qreal x = m_setup.margin;
+    switch (item.kind) {
+    case Kind::title:
+        return title(canvas, top);
+    case Kind::partyPair: {
+        const qreal half = (m_width - columnGap) / 2;
+        const qreal left = blockFields(canvas, *item.block, x, top, half);
+        const qreal right =
+            item.second ? blockFields(canvas, *item.second, x + half + columnGap, top, half) : 0;
+        return std::max(left, right);
+    }
+    case Kind::blockHeading:
+        return heading(canvas, item.block->heading, x, top, m_width);
+    case Kind::fieldRow: {
+        const Field &field = item.block->fields[item.index];
+        if (item.block->kind == BlockKind::totals) {
+            const bool last = item.index + 1 == item.block->fields.size();
+            const qreal width = m_width * 0.55;
+            return fieldRow(canvas, field, x + m_width - width, top, width, true, last);
+        }
+        return fieldRow(canvas, field, x, top, m_width);
+    }
+    case Kind::tableHeader:
+        return tableHeader(canvas, *item.block, top);
+    case Kind::tableRow:
+        return tableRow(canvas, *item.block, item.index, top);
+    case Kind::linesHeader:
+        return linesHeader(canvas, top);
+    case Kind::line:
+        return line(canvas, m_layout.lines[item.index], top);
+    }
+    return 0;
+}
+
+} // namespace
+
+QPageSize::PageSizeId pageSizeFor(const QLocale &locale)
+{
+    return locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                   : QPageSize::A4;
+}
+
+InvoicePages::InvoicePages(std::shared_ptr<const InvoiceLayout> layout, const PageSetup &setup)
+    : m_layout(std::move(layout))
+    , m_setup(setup)
+{
+    const InvoiceLayout &l = *m_layout;
+    m_items.push_back({Kind::title, nullptr, nullptr, 0, false, FlowItem::Table::none, 0});
+    const auto addBlock = [this](const Block &block) {
+        if (!block.columns.isEmpty()) {
+            m_items.push_back({Kind::blockHeading, &block, nullptr, 0, true,
+                               FlowItem::Table::none, gap});
+            m_items.push_back(
+                {Kind::tableHeader, &block, nullptr, 0, true, FlowItem::Table::none, 0});
+            for (std::size_t i = 0; i < block.rows.size(); ++i) {
+                m_items.push_back(
+                    {Kind::tableRow, &block, nullptr, i, false, FlowItem::Table::block, 0});
+            }
+            return;
+        }
+        m_items.push_back(
+            {Kind::blockHeading, &block, nullptr, 0, true, FlowItem::Table::none, gap});
+        for (std::size_t i = 0; i < block.fields.size(); ++i) {
+            m_items.push_back({Kind::fieldRow, &block, nullptr, i, false, FlowItem::Table::none, 0});
+        }
+    };
+    // Parties side by side, two at a time; other blocks across the page.
+    std::size_t i = 0;
+    const auto isParty = [](const Block &b) {
+        return b.kind == BlockKind::seller || b.kind == BlockKind::buyer ||
+               b.kind == BlockKind::payee || b.kind == BlockKind::taxRepresentative;
+    };
+    while (i < l.before.size()) {
+        const Block &block = l.before[i];
+        if (isParty(block)) {
+            const Block *second =
+                i + 1 < l.before.size() && isParty(l.before[i + 1]) ? &l.before[i + 1] : nullptr;
+            m_items.push_back(
+                {Kind::partyPair, &block, second, 0, false, FlowItem::Table::none, gap});
+            i += second ? 2 : 1;
+        } else {
+            addBlock(block);
+            ++i;
+        }
+    }
+    if (!l.lines.empty()) {
+        m_items.push_back({Kind::linesHeader, nullptr, nullptr, 0, true, FlowItem::Table::none, gap});
+        for (std::size_t n = 0; n < l.lines.size(); ++n) {
+            m_items.push_back({Kind::line, nullptr, nullptr, n, false, FlowItem::Table::lines, 0});
+        }
+    }
+    for (const Block &block : l.after) {
+        addBlock(block);
+    }
+    paginate();
+}
+
+InvoicePages::~InvoicePages() = default;
+
+void InvoicePages::paginate()
+{
+    const Painter painter(*m_layout, m_setup);
+    Canvas measure;
+    const qreal top = m_setup.margin;
+    const qreal bottom = m_setup.size.height() - m_setup.margin - footerHeight;
+    const qreal pageHeight = bottom - top;
+    m_pageStarts.push_back({0, false});
+    qreal y = top;
+    std::vector<qreal> heights(m_items.size());
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        heights[i] = painter.item(measure, m_items[i], 0);
+    }
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const FlowItem &item = m_items[i];
+        const bool pageEmpty = m_pageStarts.back().item == i;
+        qreal need = (pageEmpty ? 0 : item.spaceBefore) + heights[i];
+        // A heading stays with what follows it.
+        for (std::size_t next = i; m_items[next].keepWithNext && next + 1 < m_items.size();) {
+            ++next;
+            need += heights[next];
+        }
+        if (y + need > bottom && !pageEmpty && need <= pageHeight) {
+            const bool repeat = item.table != FlowItem::Table::none;
+            m_pageStarts.push_back({i, repeat});
+            y = top;
+            if (repeat) {
+                Canvas none;
+                y += item.table == FlowItem::Table::lines
+                         ? painter.linesHeader(none, 0)
+                         : painter.tableHeader(none, *item.block, 0);
+            }
+        } else if (!pageEmpty) {
+            y += item.spaceBefore;
+        }
+        y += heights[i];
+        // An item taller than the page runs past its bottom: the next starts a new page.
+        if (y > bottom && i + 1 < m_items.size()) {
+            const bool repeat = m_items[i + 1].table != FlowItem::Table::none;
+            m_pageStarts.push_back({i + 1, repeat});
+            y = top;
+            if (repeat) {
+                Canvas none;
+                y += m_items[i + 1].table == FlowItem::Table::lines
+                         ? painter.linesHeader(none, 0)
+                         : painter.tableHeader(none, *m_items[i + 1].block, 0);
+            }
+        }
+    }
+}
+
+QString InvoicePages::pageLabel(int index) const
+{
+    return ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.page_of"))
+        .arg(index + 1)
+        .arg(pageCount());
+}
+
+void InvoicePages::paintPage(QPainter &painter, int index, const PageColors &colors,
+                             std::vector<TextRun> *runs) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    walk(&painter, index, colors, runs);
+    painter.restore();
+}
+
+std::vector<TextRun> InvoicePages::pageText(int index) const
+{
+    std::vector<TextRun> runs;
+    walk(nullptr, index, PageColors::print(), &runs);
+    return runs;
+}
+
+void InvoicePages::walk(QPainter *target, int index, const PageColors &colors,
+                        std::vector<TextRun> *runs) const
+{
+    if (index < 0 || index >= pageCount()) {
+        return;
+    }
+    const Painter painter(*m_layout, m_setup);
+    Canvas canvas{target, runs, &colors};
+    const PageStart &start = m_pageStarts[static_cast<std::size_t>(index)];
+    const std::size_t end = index + 1 < pageCount()
+                                ? m_pageStarts[static_cast<std::size_t>(index) + 1].item
+                                : m_items.size();
+    qreal y = m_setup.margin;
+    if (start.repeatHeader && start.item < m_items.size()) {
+        const FlowItem &first = m_items[start.item];
+        y += first.table == FlowItem::Table::lines ? painter.linesHeader(canvas, y)
+                                                   : painter.tableHeader(canvas, *first.block, y);
+    }
+    for (std::size_t i = start.item; i < end; ++i) {
+        if (i != start.item) {
+            y += m_items[i].spaceBefore;
+        }
+        y += painter.item(canvas, m_items[i], y);
+    }
+    // The footer: the document, and where this page stands among the others.
+    const Fonts &f = fonts();
+    const qreal width = m_setup.size.width() - 2 * m_setup.margin;
+    const qreal footerTop = m_setup.size.height() - m_setup.margin - footerHeight + 8;
+    if (target) {
+        target->setPen(QPen(colors.rule, 0.5));
+        target->drawLine(QPointF(m_setup.margin, footerTop),
+                         QPointF(m_setup.margin + width, footerTop));
+    }
+    const QString document =
+        m_layout->number.isEmpty() ? m_layout->title
+                                   : m_layout->title + QLatin1Char(' ') + m_layout->number;
+    text(canvas, f.small, colors.muted, document, m_setup.margin, footerTop + 3, width / 2);
+    text(canvas, f.small, colors.muted, pageLabel(index), m_setup.margin + width / 2,
+         footerTop + 3, width / 2, Qt::AlignRight);
+}
+
+} // namespace vellora::render

@@ -710,6 +710,10 @@
         <source>render.export_failed</source>
         <translation>Das PDF konnte nicht geschrieben werden</translation>
     </message>
+    <message>
+        <source>render.times</source>
+        <translation>%1-mal</translation>
+    </message>
 </context>
 <context>
     <name>Codes</name>

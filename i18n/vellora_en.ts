@@ -710,6 +710,10 @@
         <source>render.export_failed</source>
         <translation>The PDF could not be written</translation>
     </message>
+    <message>
+        <source>render.times</source>
+        <translation>%1 times</translation>
+    </message>
 </context>
 <context>
     <name>Codes</name>

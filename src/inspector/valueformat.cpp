@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <tuple>
 #include <memory>
 
 namespace vellora::inspector {
@@ -118,11 +120,24 @@ std::string formatExactNumber(const model::Decimal &value, int minFractionDigits
     const std::int64_t least = std::clamp<std::int64_t>(minFractionDigits, 0, 999);
     std::string text;
     if (written <= 999) {
-        text = formatWith(number::NumberFormatter::withLocale(icu::Locale(locale.c_str()))
-                              .precision(number::Precision::minMaxFraction(
-                                  static_cast<int32_t>(least),
-                                  static_cast<int32_t>(std::max(least, written)))),
-                          value);
+        // A formatter is costly to make and a long invoice formats tens of thousands of
+        // values with a handful of them: each thread keeps those it made.
+        using Key = std::tuple<std::string, std::int64_t, std::int64_t>;
+        thread_local std::map<Key, number::LocalizedNumberFormatter> formatters;
+        if (formatters.size() > 64) {
+            formatters.clear();
+        }
+        const Key key{locale, least, std::max(least, written)};
+        auto found = formatters.find(key);
+        if (found == formatters.end()) {
+            found = formatters
+                        .emplace(key, number::NumberFormatter::withLocale(icu::Locale(locale.c_str()))
+                                          .precision(number::Precision::minMaxFraction(
+                                              static_cast<int32_t>(least),
+                                              static_cast<int32_t>(std::max(least, written)))))
+                        .first;
+        }
+        text = formatWith(found->second, value);
     }
     return text.empty() ? plainDecimalText(value) : text;
 }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace vellora::render {
@@ -116,7 +117,10 @@ public:
     Builder(const terms::TermTree &tree, const LayoutOptions &options)
         : m_tree(tree)
         , m_options(options)
-    {}
+    {
+        // Room for every term of a long invoice at once, rather than rehashing as it grows.
+        m_shown.reserve(32 + 24 * tree.invoice.groupsOf("BG-25").size());
+    }
 
     InvoiceLayout build(std::string_view xml);
 
@@ -208,16 +212,30 @@ private:
     const terms::TermTree &m_tree;
     const LayoutOptions &m_options;
     std::unordered_set<const Term *> m_shown;
+    // The texts of numbers and codes already written, by their text as the file writes it.
+    mutable std::unordered_map<std::string, QString> m_texts;
     InvoiceLayout m_layout;
 };
 
 QString Builder::decimalText(std::string_view text, int minFractionDigits) const
 {
-    const std::optional<model::Decimal> value = model::Decimal::fromString(trimmed(text));
-    if (!value) {
-        return qs(trimmed(text));
+    // Long invoices write the same few prices, quantities and rates again and again.
+    std::string key(trimmed(text));
+    key += static_cast<char>('0' + minFractionDigits);
+    if (const auto found = m_texts.find(key); found != m_texts.end()) {
+        return found->second;
     }
-    return qs(inspector::formatExactNumber(*value, minFractionDigits, m_options.locale));
+    // Digits with at most a sign and a point between digits are formatted; a number
+    // written otherwise ("100.", "1e3", "+ 5") is shown as written.
+    static const QRegularExpression plain(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
+    const QString written = qs(trimmed(text));
+    const std::optional<model::Decimal> value =
+        plain.match(written).hasMatch() ? model::Decimal::fromString(trimmed(text)) : std::nullopt;
+    QString shown = value ? qs(inspector::formatExactNumber(*value, minFractionDigits,
+                                                           m_options.locale))
+                          : written;
+    m_texts.emplace(std::move(key), shown);
+    return shown;
 }
 
 QString Builder::dateText(std::string_view text) const
@@ -248,7 +266,15 @@ QString Builder::valueText(const Term &term) const
         out = dateText(text);
         break;
     case terms::DataType::code:
-        out = codeText(term.id, text, m_tree.syntax, m_options);
+    {
+        std::string key = std::string(term.id) + '\n' + std::string(text);
+        if (const auto found = m_texts.find(key); found != m_texts.end()) {
+            out = found->second;
+        } else {
+            out = codeText(term.id, text, m_tree.syntax, m_options);
+            m_texts.emplace(std::move(key), out);
+        }
+    }
         break;
     case terms::DataType::binaryObject: {
         // The content is the attachment itself, listed by name; its Base64 is not text.
@@ -382,28 +408,33 @@ void Builder::line(const Group &group, int depth, const terms::LineGroupIds &ids
             row.quantity.value += QLatin1Char(' ') + valueText(*unit);
         }
     }
-    if (const Term *net = first(price, "BT-146")) {
-        row.price = cell(net);
-        if (const Term *base = first(price, "BT-149")) {
-            row.price.value += QStringLiteral(" / ") + valueText(*base);
-            if (const Term *unit = first(price, "BT-150")) {
-                row.price.value += QLatin1Char(' ') + valueText(*unit);
-            }
+    row.price = cell(first(price, "BT-146"));
+    // The table's VAT column is narrow: the category's code and the rate ("S 19 %"); the
+    // category's name is in the VAT breakdown and in the cell's tooltip.
+    const Term *category = first(vat, "BT-151");
+    const Term *rate = first(vat, "BT-152");
+    if (category || rate) {
+        row.vat = cell(category ? category : rate);
+        QStringList parts;
+        if (category) {
+            parts << qs(trimmed(category->value));
         }
-    }
-    if (const Term *category = first(vat, "BT-151")) {
-        row.vat = cell(category);
-        if (const Term *rate = first(vat, "BT-152")) {
-            row.vat.value += QLatin1Char(' ') + valueText(*rate) + QStringLiteral(" %");
+        if (rate) {
+            parts << valueText(*rate) + QStringLiteral(" %");
         }
-    } else if (const Term *rate = first(vat, "BT-152")) {
-        row.vat = cell(rate);
-        row.vat.value += QStringLiteral(" %");
+        row.vat.value = parts.join(QLatin1Char(' '));
     }
     take(row.details, item, {"BT-154", "BT-155", "BT-156", "BT-157", "BT-158", "BT-159"});
     take(row.details, &group, {"BT-127", "BT-128", "BT-132", "BT-133"});
     if (const Group *period = group.group(ids.period)) {
         take(row.details, period, {"BT-134", "BT-135"});
+    }
+    if (const Term *base = first(price, "BT-149")) {
+        Field f = field(*base);
+        if (const Term *unit = first(price, "BT-150")) {
+            f.value += QLatin1Char(' ') + valueText(*unit);
+        }
+        row.details.push_back(std::move(f));
     }
     take(row.details, price, {"BT-148", "BT-147"});
     for (const Group *allowance : group.groupsOf(ids.allowance)) {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "render/otherdata.h"
 
+#include "ui/localization.h"
+
+#include <QLocale>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -45,7 +48,8 @@ std::string canonical(std::string_view text)
     return std::string(text);
 }
 
-// The texts of the terms, by the line they were read from (0: not known); each is taken once.
+// The texts of the terms, by the line they were read from; those of a line not known (beyond
+// what the XML layer counts) together. Each is taken once.
 class TermTexts
 {
 public:
@@ -55,30 +59,38 @@ public:
             if (term.details && term.details->content) {
                 return; // an attachment: its element's content is Base64, never a value here
             }
-            m_byLine[term.line.value_or(0)].push_back(canonical(term.value));
+            if (term.line) {
+                m_byLine[*term.line].push_back(canonical(term.value));
+            } else {
+                ++m_unknownLine[canonical(term.value)];
+            }
         });
     }
 
-    // Whether a term holds `text` read from `line`; takes it if so.
+    // Whether a term holds `text` read from `line` (0: not known); takes it if so.
     bool take(std::uint32_t line, const std::string &text)
     {
-        for (const std::uint32_t at : {line, 0U}) {
-            const auto found = m_byLine.find(at);
-            if (found == m_byLine.end()) {
-                continue;
-            }
-            std::vector<std::string> &texts = found->second;
-            const auto match = std::find(texts.begin(), texts.end(), text);
-            if (match != texts.end()) {
-                texts.erase(match);
-                return true;
+        if (line != 0) {
+            if (const auto found = m_byLine.find(line); found != m_byLine.end()) {
+                std::vector<std::string> &texts = found->second;
+                if (const auto match = std::find(texts.begin(), texts.end(), text);
+                    match != texts.end()) {
+                    texts.erase(match);
+                    return true;
+                }
             }
         }
-        return false;
+        const auto found = m_unknownLine.find(text);
+        if (found == m_unknownLine.end() || found->second == 0) {
+            return false;
+        }
+        --found->second;
+        return true;
     }
 
 private:
     std::unordered_map<std::uint32_t, std::vector<std::string>> m_byLine;
+    std::unordered_map<std::string, std::size_t> m_unknownLine;
 };
 
 bool isBinaryObject(QStringView name)
@@ -92,6 +104,10 @@ std::vector<Field> otherData(const terms::TermTree &tree, std::string_view xml)
 {
     TermTexts texts(tree);
     std::vector<Field> out;
+    // The same value at the same path (the tax scheme "VAT" of every line) is listed once,
+    // with how often the file writes it.
+    std::unordered_map<QString, std::size_t> seen;
+    std::vector<std::size_t> counts;
     QXmlStreamReader reader(QByteArray::fromRawData(xml.data(), static_cast<qsizetype>(xml.size())));
     QString path;
     std::vector<qsizetype> pathEnds;
@@ -124,7 +140,13 @@ std::vector<Field> otherData(const terms::TermTree &tree, std::string_view xml)
                 // A line beyond what the XML layer counts is not known to the terms either.
                 const std::uint32_t line = open.line < 65535 ? open.line : 0;
                 if (!value.isEmpty() && !texts.take(line, canonical(value.toStdString()))) {
-                    out.push_back({reader.name().toString(), value, {}, path});
+                    const auto [at, added] = seen.try_emplace(path + QChar(0) + value, out.size());
+                    if (added) {
+                        out.push_back({reader.name().toString(), value, {}, path});
+                        counts.push_back(1);
+                    } else {
+                        ++counts[at->second];
+                    }
                 }
             }
             open.leaf = false;
@@ -134,6 +156,13 @@ std::vector<Field> otherData(const terms::TermTree &tree, std::string_view xml)
         }
         default:
             break;
+        }
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (counts[i] > 1) {
+            out[i].path += QStringLiteral(" · ") +
+                           ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.times"))
+                               .arg(QLocale().toString(static_cast<qulonglong>(counts[i])));
         }
     }
     return out;

@@ -20,6 +20,8 @@ namespace vellora::render {
 // the line is not known, the same text among the terms of unknown line counts. The Base64
 // content of an embedded document is not a value here (its file name is a term); nor is the
 // content of an XML text that cannot be read (the fields read up to the error are given).
+// The same value at the same path is listed once, its path followed by how often it occurs
+// ("… · 3 times").
 std::vector<Field> otherData(const terms::TermTree &tree, std::string_view xml);
 
 } // namespace vellora::render

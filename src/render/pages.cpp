@@ -9,6 +9,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
+#include <memory>
 
 namespace vellora::render {
 
@@ -53,9 +55,68 @@ constexpr qreal cellPadding = 3.0;
 constexpr qreal footerHeight = 22.0;
 constexpr qreal depthIndent = 12.0;
 
+// The width of text in a font, from the advances of its characters: the rendering's fonts
+// have no kerning, so for the Latin scripts the sum is the width the shaped text takes, and
+// measuring needs no shaping. Text with other characters is measured whole.
+class Widths
+{
+public:
+    explicit Widths(const QFont &font)
+        : m_metrics(font)
+    {
+        for (std::size_t c = 0; c < m_latin.size(); ++c) {
+            m_latin[c] = m_metrics.horizontalAdvance(QChar(static_cast<char16_t>(c)));
+        }
+        m_lineSpacing = m_metrics.lineSpacing();
+        m_ascent = m_metrics.ascent();
+    }
+
+    qreal of(QStringView text) const
+    {
+        qreal width = 0;
+        for (const QChar c : text) {
+            if (c.unicode() >= m_latin.size()) {
+                return m_metrics.horizontalAdvance(text.toString());
+            }
+            width += m_latin[c.unicode()];
+        }
+        return width;
+    }
+    qreal lineSpacing() const { return m_lineSpacing; }
+    qreal ascent() const { return m_ascent; }
+
+private:
+    QFontMetricsF m_metrics;
+    std::array<qreal, 0x250> m_latin{};
+    qreal m_lineSpacing = 0;
+    qreal m_ascent = 0;
+};
+
 struct Fonts
 {
     QFont body, bold, small, smallBold, heading, title;
+    std::unique_ptr<Widths> bodyWidths, boldWidths, smallWidths, smallBoldWidths, headingWidths,
+        titleWidths;
+
+    const Widths &widths(const QFont &font) const
+    {
+        if (&font == &bold) {
+            return *boldWidths;
+        }
+        if (&font == &small) {
+            return *smallWidths;
+        }
+        if (&font == &smallBold) {
+            return *smallBoldWidths;
+        }
+        if (&font == &heading) {
+            return *headingWidths;
+        }
+        if (&font == &title) {
+            return *titleWidths;
+        }
+        return *bodyWidths;
+    }
 
     Fonts()
     {
@@ -63,6 +124,7 @@ struct Fonts
         body.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
         body.setPixelSize(9);
         body.setHintingPreference(QFont::PreferNoHinting);
+        body.setKerning(false);
         bold = body;
         bold.setBold(true);
         small = body;
@@ -73,6 +135,12 @@ struct Fonts
         heading.setPixelSize(11);
         title = bold;
         title.setPixelSize(20);
+        bodyWidths = std::make_unique<Widths>(body);
+        boldWidths = std::make_unique<Widths>(bold);
+        smallWidths = std::make_unique<Widths>(small);
+        smallBoldWidths = std::make_unique<Widths>(smallBold);
+        headingWidths = std::make_unique<Widths>(heading);
+        titleWidths = std::make_unique<Widths>(title);
     }
 };
 
@@ -89,16 +157,29 @@ struct Canvas
     QPainter *painter = nullptr;
     std::vector<TextRun> *runs = nullptr;
     const PageColors *colors = nullptr;
+    // The painter's font and pen as last set here: a PDF page states each change.
+    const QFont *font = nullptr;
+    QRgb pen = 0;
 
     bool active() const { return painter || runs; }
+    void use(const QFont &f, const QColor &color)
+    {
+        if (font != &f) {
+            painter->setFont(f);
+            font = &f;
+        }
+        if (pen != color.rgba()) {
+            painter->setPen(color);
+            pen = color.rgba();
+        }
+    }
 };
 
 // The lines `text` takes in `width`, broken at word boundaries (anywhere in a word longer
-// than the width); a line break in the text starts a new line.
+// than the width); a line break in the text starts a new line. `font` is one of fonts().
 QStringList wrapped(const QFont &font, const QString &text, qreal width)
 {
-    const QFontMetricsF metrics(font);
-    if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= width) {
+    if (!text.contains(QLatin1Char('\n')) && fonts().widths(font).of(text) <= width) {
         return {text};
     }
     QStringList out;
@@ -122,6 +203,8 @@ QStringList wrapped(const QFont &font, const QString &text, qreal width)
 }
 
 // Draws (or measures) `text` wrapped in `width` from `top`; returns the height it takes.
+// `font` is one of fonts(). The runs recorded carry `whole` (the value the text is part of;
+// the text itself when empty) and `term`.
 qreal text(Canvas &canvas, const QFont &font, const QColor &color, const QString &value,
            qreal x, qreal top, qreal width, Qt::Alignment align = Qt::AlignLeft,
            const QString &term = {}, const QString &whole = {})
@@ -129,20 +212,19 @@ qreal text(Canvas &canvas, const QFont &font, const QColor &color, const QString
     if (value.isEmpty()) {
         return 0;
     }
-    const QFontMetricsF metrics(font);
+    const Widths &widths = fonts().widths(font);
     const QStringList lines = wrapped(font, value, width);
-    const qreal lineHeight = metrics.lineSpacing();
+    const qreal lineHeight = widths.lineSpacing();
     if (canvas.active()) {
         if (canvas.painter) {
-            canvas.painter->setFont(font);
-            canvas.painter->setPen(color);
+            canvas.use(font, color);
         }
         qreal y = top;
         for (const QString &line : lines) {
-            const qreal advance = metrics.horizontalAdvance(line);
+            const qreal advance = widths.of(line);
             const qreal left = align & Qt::AlignRight ? x + width - advance : x;
             if (canvas.painter && !line.isEmpty()) {
-                canvas.painter->drawText(QPointF(left, y + metrics.ascent()), line);
+                canvas.painter->drawText(QPointF(left, y + widths.ascent()), line);
             }
             if (canvas.runs && !line.isEmpty()) {
                 canvas.runs->push_back({QRectF(left, y, advance, lineHeight), line,
@@ -181,6 +263,11 @@ private:
         static const QColor black(Qt::black);
         return canvas.colors ? canvas.colors->text : black;
     }
+    const QColor &detailColor(const Canvas &canvas) const
+    {
+        static const QColor dark(0x33, 0x33, 0x33);
+        return canvas.colors ? canvas.colors->detail : dark;
+    }
     const QColor &mutedColor(const Canvas &canvas) const
     {
         static const QColor grey(0x55, 0x55, 0x55);
@@ -190,6 +277,7 @@ private:
     {
         if (canvas.painter) {
             canvas.painter->setPen(QPen(canvas.colors->rule, 0.5));
+            canvas.pen = 0;
             canvas.painter->drawLine(QPointF(x, y), QPointF(x + width, y));
         }
     }
@@ -211,11 +299,14 @@ private:
     qreal tableRow(Canvas &canvas, const Block &block, std::size_t row, qreal top) const;
     qreal details(Canvas &canvas, const std::vector<Field> &fields, qreal x, qreal top,
                   qreal width) const;
+    // The fields one after another, as many on a line as fit, in the small font.
+    qreal flow(Canvas &canvas, const std::vector<Field> &fields, qreal x, qreal top,
+               qreal width) const;
 
     // The lines table's column edges: position, item, quantity, price, VAT, net amount.
     std::array<qreal, 7> lineColumns() const
     {
-        const qreal pos = 34, quantity = 74, price = 74, vat = 78, net = 74;
+        const qreal pos = 30, quantity = 92, price = 64, vat = 54, net = 72;
         const qreal item = m_width - pos - quantity - price - vat - net;
         const qreal x0 = m_setup.margin;
         return {x0,
@@ -236,18 +327,31 @@ qreal Painter::fieldRow(Canvas &canvas, const Field &field, qreal x, qreal top, 
                         bool alignRight, bool strong) const
 {
     const Fonts &f = fonts();
+    const QFont &labelFont = strong ? f.bold : f.small;
+    const QFont &valueFont = strong ? f.bold : f.body;
     const qreal labelWidth = alignRight ? width * 0.6 : std::min<qreal>(width * 0.36, 150);
-    const qreal valueWidth = width - labelWidth - cellPadding;
-    const qreal labelHeight = text(canvas, strong ? f.bold : f.small, mutedColor(canvas),
-                                   label(field), x, top + (strong ? 0 : 1), labelWidth);
-    qreal valueHeight = text(canvas, strong ? f.bold : f.body, textColor(canvas), field.value,
-                             x + labelWidth + cellPadding, top, valueWidth,
-                             alignRight ? Qt::AlignRight : Qt::AlignLeft, field.term);
-    if (!field.path.isEmpty()) {
-        valueHeight += text(canvas, f.small, mutedColor(canvas), field.path,
-                            x + labelWidth + cellPadding, top + valueHeight, valueWidth);
+    const QString name = label(field);
+    // A label that does not fit on one line beside the value goes above it, so that no two
+    // texts wrap side by side.
+    qreal y = top;
+    qreal valueLeft = x + labelWidth + cellPadding;
+    qreal valueWidth = width - labelWidth - cellPadding;
+    if (f.widths(labelFont).of(name) > labelWidth) {
+        y += text(canvas, labelFont, mutedColor(canvas), name, x, y, width);
+        if (!alignRight) {
+            valueLeft = x + std::min<qreal>(12, labelWidth);
+            valueWidth = width - (valueLeft - x);
+        }
+    } else {
+        text(canvas, labelFont, mutedColor(canvas), name, x, y + (strong ? 0 : 1), labelWidth);
     }
-    return std::max(labelHeight, valueHeight) + 2;
+    qreal valueHeight = text(canvas, valueFont, textColor(canvas), field.value, valueLeft, y,
+                             valueWidth, alignRight ? Qt::AlignRight : Qt::AlignLeft, field.term);
+    if (!field.path.isEmpty()) {
+        valueHeight += text(canvas, f.small, mutedColor(canvas), field.path, valueLeft,
+                            y + valueHeight, valueWidth);
+    }
+    return std::max<qreal>(y - top + valueHeight, f.widths(labelFont).lineSpacing()) + 2;
 }
 
 qreal Painter::heading(Canvas &canvas, const QString &title, qreal x, qreal top,
@@ -303,7 +407,7 @@ qreal Painter::linesHeader(Canvas &canvas, qreal top) const
 {
     const Fonts &f = fonts();
     const auto edges = lineColumns();
-    const qreal height = QFontMetricsF(f.smallBold).lineSpacing() + 2 * cellPadding;
+    const qreal height = f.widths(f.smallBold).lineSpacing() + 2 * cellPadding;
     band(canvas, QRectF(edges[0], top, m_width, height));
     for (int column = 0; column < 6; ++column) {
         const qsizetype i = column;
@@ -320,32 +424,115 @@ qreal Painter::line(Canvas &canvas, const TableLine &row, qreal top) const
     const Fonts &f = fonts();
     const auto edges = lineColumns();
     const qreal indent = depthIndent * row.depth;
-    const qreal y = top + cellPadding;
-    const auto cell = [&](const Field &field, int column, Qt::Alignment align,
-                          const QFont &font) {
+    const auto cell = [&](const Field &field, int column, Qt::Alignment align, const QFont &font,
+                          qreal y) {
         const qreal left = edges[column] + cellPadding + (column <= 1 ? indent : 0);
         const qreal width = edges[column + 1] - left - cellPadding;
         return text(canvas, font, textColor(canvas), field.value, left, y, width, align,
                     field.term);
     };
+    const qreal y = top + cellPadding;
+    const qreal itemLeft = edges[1] + cellPadding + indent;
+    const qreal posWidth = edges[1] - edges[0] - 2 * cellPadding;
+    const bool posFits = f.widths(f.body).of(row.position.value) <= posWidth - indent;
+    const bool itemFits = !row.item.value.contains(QLatin1Char('\n')) &&
+                          f.widths(f.bold).of(row.item.value) <= edges[2] - itemLeft - cellPadding;
+    qreal numbersTop = y;
     qreal height = 0;
-    height = std::max(height, cell(row.position, 0, Qt::AlignLeft, f.body));
-    height = std::max(height, cell(row.item, 1, Qt::AlignLeft, f.bold));
-    height = std::max(height, cell(row.quantity, 2, Qt::AlignRight, f.body));
-    height = std::max(height, cell(row.price, 3, Qt::AlignRight, f.body));
-    height = std::max(height, cell(row.vat, 4, Qt::AlignRight, f.body));
-    height = std::max(height, cell(row.net, 5, Qt::AlignRight, f.body));
-    const qreal detailX = edges[1] + cellPadding + indent;
-    height += details(canvas, row.details, detailX, y + height, edges[6] - detailX - cellPadding);
+    if (posFits && itemFits) {
+        height = std::max(cell(row.position, 0, Qt::AlignLeft, f.body, y),
+                          cell(row.item, 1, Qt::AlignLeft, f.bold, y));
+    } else {
+        // A position or an item name too long for its column takes the whole width, on lines
+        // of its own: a text that wraps beside other cells would be read interleaved with
+        // them (by a person copying it, and by a PDF's text extraction).
+        qreal at = y;
+        if (!posFits) {
+            at += text(canvas, f.body, textColor(canvas), row.position.value,
+                       edges[0] + cellPadding + indent, at, m_width - 2 * cellPadding - indent,
+                       Qt::AlignLeft, row.position.term);
+        } else {
+            cell(row.position, 0, Qt::AlignLeft, f.body, at);
+        }
+        at += text(canvas, f.bold, textColor(canvas), row.item.value, itemLeft, at,
+                   edges[6] - itemLeft - cellPadding, Qt::AlignLeft, row.item.term);
+        numbersTop = at;
+        height = at - y;
+    }
+    qreal numbers = 0;
+    numbers = std::max(numbers, cell(row.quantity, 2, Qt::AlignRight, f.body, numbersTop));
+    numbers = std::max(numbers, cell(row.price, 3, Qt::AlignRight, f.body, numbersTop));
+    numbers = std::max(numbers, cell(row.vat, 4, Qt::AlignRight, f.body, numbersTop));
+    numbers = std::max(numbers, cell(row.net, 5, Qt::AlignRight, f.body, numbersTop));
+    height = std::max(height, numbersTop - y + numbers);
+    height += flow(canvas, row.details, itemLeft, y + height, edges[6] - itemLeft - cellPadding);
     height += 2 * cellPadding;
     rule(canvas, edges[0], top + height, m_width);
     return height;
 }
 
+qreal Painter::flow(Canvas &canvas, const std::vector<Field> &fields, qreal x, qreal top,
+                    qreal width) const
+{
+    const QFont &font = fonts().small;
+    const Widths &widths = fonts().widths(font);
+    const qreal lineHeight = widths.lineSpacing();
+    // Fields on one line are apart by a few blanks, and painted with one call: a long invoice
+    // has tens of thousands of such lines.
+    static const QString gap = QStringLiteral("   ");
+    const qreal separator = widths.of(gap);
+    QString line;         // the current line's text, painted when it is full
+    qreal used = -1;      // how much of it is taken; -1 before the first field
+    qreal y = top;
+    const auto flush = [&] {
+        if (canvas.painter && !line.isEmpty()) {
+            canvas.use(font, detailColor(canvas));
+            canvas.painter->drawText(QPointF(x, y + widths.ascent()), line);
+        }
+        line.clear();
+    };
+    Canvas runsOnly{nullptr, canvas.runs, canvas.colors};
+    for (const Field &field : fields) {
+        // A description speaks for itself; every other value has its label.
+        const bool bare = field.term == QLatin1String("BT-154") && !m_setup.showTermIds;
+        const QString name = label(field);
+        const QString chunk = bare || name.isEmpty() ? field.value
+                                                     : name + QStringLiteral(": ") + field.value;
+        const qreal chunkWidth = widths.of(chunk);
+        const bool oneLine = !chunk.contains(QLatin1Char('\n'));
+        if (used >= 0 && oneLine && used + separator + chunkWidth <= width) {
+            line += gap + chunk;
+            text(runsOnly, font, detailColor(canvas), chunk, x + used + separator, y, width,
+                 Qt::AlignLeft, field.term, field.value);
+            used += separator + chunkWidth;
+            continue;
+        }
+        flush();
+        if (used >= 0) {
+            y += lineHeight;
+        }
+        if (oneLine && chunkWidth <= width) {
+            line = chunk;
+            text(runsOnly, font, detailColor(canvas), chunk, x, y, width, Qt::AlignLeft,
+                 field.term, field.value);
+            used = chunkWidth;
+            continue;
+        }
+        // A value of several lines: the next field starts below it.
+        const qreal height =
+            text(canvas, font, detailColor(canvas), chunk, x, y, width, Qt::AlignLeft,
+                 field.term, field.value);
+        y += height - lineHeight;
+        used = width;
+    }
+    flush();
+    return used >= 0 ? y - top + lineHeight : 0;
+}
+
 qreal Painter::tableHeader(Canvas &canvas, const Block &block, qreal top) const
 {
     const Fonts &f = fonts();
-    const qreal height = QFontMetricsF(f.smallBold).lineSpacing() + 2 * cellPadding;
+    const qreal height = f.widths(f.smallBold).lineSpacing() + 2 * cellPadding;
     const qreal columnWidth = m_width / static_cast<qreal>(std::max<qsizetype>(1, block.columns.size()));
     band(canvas, QRectF(m_setup.margin, top, m_width, height));
     for (qsizetype column = 0; column < block.columns.size(); ++column) {
@@ -584,6 +771,7 @@ void InvoicePages::walk(QPainter *target, int index, const PageColors &colors,
     const qreal width = m_setup.size.width() - 2 * m_setup.margin;
     const qreal footerTop = m_setup.size.height() - m_setup.margin - footerHeight + 8;
     if (target) {
+        canvas.pen = 0;
         target->setPen(QPen(colors.rule, 0.5));
         target->drawLine(QPointF(m_setup.margin, footerTop),
                          QPointF(m_setup.margin + width, footerTop));

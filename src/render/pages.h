@@ -36,6 +36,7 @@ struct PageColors
     QColor paper = Qt::white;
     QColor text = Qt::black;
     QColor muted = QColor(0x55, 0x55, 0x55);
+    QColor detail = QColor(0x33, 0x33, 0x33);
     QColor rule = QColor(0x99, 0x99, 0x99);
     QColor band = QColor(0xee, 0xee, 0xee);
 

@@ -36,6 +36,7 @@ PageColors screenColors(const QPalette &palette)
     colors.paper = QColor(0x26, 0x26, 0x28);
     colors.text = QColor(0xee, 0xee, 0xee);
     colors.muted = QColor(0xaa, 0xaa, 0xaa);
+    colors.detail = QColor(0xcc, 0xcc, 0xcc);
     colors.rule = QColor(0x66, 0x66, 0x66);
     colors.band = QColor(0x3a, 0x3a, 0x3d);
     return colors;

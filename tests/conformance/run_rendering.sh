@@ -5,7 +5,8 @@
 # Exports every file of SHARED_DIR/corpus/ubl and every XML and PDF file of
 # SHARED_DIR/corpus/cii with "VELLORA --export-pdf OUT.pdf FILE" and checks, through
 # SHARED_DIR/tools/check_rendering.py (pdftotext from poppler-utils), that every value of each
-# invoice XML is found in the text of its PDF. Exits 77 (reported by CTest as skipped) when
+# invoice XML is found in the text of its PDF (the system Python runs the checker: it needs
+# python3-lxml). Exits 77 (reported by CTest as skipped) when
 # there is no corpus, checker or pdftotext.
 set -u
 
@@ -29,4 +30,4 @@ fi
 source "$(dirname "$0")/corpus_files.sh"
 corpusFiles "$shared"
 # The export needs no display: none is given.
-env -u DISPLAY -u WAYLAND_DISPLAY python3 "$checker" --export "$vellora --export-pdf" "${files[@]}"
+env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/python3 "$checker" --export "$vellora --export-pdf" "${files[@]}"

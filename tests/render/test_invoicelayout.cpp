@@ -147,8 +147,8 @@ private slots:
             << false << false << "H87" << "BT-131" << QString() << "1,235.50";
         QTest::newRow("German amount") << false << true << "H87" << "BT-131" << QString()
                                        << "1.235,50";
-        QTest::newRow("line VAT category with rate")
-            << false << false << "H87" << "BT-151" << QString() << "Exempt from tax (E) 0 %";
+        QTest::newRow("line VAT: category code and rate")
+            << false << false << "H87" << "BT-151" << QString() << "E 0 %";
         QTest::newRow("payment means named")
             << false << false << "H87" << "BT-81" << "Payment means type code"
             << "SEPA credit transfer (58)";

@@ -714,6 +714,10 @@
         <source>render.times</source>
         <translation>%1-mal</translation>
     </message>
+    <message>
+        <source>render.page</source>
+        <translation>Seite %1</translation>
+    </message>
 </context>
 <context>
     <name>Codes</name>

@@ -119,7 +119,8 @@ public:
         , m_options(options)
     {
         // Room for every term of a long invoice at once, rather than rehashing as it grows.
-        m_shown.reserve(32 + 24 * tree.invoice.groupsOf("BG-25").size());
+        m_shown.reserve(32 + 24 * std::min(options.lineLimit,
+                                           tree.invoice.groupsOf("BG-25").size()));
     }
 
     InvoiceLayout build(std::string_view xml);
@@ -240,11 +241,14 @@ QString Builder::decimalText(std::string_view text, int minFractionDigits) const
 
 QString Builder::dateText(std::string_view text) const
 {
-    const std::optional<model::Date> date = model::Date::fromIsoText(trimmed(text));
+    text = trimmed(text);
+    const std::optional<model::Date> date = model::Date::fromIsoText(text);
     if (!date) {
-        return qs(trimmed(text));
+        return qs(text);
     }
-    return qs(inspector::formatIssueDate(*date, m_options.locale));
+    const QString day = qs(inspector::formatIssueDate(*date, m_options.locale));
+    // A date written with a time or zone after the day: the day, then all that was written.
+    return text.size() > 10 ? day + QStringLiteral(" (") + qs(text) + QLatin1Char(')') : day;
 }
 
 QString Builder::valueText(const Term &term) const
@@ -693,8 +697,16 @@ InvoiceLayout Builder::build(std::string_view xml)
         ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.vat")),
         ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.net_amount")),
     };
-    for (const Group *group : top.groupsOf("BG-25")) {
-        line(*group, 0, terms::invoiceLineGroupIds);
+    std::size_t count = 0;
+    for (const Group &group : top.groups) {
+        if (group.id != terms::invoiceLineGroupIds.line) {
+            continue;
+        }
+        if (count++ == m_options.lineLimit) {
+            m_layout.partial = true;
+            return std::move(m_layout);
+        }
+        line(group, 0, terms::invoiceLineGroupIds);
     }
 
     allowancesCharges(m_layout.after);
@@ -706,7 +718,7 @@ InvoiceLayout Builder::build(std::string_view xml)
 
     // Terms of the invoice itself that no block above has taken, and groups it did not
     // visit (none, as long as every group of the catalogue has its block above).
-    Block more{BlockKind::references, ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.more_terms")), {}, {}, {}, {}};
+    Block more{BlockKind::furtherTerms, ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.more_terms")), {}, {}, {}, {}};
     rest(more.fields, &top);
     if (!more.fields.empty()) {
         m_layout.after.push_back(std::move(more));

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct LayoutOptions
     terms::NameLanguage language = terms::NameLanguage::english;
     // The ICU locale numbers and dates are written in ("en_US", "de_DE").
     std::string locale = "en_US";
+    // At most this many lines: a first look at a long invoice, which the screen shows while
+    // the whole is laid out. A layout that stops there is partial (InvoiceLayout::partial).
+    std::size_t lineLimit = SIZE_MAX;
 };
 
 // One labelled value.
@@ -52,6 +56,7 @@ enum class BlockKind
     payment,
     thirdPartyPayments,
     attachments,
+    furtherTerms, // terms of the invoice that no block above takes
     otherData,
 };
 
@@ -89,6 +94,9 @@ struct TableLine
 
 struct InvoiceLayout
 {
+    // Only the title, the blocks above the lines and the first lines (LayoutOptions::
+    // lineLimit): nothing below the lines, no "Other data in the file".
+    bool partial = false;
     bool creditNote = false;
     // "Invoice", "Credit note" or the document type's name; the title's line below it.
     QString title;

@@ -57,7 +57,12 @@ public:
     {
         terms::forEachTerm(tree, [this](std::string_view, const terms::Term &term) {
             if (term.details && term.details->content) {
-                return; // an attachment: its element's content is Base64, never a value here
+                // An attachment: its element's content is Base64, never a value here; its
+                // file name is the term's.
+                if (term.details->filename) {
+                    ++m_filenames[*term.details->filename];
+                }
+                return;
             }
             if (term.line) {
                 m_byLine[*term.line].push_back(canonical(term.value));
@@ -88,7 +93,19 @@ public:
         return true;
     }
 
+    // Whether a term holds an attachment named `filename`; takes it if so.
+    bool takeFilename(const std::string &filename)
+    {
+        const auto found = m_filenames.find(filename);
+        if (found == m_filenames.end() || found->second == 0) {
+            return false;
+        }
+        --found->second;
+        return true;
+    }
+
 private:
+    std::unordered_map<std::string, std::size_t> m_filenames;
     std::unordered_map<std::uint32_t, std::vector<std::string>> m_byLine;
     std::unordered_map<std::string, std::size_t> m_unknownLine;
 };
@@ -128,6 +145,23 @@ std::vector<Field> otherData(const terms::TermTree &tree, std::string_view xml)
             path += reader.name();
             open = {true, isBinaryObject(reader.name()),
                     static_cast<std::uint32_t>(reader.lineNumber()), {}};
+            if (open.binary) {
+                // An embedded document no term holds: its name (and type) is listed, not its
+                // Base64 content.
+                const QString filename =
+                    reader.attributes().value(QStringLiteral("filename")).toString();
+                if (!filename.isEmpty() && !texts.takeFilename(filename.toStdString())) {
+                    const QString mime =
+                        reader.attributes().value(QStringLiteral("mimeCode")).toString();
+                    out.push_back({QStringLiteral("filename"),
+                                   mime.isEmpty() ? filename
+                                                  : filename + QStringLiteral(" (") + mime +
+                                                        QLatin1Char(')'),
+                                   {},
+                                   path + QStringLiteral("/@filename")});
+                    counts.push_back(1);
+                }
+            }
             break;
         case QXmlStreamReader::Characters:
             if (open.leaf && !open.binary) {

@@ -125,6 +125,9 @@ struct Fonts
         body.setPixelSize(9);
         body.setHintingPreference(QFont::PreferNoHinting);
         body.setKerning(false);
+        // No ligatures (nor kerning) where the script does not need them: a PDF reader copying
+        // "file" must not get "\uFB01le".
+        body.setStyleStrategy(QFont::PreferNoShaping);
         bold = body;
         bold.setBold(true);
         small = body;
@@ -239,10 +242,12 @@ qreal text(Canvas &canvas, const QFont &font, const QColor &color, const QString
 class Painter
 {
 public:
-    Painter(const InvoiceLayout &layout, const PageSetup &setup)
+    // `edges`: the lines table's column edges (lineColumnEdges).
+    Painter(const InvoiceLayout &layout, const PageSetup &setup, const std::array<qreal, 7> &edges)
         : m_layout(layout)
         , m_setup(setup)
         , m_width(setup.size.width() - 2 * setup.margin)
+        , m_edges(edges)
     {}
 
     // The height of `item`, painted at `top` when the canvas is active.
@@ -303,24 +308,12 @@ private:
     qreal flow(Canvas &canvas, const std::vector<Field> &fields, qreal x, qreal top,
                qreal width) const;
 
-    // The lines table's column edges: position, item, quantity, price, VAT, net amount.
-    std::array<qreal, 7> lineColumns() const
-    {
-        const qreal pos = 30, quantity = 92, price = 64, vat = 54, net = 72;
-        const qreal item = m_width - pos - quantity - price - vat - net;
-        const qreal x0 = m_setup.margin;
-        return {x0,
-                x0 + pos,
-                x0 + pos + item,
-                x0 + pos + item + quantity,
-                x0 + pos + item + quantity + price,
-                x0 + pos + item + quantity + price + vat,
-                x0 + m_width};
-    }
+    std::array<qreal, 7> lineColumns() const { return m_edges; }
 
     const InvoiceLayout &m_layout;
     const PageSetup &m_setup;
     qreal m_width;
+    std::array<qreal, 7> m_edges;
 };
 
 qreal Painter::fieldRow(Canvas &canvas, const Field &field, qreal x, qreal top, qreal width,
@@ -331,12 +324,15 @@ qreal Painter::fieldRow(Canvas &canvas, const Field &field, qreal x, qreal top, 
     const QFont &valueFont = strong ? f.bold : f.body;
     const qreal labelWidth = alignRight ? width * 0.6 : std::min<qreal>(width * 0.36, 150);
     const QString name = label(field);
-    // A label that does not fit on one line beside the value goes above it, so that no two
-    // texts wrap side by side.
+    // A label that does not fit on one line beside the value goes above it, and so does the
+    // label of a value of several lines: no two texts wrap side by side (a PDF's text
+    // extraction, and a person copying, would read them interleaved).
     qreal y = top;
     qreal valueLeft = x + labelWidth + cellPadding;
     qreal valueWidth = width - labelWidth - cellPadding;
-    if (f.widths(labelFont).of(name) > labelWidth) {
+    const bool valueWraps = field.value.contains(QLatin1Char('\n')) ||
+                            f.widths(valueFont).of(field.value) > valueWidth;
+    if (!name.isEmpty() && (f.widths(labelFont).of(name) > labelWidth || valueWraps)) {
         y += text(canvas, labelFont, mutedColor(canvas), name, x, y, width);
         if (!alignRight) {
             valueLeft = x + std::min<qreal>(12, labelWidth);
@@ -548,19 +544,30 @@ qreal Painter::tableRow(Canvas &canvas, const Block &block, std::size_t index, q
     const Fonts &f = fonts();
     const std::vector<Field> &row = block.rows[index];
     const qreal columnWidth = m_width / static_cast<qreal>(std::max<std::size_t>(1, row.size()));
+    const qreal cellWidth = columnWidth - 2 * cellPadding;
     qreal height = 0;
+    // A cell too long for its column is written below the row, across the page, labelled
+    // with its column: texts never wrap side by side.
+    std::vector<Field> below;
     for (std::size_t column = 0; column < row.size(); ++column) {
-        height = std::max(height, text(canvas, f.body, textColor(canvas), row[column].value,
+        const Field &cell = row[column];
+        if (cell.value.contains(QLatin1Char('\n')) || f.widths(f.body).of(cell.value) > cellWidth) {
+            below.push_back(cell);
+            continue;
+        }
+        height = std::max(height, text(canvas, f.body, textColor(canvas), cell.value,
                                        m_setup.margin + static_cast<qreal>(column) * columnWidth +
                                            cellPadding,
-                                       top + cellPadding, columnWidth - 2 * cellPadding,
-                                       Qt::AlignLeft, row[column].term));
+                                       top + cellPadding, cellWidth, Qt::AlignLeft, cell.term));
+    }
+    if (height == 0) {
+        height = f.widths(f.body).lineSpacing();
     }
     if (index < block.rowDetails.size()) {
-        const qreal x = m_setup.margin + cellPadding;
-        height += details(canvas, block.rowDetails[index], x, top + cellPadding + height,
-                          m_width - 2 * cellPadding);
+        below.insert(below.end(), block.rowDetails[index].begin(), block.rowDetails[index].end());
     }
+    const qreal x = m_setup.margin + cellPadding;
+    height += details(canvas, below, x, top + cellPadding + height, m_width - 2 * cellPadding);
     height += 2 * cellPadding;
     rule(canvas, m_setup.margin, top + height, m_width);
     return height;
@@ -602,6 +609,50 @@ qreal Painter::item(Canvas &canvas, const FlowItem &item, qreal top) const
     return 0;
 }
 
+// The lines table's column edges, from the left margin: position, item, quantity, price, VAT,
+// net amount. The columns of numbers are as wide as their widest cell (and no narrower than
+// their heading), so that no number wraps; the item takes the rest, at least a third of the
+// width.
+std::array<qreal, 7> lineColumnEdges(const InvoiceLayout &layout, const PageSetup &setup)
+{
+    const Fonts &f = fonts();
+    const Widths &body = f.widths(f.body);
+    const Widths &heading = f.widths(f.smallBold);
+    const qreal width = setup.size.width() - 2 * setup.margin;
+    std::array<qreal, 6> columns{30, 0, 52, 52, 44, 56};
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (i != 1) {
+            columns[i] = std::max(columns[i],
+                                  heading.of(layout.lineColumns.value(static_cast<qsizetype>(i))) +
+                                      2 * cellPadding);
+        }
+    }
+    const auto widest = [&body](qreal &column, const QString &value) {
+        column = std::max(column, body.of(value) + 2 * cellPadding + 1);
+    };
+    for (const TableLine &line : layout.lines) {
+        widest(columns[2], line.quantity.value);
+        widest(columns[3], line.price.value);
+        widest(columns[4], line.vat.value);
+        widest(columns[5], line.net.value);
+    }
+    // The numbers give way where they would leave the item less than a third.
+    const qreal numbers = columns[2] + columns[3] + columns[4] + columns[5];
+    const qreal room = width - columns[0] - width / 3;
+    if (numbers > room) {
+        for (std::size_t i = 2; i < 6; ++i) {
+            columns[i] *= room / numbers;
+        }
+    }
+    columns[1] = width - columns[0] - columns[2] - columns[3] - columns[4] - columns[5];
+    std::array<qreal, 7> edges{};
+    edges[0] = setup.margin;
+    for (std::size_t i = 0; i < 6; ++i) {
+        edges[i + 1] = edges[i] + columns[i];
+    }
+    return edges;
+}
+
 } // namespace
 
 QPageSize::PageSizeId pageSizeFor(const QLocale &locale)
@@ -613,6 +664,7 @@ QPageSize::PageSizeId pageSizeFor(const QLocale &locale)
 InvoicePages::InvoicePages(std::shared_ptr<const InvoiceLayout> layout, const PageSetup &setup)
     : m_layout(std::move(layout))
     , m_setup(setup)
+    , m_lineEdges(lineColumnEdges(*m_layout, m_setup))
 {
     const InvoiceLayout &l = *m_layout;
     m_items.push_back({Kind::title, nullptr, nullptr, 0, false, FlowItem::Table::none, 0});
@@ -669,7 +721,7 @@ InvoicePages::~InvoicePages() = default;
 
 void InvoicePages::paginate()
 {
-    const Painter painter(*m_layout, m_setup);
+    const Painter painter(*m_layout, m_setup, m_lineEdges);
     Canvas measure;
     const qreal top = m_setup.margin;
     const qreal bottom = m_setup.size.height() - m_setup.margin - footerHeight;
@@ -720,6 +772,10 @@ void InvoicePages::paginate()
 
 QString InvoicePages::pageLabel(int index) const
 {
+    if (m_layout->partial) {
+        // How many pages there are is not known yet.
+        return ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.page")).arg(index + 1);
+    }
     return ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.page_of"))
         .arg(index + 1)
         .arg(pageCount());
@@ -748,7 +804,7 @@ void InvoicePages::walk(QPainter *target, int index, const PageColors &colors,
     if (index < 0 || index >= pageCount()) {
         return;
     }
-    const Painter painter(*m_layout, m_setup);
+    const Painter painter(*m_layout, m_setup, m_lineEdges);
     Canvas canvas{target, runs, &colors};
     const PageStart &start = m_pageStarts[static_cast<std::size_t>(index)];
     const std::size_t end = index + 1 < pageCount()

@@ -13,6 +13,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -93,6 +94,7 @@ private:
 
     std::shared_ptr<const InvoiceLayout> m_layout;
     PageSetup m_setup;
+    std::array<qreal, 7> m_lineEdges; // the lines table's column edges
     std::vector<FlowItem> m_items;
     std::vector<PageStart> m_pageStarts;
 };

@@ -204,6 +204,19 @@ void InvoicePageView::setZoom(qreal zoom)
     viewport()->update();
 }
 
+void InvoicePageView::setInvoiceLayout(std::shared_ptr<const InvoiceLayout> layout)
+{
+    m_layout = std::move(layout);
+    const int at = verticalScrollBar()->value();
+    m_pages = std::make_unique<InvoicePages>(m_layout, m_pages->setup());
+    m_runs.clear();
+    m_selection.clear();
+    m_found.reset();
+    updateScrollBars();
+    verticalScrollBar()->setValue(at);
+    viewport()->update();
+}
+
 void InvoicePageView::setShowTermIds(bool show)
 {
     if (show == showTermIds()) {

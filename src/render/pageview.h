@@ -52,6 +52,10 @@ public:
 
     const InvoicePages &pages() const { return *m_pages; }
 
+    // Shows `layout` instead (the whole invoice after a first look at it), keeping the zoom
+    // and the place in the document; the selection and the current match are dropped.
+    void setInvoiceLayout(std::shared_ptr<const InvoiceLayout> layout);
+
     qreal zoom() const { return m_zoom; }
     void setZoom(qreal zoom);
 

@@ -314,8 +314,10 @@ private slots:
                                                    QString::number(count)));
         const Block *other = blockOf(r->layout, BlockKind::otherData);
         if (other) {
+            // What the generator writes that no term holds: the UBL version and the tax
+            // schemes.
             for (const Field &f : other->fields) {
-                QVERIFY2(f.value == QLatin1String("VAT") || f.label == "ChargeIndicator",
+                QVERIFY2(f.value == QLatin1String("VAT") || f.label == "UBLVersionID",
                          qPrintable(f.path + " = " + f.value));
             }
         }

@@ -97,7 +97,8 @@ private slots:
         }
         for (const char *shown : {"INV-42", "Seller GmbH", "Commercial invoice (380)",
                                   "DE75 5121 0800 1245 1261 99", "Thanks <b>a lot</b>",
-                                  "Other data in the file", "Till 7", "Page 1 of 1"}) {
+                                  "Other data in the file", "Till 7", "Page 1 of 2",
+                                  "Page 2 of 2"}) {
             QVERIFY2(text.contains(QString::fromUtf8(shown)), shown);
         }
         const QString info = poppler(QStringLiteral("pdfinfo"), {out});
@@ -105,7 +106,7 @@ private slots:
                  qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Creator: +Vellora"))),
                  qPrintable(info));
-        QVERIFY2(info.contains(QStringLiteral("612 x 792 pts")), qPrintable(info)); // Letter
+        QVERIFY2(info.contains(QStringLiteral("612 x 792 pts (letter)")), qPrintable(info));
     }
 
     void creditNoteSaysCredited()
@@ -120,7 +121,8 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Amount credited")));
         QVERIFY(!text.contains(QStringLiteral("Amount due")));
         QVERIFY(text.contains(QStringLiteral("Credit note")));
-        QVERIFY(poppler(QStringLiteral("pdfinfo"), {out}).contains(QStringLiteral("595.276 x 841.89 pts"))); // A4
+        const QString info = poppler(QStringLiteral("pdfinfo"), {out});
+        QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
     }
 
     void failuresWriteNothing_data()

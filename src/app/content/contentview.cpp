@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -188,6 +189,7 @@ ContentView::ContentView(const parser::VelloraDocument &document, QWidget *paren
     }
 
     buildInvoiceActions();
+    startInvoiceLayout();
     if (m_layout == ContentLayout::source) {
         buildSourceLayout();
     } else {
@@ -247,8 +249,33 @@ void ContentView::buildInvoiceActions()
     });
 }
 
+void ContentView::startInvoiceLayout()
+{
+    if (!m_document.terms() || !m_document.ublInfo()) {
+        return;
+    }
+    const render::LayoutOptions options = render::layoutOptionsFor(QLocale());
+    const parser::VelloraDocument *document = &m_document;
+    m_layoutFuture = QtConcurrent::run([document, options] {
+        auto made = render::invoiceLayout(*document, options);
+        auto *layout = std::get_if<std::shared_ptr<const render::InvoiceLayout>>(&made);
+        return layout ? *layout : std::shared_ptr<const render::InvoiceLayout>();
+    });
+    m_layoutWatcher = new QFutureWatcher<std::shared_ptr<const render::InvoiceLayout>>(this);
+    connect(m_layoutWatcher, &QFutureWatcherBase::finished, this, [this] {
+        m_invoiceLayout = m_layoutFuture.result();
+        if (m_invoiceView && m_invoiceLayout) {
+            m_invoiceView->setInvoiceLayout(m_invoiceLayout);
+        }
+    });
+    m_layoutWatcher->setFuture(m_layoutFuture);
+}
+
 std::shared_ptr<const render::InvoiceLayout> ContentView::invoiceLayout()
 {
+    if (!m_invoiceLayout && m_layoutFuture.isValid()) {
+        m_invoiceLayout = m_layoutFuture.result(); // waits for the worker
+    }
     if (!m_invoiceLayout && m_document.terms()) {
         auto made = render::invoiceLayout(m_document, render::layoutOptionsFor(QLocale()));
         if (auto *layout = std::get_if<std::shared_ptr<const render::InvoiceLayout>>(&made)) {
@@ -279,6 +306,10 @@ bool ContentView::exportPdf(const QString &path, QString *reason)
 
 ContentView::~ContentView()
 {
+    // The worker reads the document, which may go when the view has gone.
+    if (m_layoutFuture.isValid()) {
+        m_layoutFuture.waitForFinished();
+    }
     if (m_toolBar && !m_toolBar->parent()) {
         delete m_toolBar;
     }
@@ -427,9 +458,17 @@ void ContentView::showDetail()
     // A new view for every change of selection, so that each attachment starts afresh.
     delete m_detailContent;
     m_invoiceView = nullptr;
-    if (m_selection && m_selection->isInvoice() && invoiceLayout()) {
-        m_invoiceView = new render::InvoicePageView(
-            invoiceLayout(), render::layoutOptionsFor(QLocale()).language, m_detail);
+    if (m_selection && m_selection->isInvoice() && m_document.terms()) {
+        render::LayoutOptions options = render::layoutOptionsFor(QLocale());
+        std::shared_ptr<const render::InvoiceLayout> shown = m_invoiceLayout;
+        if (!shown) {
+            // A first look: the head and the first lines, enough for the first page, while
+            // the worker lays out the whole.
+            options.lineLimit = 60;
+            shown = std::make_shared<const render::InvoiceLayout>(render::layOutInvoice(
+                m_document.terms()->tree, m_document.text(), options));
+        }
+        m_invoiceView = new render::InvoicePageView(shown, options.language, m_detail);
         m_invoiceView->setShowTermIds(m_showTermIds->isChecked());
         m_detailContent = m_invoiceView;
         m_detailContent->setProperty("sidebarItemId", QString::fromStdString(m_selection->id()));

@@ -7,6 +7,8 @@
 #include "app/preview/attachmentsaver.h"
 #include "app/preview/previewstate.h"
 
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QWidget>
 
 #include <memory>
@@ -131,6 +133,7 @@ signals:
 private:
     void buildSourceLayout();
     void buildInvoiceActions();
+    void startInvoiceLayout();
     // The layout of the invoice, made when first needed; null without an invoice.
     std::shared_ptr<const render::InvoiceLayout> invoiceLayout();
     void buildSplitLayout();
@@ -152,7 +155,11 @@ private:
     bool m_showInspector = false;
     SidebarVisibility m_sidebarVisibility = SidebarVisibility::all;
 
+    // The whole invoice's layout, made on a worker thread when the window opens: the screen
+    // shows a first look at it (the first lines) until it is done.
     std::shared_ptr<const render::InvoiceLayout> m_invoiceLayout;
+    QFuture<std::shared_ptr<const render::InvoiceLayout>> m_layoutFuture;
+    QFutureWatcher<std::shared_ptr<const render::InvoiceLayout>> *m_layoutWatcher = nullptr;
     render::InvoicePageView *m_invoiceView = nullptr;
     QAction *m_print = nullptr;
     QAction *m_printPreview = nullptr;

@@ -173,7 +173,13 @@ std::vector<Field> otherData(const terms::TermTree &tree, std::string_view xml)
                 const QString value = open.text.trimmed();
                 // A line beyond what the XML layer counts is not known to the terms either.
                 const std::uint32_t line = open.line < 65535 ? open.line : 0;
-                if (!value.isEmpty() && !texts.take(line, canonical(value.toStdString()))) {
+                const std::string written = value.toStdString();
+                const std::string asTerm = canonical(written);
+                // A date with a time or zone after the day: the term holds the day, the rest
+                // is listed here.
+                const bool moreThanTheDay = asTerm.size() == 10 && written.size() > 10 &&
+                                            written.compare(0, 10, asTerm) == 0;
+                if (!value.isEmpty() && (!texts.take(line, asTerm) || moreThanTheDay)) {
                     const auto [at, added] = seen.try_emplace(path + QChar(0) + value, out.size());
                     if (added) {
                         out.push_back({reader.name().toString(), value, {}, path});

@@ -17,7 +17,8 @@ namespace vellora::render {
 // of local names ("/Invoice/UBLExtensions/UBLExtension/ExtensionContent/Note") beside it. An
 // element is taken to hold a term when the term was read from its line with the same text
 // (a date as the term gives it: YYYYMMDD as YYYY-MM-DD, a zone after the day dropped); where
-// the line is not known, the same text among the terms of unknown line counts. The Base64
+// the line is not known, the same text among the terms of unknown line counts. A date
+// written with a time or zone after the day is listed too: its term holds the day only. The Base64
 // content of an embedded document is not a value here (its file name is a term); nor is the
 // content of an XML text that cannot be read (the fields read up to the error are given).
 // The same value at the same path is listed once, its path followed by how often it occurs

@@ -636,13 +636,14 @@ std::array<qreal, 7> lineColumnEdges(const InvoiceLayout &layout, const PageSetu
         widest(columns[4], line.vat.value);
         widest(columns[5], line.net.value);
     }
-    // The numbers give way where they would leave the item less than a third.
-    const qreal numbers = columns[2] + columns[3] + columns[4] + columns[5];
+    // A quantity's unit may wrap below it ("1 number of / international units (NIU)"): the
+    // column is at most so wide, and gives way first where the numbers would leave the item
+    // less than a third of the width.
+    columns[2] = std::min<qreal>(columns[2], 100);
     const qreal room = width - columns[0] - width / 3;
+    const qreal numbers = columns[2] + columns[3] + columns[4] + columns[5];
     if (numbers > room) {
-        for (std::size_t i = 2; i < 6; ++i) {
-            columns[i] *= room / numbers;
-        }
+        columns[2] = std::max<qreal>(52, columns[2] - (numbers - room));
     }
     columns[1] = width - columns[0] - columns[2] - columns[3] - columns[4] - columns[5];
     std::array<qreal, 7> edges{};

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <limits>
 #include <map>
-#include <tuple>
 #include <memory>
+#include <tuple>
 
 namespace vellora::inspector {
 
@@ -130,12 +130,13 @@ std::string formatExactNumber(const model::Decimal &value, int minFractionDigits
         const Key key{locale, least, std::max(least, written)};
         auto found = formatters.find(key);
         if (found == formatters.end()) {
-            found = formatters
-                        .emplace(key, number::NumberFormatter::withLocale(icu::Locale(locale.c_str()))
-                                          .precision(number::Precision::minMaxFraction(
-                                              static_cast<int32_t>(least),
-                                              static_cast<int32_t>(std::max(least, written)))))
-                        .first;
+            found =
+                formatters
+                    .emplace(key, number::NumberFormatter::withLocale(icu::Locale(locale.c_str()))
+                                      .precision(number::Precision::minMaxFraction(
+                                          static_cast<int32_t>(least),
+                                          static_cast<int32_t>(std::max(least, written)))))
+                    .first;
         }
         text = formatWith(found->second, value);
     }

@@ -115,12 +115,11 @@ class Builder
 {
 public:
     Builder(const terms::TermTree &tree, const LayoutOptions &options)
-        : m_tree(tree)
-        , m_options(options)
+        : m_tree(tree), m_options(options)
     {
         // Room for every term of a long invoice at once, rather than rehashing as it grows.
-        m_shown.reserve(32 + 24 * std::min(options.lineLimit,
-                                           tree.invoice.groupsOf("BG-25").size()));
+        m_shown.reserve(32 +
+                        24 * std::min(options.lineLimit, tree.invoice.groupsOf("BG-25").size()));
     }
 
     InvoiceLayout build(std::string_view xml);
@@ -189,11 +188,10 @@ private:
     std::vector<Field> address(const Group *group)
     {
         std::vector<Field> out;
-        take(out, group,
-             {"BT-35", "BT-50", "BT-64", "BT-75", "BT-36", "BT-51", "BT-65", "BT-76", "BT-162",
-              "BT-163", "BT-164", "BT-165", "BT-38", "BT-53", "BT-67", "BT-78", "BT-37", "BT-52",
-              "BT-66", "BT-77", "BT-39", "BT-54", "BT-68", "BT-79", "BT-40", "BT-55", "BT-69",
-              "BT-80"});
+        take(out, group, {"BT-35", "BT-50",  "BT-64",  "BT-75",  "BT-36",  "BT-51", "BT-65",
+                          "BT-76", "BT-162", "BT-163", "BT-164", "BT-165", "BT-38", "BT-53",
+                          "BT-67", "BT-78",  "BT-37",  "BT-52",  "BT-66",  "BT-77", "BT-39",
+                          "BT-54", "BT-68",  "BT-79",  "BT-40",  "BT-55",  "BT-69", "BT-80"});
         return out;
     }
 
@@ -232,9 +230,9 @@ QString Builder::decimalText(std::string_view text, int minFractionDigits) const
     const QString written = qs(trimmed(text));
     const std::optional<model::Decimal> value =
         plain.match(written).hasMatch() ? model::Decimal::fromString(trimmed(text)) : std::nullopt;
-    QString shown = value ? qs(inspector::formatExactNumber(*value, minFractionDigits,
-                                                           m_options.locale))
-                          : written;
+    QString shown =
+        value ? qs(inspector::formatExactNumber(*value, minFractionDigits, m_options.locale))
+              : written;
     m_texts.emplace(std::move(key), shown);
     return shown;
 }
@@ -269,8 +267,7 @@ QString Builder::valueText(const Term &term) const
     case terms::DataType::date:
         out = dateText(text);
         break;
-    case terms::DataType::code:
-    {
+    case terms::DataType::code: {
         std::string key = std::string(term.id) + '\n' + std::string(text);
         if (const auto found = m_texts.find(key); found != m_texts.end()) {
             out = found->second;
@@ -278,8 +275,7 @@ QString Builder::valueText(const Term &term) const
             out = codeText(term.id, text, m_tree.syntax, m_options);
             m_texts.emplace(std::move(key), out);
         }
-    }
-        break;
+    } break;
     case terms::DataType::binaryObject: {
         // The content is the attachment itself, listed by name; its Base64 is not text.
         const std::optional<std::string> &file = term.filename();
@@ -319,13 +315,12 @@ void Builder::party(std::vector<Block> &out, BlockKind kind, std::string_view gr
         return;
     }
     Block block{kind, name(groupId), {}, {}, {}, {}};
-    take(block.fields, group,
-         {"BT-27", "BT-44", "BT-59", "BT-62", "BT-28", "BT-45", "BT-33"});
+    take(block.fields, group, {"BT-27", "BT-44", "BT-59", "BT-62", "BT-28", "BT-45", "BT-33"});
     const std::vector<Field> postal = address(group->group(addressId));
     block.fields.insert(block.fields.end(), postal.begin(), postal.end());
     take(block.fields, group,
-         {"BT-31", "BT-48", "BT-63", "BT-32", "BT-30", "BT-47", "BT-61", "BT-29", "BT-46",
-          "BT-60", "BT-34", "BT-49"});
+         {"BT-31", "BT-48", "BT-63", "BT-32", "BT-30", "BT-47", "BT-61", "BT-29", "BT-46", "BT-60",
+          "BT-34", "BT-49"});
     if (!contactId.empty()) {
         take(block.fields, group->group(contactId),
              {"BT-41", "BT-56", "BT-42", "BT-57", "BT-43", "BT-58"});
@@ -337,10 +332,15 @@ void Builder::party(std::vector<Block> &out, BlockKind kind, std::string_view gr
 void Builder::references(std::vector<Block> &out)
 {
     const Group &top = m_tree.invoice;
-    Block block{BlockKind::references, ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.references")), {}, {}, {}, {}};
-    take(block.fields, &top,
-         {"BT-10", "BT-13", "BT-14", "BT-12", "BT-11", "BT-17", "BT-15", "BT-16", "BT-18",
-          "BT-19"});
+    Block block{BlockKind::references,
+                ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.references")),
+                {},
+                {},
+                {},
+                {}};
+    take(
+        block.fields, &top,
+        {"BT-10", "BT-13", "BT-14", "BT-12", "BT-11", "BT-17", "BT-15", "BT-16", "BT-18", "BT-19"});
     for (const Group *preceding : top.groupsOf("BG-3")) {
         take(block.fields, preceding, {"BT-25", "BT-26"});
         rest(block.fields, preceding);
@@ -375,7 +375,12 @@ void Builder::delivery(std::vector<Block> &out)
 
 void Builder::notes(std::vector<Block> &out)
 {
-    Block block{BlockKind::notes, ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.notes")), {}, {}, {}, {}};
+    Block block{BlockKind::notes,
+                ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.notes")),
+                {},
+                {},
+                {},
+                {}};
     for (const Group *note : m_tree.invoice.groupsOf("BG-1")) {
         const Term *subject = first(note, "BT-21");
         for (const Term *text : note->termsOf("BT-22")) {
@@ -539,8 +544,7 @@ void Builder::allowancesCharges(std::vector<Block> &out)
         add(group, allowanceWord, "BT-92", "BT-93", "BT-94", "BT-95", "BT-96", "BT-97", "BT-98");
     }
     for (const Group *group : m_tree.invoice.groupsOf("BG-21")) {
-        add(group, chargeWord, "BT-99", "BT-100", "BT-101", "BT-102", "BT-103", "BT-104",
-            "BT-105");
+        add(group, chargeWord, "BT-99", "BT-100", "BT-101", "BT-102", "BT-103", "BT-104", "BT-105");
     }
     if (!block.rows.empty()) {
         out.push_back(std::move(block));
@@ -584,9 +588,9 @@ void Builder::totals(std::vector<Block> &out)
         return;
     }
     Block block{BlockKind::totals, name("BG-22"), {}, {}, {}, {}};
-    take(block.fields, group,
-         {"BT-106", "BT-107", "BT-108", "BT-109", "BT-110", "BT-111", "BT-112", "BT-113",
-          "BT-114"});
+    take(
+        block.fields, group,
+        {"BT-106", "BT-107", "BT-108", "BT-109", "BT-110", "BT-111", "BT-112", "BT-113", "BT-114"});
     for (const Term *due : group->termsOf("BT-115")) {
         Field f = field(*due);
         if (m_layout.creditNote) {
@@ -610,7 +614,12 @@ void Builder::totals(std::vector<Block> &out)
 void Builder::payment(std::vector<Block> &out)
 {
     const Group &top = m_tree.invoice;
-    Block block{BlockKind::payment, ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.payment")), {}, {}, {}, {}};
+    Block block{BlockKind::payment,
+                ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.payment")),
+                {},
+                {},
+                {},
+                {}};
     take(block.fields, &top, {"BT-9", "BT-20"});
     for (const Group *means : top.groupsOf("BG-16")) {
         take(block.fields, means, {"BT-81", "BT-82", "BT-83"});
@@ -718,13 +727,23 @@ InvoiceLayout Builder::build(std::string_view xml)
 
     // Terms of the invoice itself that no block above has taken, and groups it did not
     // visit (none, as long as every group of the catalogue has its block above).
-    Block more{BlockKind::furtherTerms, ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.more_terms")), {}, {}, {}, {}};
+    Block more{BlockKind::furtherTerms,
+               ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.more_terms")),
+               {},
+               {},
+               {},
+               {}};
     rest(more.fields, &top);
     if (!more.fields.empty()) {
         m_layout.after.push_back(std::move(more));
     }
 
-    Block other{BlockKind::otherData, ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.other_data")), {}, {}, {}, {}};
+    Block other{BlockKind::otherData,
+                ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.other_data")),
+                {},
+                {},
+                {},
+                {}};
     other.fields = otherData(m_tree, xml);
     if (!other.fields.empty()) {
         m_layout.after.push_back(std::move(other));
@@ -760,7 +779,7 @@ InvoiceTitle invoiceTitle(const terms::TermTree &tree)
 std::size_t InvoiceLayout::appendixIndex() const
 {
     return !after.empty() && after.back().kind == BlockKind::otherData ? after.size() - 1
-                                                                      : after.size();
+                                                                       : after.size();
 }
 
 InvoiceLayout layOutInvoice(const terms::TermTree &tree, std::string_view xml,

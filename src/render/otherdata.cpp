@@ -125,7 +125,8 @@ std::vector<Field> otherData(const terms::TermTree &tree, std::string_view xml)
     // with how often the file writes it.
     std::unordered_map<QString, std::size_t> seen;
     std::vector<std::size_t> counts;
-    QXmlStreamReader reader(QByteArray::fromRawData(xml.data(), static_cast<qsizetype>(xml.size())));
+    QXmlStreamReader reader(
+        QByteArray::fromRawData(xml.data(), static_cast<qsizetype>(xml.size())));
     QString path;
     std::vector<qsizetype> pathEnds;
     // The element open last: its line and text, while no child element has opened in it.
@@ -143,8 +144,10 @@ std::vector<Field> otherData(const terms::TermTree &tree, std::string_view xml)
             pathEnds.push_back(path.size());
             path += QLatin1Char('/');
             path += reader.name();
-            open = {true, isBinaryObject(reader.name()),
-                    static_cast<std::uint32_t>(reader.lineNumber()), {}};
+            open = {true,
+                    isBinaryObject(reader.name()),
+                    static_cast<std::uint32_t>(reader.lineNumber()),
+                    {}};
             if (open.binary) {
                 // An embedded document no term holds: its name (and type) is listed, not its
                 // Base64 content.
@@ -154,9 +157,9 @@ std::vector<Field> otherData(const terms::TermTree &tree, std::string_view xml)
                     const QString mime =
                         reader.attributes().value(QStringLiteral("mimeCode")).toString();
                     out.push_back({QStringLiteral("filename"),
-                                   mime.isEmpty() ? filename
-                                                  : filename + QStringLiteral(" (") + mime +
-                                                        QLatin1Char(')'),
+                                   mime.isEmpty()
+                                       ? filename
+                                       : filename + QStringLiteral(" (") + mime + QLatin1Char(')'),
                                    {},
                                    path + QStringLiteral("/@filename")});
                     counts.push_back(1);

@@ -61,8 +61,7 @@ constexpr qreal depthIndent = 12.0;
 class Widths
 {
 public:
-    explicit Widths(const QFont &font)
-        : m_metrics(font)
+    explicit Widths(const QFont &font) : m_metrics(font)
     {
         for (std::size_t c = 0; c < m_latin.size(); ++c) {
             m_latin[c] = m_metrics.horizontalAdvance(QChar(static_cast<char16_t>(c)));
@@ -208,9 +207,9 @@ QStringList wrapped(const QFont &font, const QString &text, qreal width)
 // Draws (or measures) `text` wrapped in `width` from `top`; returns the height it takes.
 // `font` is one of fonts(). The runs recorded carry `whole` (the value the text is part of;
 // the text itself when empty) and `term`.
-qreal text(Canvas &canvas, const QFont &font, const QColor &color, const QString &value,
-           qreal x, qreal top, qreal width, Qt::Alignment align = Qt::AlignLeft,
-           const QString &term = {}, const QString &whole = {})
+qreal text(Canvas &canvas, const QFont &font, const QColor &color, const QString &value, qreal x,
+           qreal top, qreal width, Qt::Alignment align = Qt::AlignLeft, const QString &term = {},
+           const QString &whole = {})
 {
     if (value.isEmpty()) {
         return 0;
@@ -244,10 +243,8 @@ class Painter
 public:
     // `edges`: the lines table's column edges (lineColumnEdges).
     Painter(const InvoiceLayout &layout, const PageSetup &setup, const std::array<qreal, 7> &edges)
-        : m_layout(layout)
-        , m_setup(setup)
-        , m_width(setup.size.width() - 2 * setup.margin)
-        , m_edges(edges)
+        : m_layout(layout), m_setup(setup), m_width(setup.size.width() - 2 * setup.margin),
+          m_edges(edges)
     {}
 
     // The height of `item`, painted at `top` when the canvas is active.
@@ -295,10 +292,8 @@ private:
 
     qreal fieldRow(Canvas &canvas, const Field &field, qreal x, qreal top, qreal width,
                    bool alignRight = false, bool strong = false) const;
-    qreal blockFields(Canvas &canvas, const Block &block, qreal x, qreal top,
-                      qreal width) const;
-    qreal heading(Canvas &canvas, const QString &title, qreal x, qreal top,
-                  qreal width) const;
+    qreal blockFields(Canvas &canvas, const Block &block, qreal x, qreal top, qreal width) const;
+    qreal heading(Canvas &canvas, const QString &title, qreal x, qreal top, qreal width) const;
     qreal title(Canvas &canvas, qreal top) const;
     qreal line(Canvas &canvas, const TableLine &line, qreal top) const;
     qreal tableRow(Canvas &canvas, const Block &block, std::size_t row, qreal top) const;
@@ -330,8 +325,8 @@ qreal Painter::fieldRow(Canvas &canvas, const Field &field, qreal x, qreal top, 
     qreal y = top;
     qreal valueLeft = x + labelWidth + cellPadding;
     qreal valueWidth = width - labelWidth - cellPadding;
-    const bool valueWraps = field.value.contains(QLatin1Char('\n')) ||
-                            f.widths(valueFont).of(field.value) > valueWidth;
+    const bool valueWraps =
+        field.value.contains(QLatin1Char('\n')) || f.widths(valueFont).of(field.value) > valueWidth;
     if (!name.isEmpty() && (f.widths(labelFont).of(name) > labelWidth || valueWraps)) {
         y += text(canvas, labelFont, mutedColor(canvas), name, x, y, width);
         if (!alignRight) {
@@ -350,8 +345,7 @@ qreal Painter::fieldRow(Canvas &canvas, const Field &field, qreal x, qreal top, 
     return std::max<qreal>(y - top + valueHeight, f.widths(labelFont).lineSpacing()) + 2;
 }
 
-qreal Painter::heading(Canvas &canvas, const QString &title, qreal x, qreal top,
-                       qreal width) const
+qreal Painter::heading(Canvas &canvas, const QString &title, qreal x, qreal top, qreal width) const
 {
     const qreal height = text(canvas, fonts().heading, textColor(canvas), title, x, top, width);
     rule(canvas, x, top + height + 1, width);
@@ -477,8 +471,8 @@ qreal Painter::flow(Canvas &canvas, const std::vector<Field> &fields, qreal x, q
     // has tens of thousands of such lines.
     static const QString gap = QStringLiteral("   ");
     const qreal separator = widths.of(gap);
-    QString line;         // the current line's text, painted when it is full
-    qreal used = -1;      // how much of it is taken; -1 before the first field
+    QString line;    // the current line's text, painted when it is full
+    qreal used = -1; // how much of it is taken; -1 before the first field
     qreal y = top;
     const auto flush = [&] {
         if (canvas.painter && !line.isEmpty()) {
@@ -492,8 +486,8 @@ qreal Painter::flow(Canvas &canvas, const std::vector<Field> &fields, qreal x, q
         // A description speaks for itself; every other value has its label.
         const bool bare = field.term == QLatin1String("BT-154") && !m_setup.showTermIds;
         const QString name = label(field);
-        const QString chunk = bare || name.isEmpty() ? field.value
-                                                     : name + QStringLiteral(": ") + field.value;
+        const QString chunk =
+            bare || name.isEmpty() ? field.value : name + QStringLiteral(": ") + field.value;
         const qreal chunkWidth = widths.of(chunk);
         const bool oneLine = !chunk.contains(QLatin1Char('\n'));
         if (used >= 0 && oneLine && used + separator + chunkWidth <= width) {
@@ -509,15 +503,14 @@ qreal Painter::flow(Canvas &canvas, const std::vector<Field> &fields, qreal x, q
         }
         if (oneLine && chunkWidth <= width) {
             line = chunk;
-            text(runsOnly, font, detailColor(canvas), chunk, x, y, width, Qt::AlignLeft,
-                 field.term, field.value);
+            text(runsOnly, font, detailColor(canvas), chunk, x, y, width, Qt::AlignLeft, field.term,
+                 field.value);
             used = chunkWidth;
             continue;
         }
         // A value of several lines: the next field starts below it.
-        const qreal height =
-            text(canvas, font, detailColor(canvas), chunk, x, y, width, Qt::AlignLeft,
-                 field.term, field.value);
+        const qreal height = text(canvas, font, detailColor(canvas), chunk, x, y, width,
+                                  Qt::AlignLeft, field.term, field.value);
         y += height - lineHeight;
         used = width;
     }
@@ -529,7 +522,8 @@ qreal Painter::tableHeader(Canvas &canvas, const Block &block, qreal top) const
 {
     const Fonts &f = fonts();
     const qreal height = f.widths(f.smallBold).lineSpacing() + 2 * cellPadding;
-    const qreal columnWidth = m_width / static_cast<qreal>(std::max<qsizetype>(1, block.columns.size()));
+    const qreal columnWidth =
+        m_width / static_cast<qreal>(std::max<qsizetype>(1, block.columns.size()));
     band(canvas, QRectF(m_setup.margin, top, m_width, height));
     for (qsizetype column = 0; column < block.columns.size(); ++column) {
         text(canvas, f.smallBold, textColor(canvas), block.columns[column],
@@ -555,10 +549,10 @@ qreal Painter::tableRow(Canvas &canvas, const Block &block, std::size_t index, q
             below.push_back(cell);
             continue;
         }
-        height = std::max(height, text(canvas, f.body, textColor(canvas), cell.value,
-                                       m_setup.margin + static_cast<qreal>(column) * columnWidth +
-                                           cellPadding,
-                                       top + cellPadding, cellWidth, Qt::AlignLeft, cell.term));
+        height = std::max(
+            height, text(canvas, f.body, textColor(canvas), cell.value,
+                         m_setup.margin + static_cast<qreal>(column) * columnWidth + cellPadding,
+                         top + cellPadding, cellWidth, Qt::AlignLeft, cell.term));
     }
     if (height == 0) {
         height = f.widths(f.body).lineSpacing();
@@ -663,16 +657,14 @@ QPageSize::PageSizeId pageSizeFor(const QLocale &locale)
 }
 
 InvoicePages::InvoicePages(std::shared_ptr<const InvoiceLayout> layout, const PageSetup &setup)
-    : m_layout(std::move(layout))
-    , m_setup(setup)
-    , m_lineEdges(lineColumnEdges(*m_layout, m_setup))
+    : m_layout(std::move(layout)), m_setup(setup), m_lineEdges(lineColumnEdges(*m_layout, m_setup))
 {
     const InvoiceLayout &l = *m_layout;
     m_items.push_back({Kind::title, nullptr, nullptr, 0, false, FlowItem::Table::none, 0});
     const auto addBlock = [this](const Block &block) {
         if (!block.columns.isEmpty()) {
-            m_items.push_back({Kind::blockHeading, &block, nullptr, 0, true,
-                               FlowItem::Table::none, gap});
+            m_items.push_back(
+                {Kind::blockHeading, &block, nullptr, 0, true, FlowItem::Table::none, gap});
             m_items.push_back(
                 {Kind::tableHeader, &block, nullptr, 0, true, FlowItem::Table::none, 0});
             for (std::size_t i = 0; i < block.rows.size(); ++i) {
@@ -684,7 +676,8 @@ InvoicePages::InvoicePages(std::shared_ptr<const InvoiceLayout> layout, const Pa
         m_items.push_back(
             {Kind::blockHeading, &block, nullptr, 0, true, FlowItem::Table::none, gap});
         for (std::size_t i = 0; i < block.fields.size(); ++i) {
-            m_items.push_back({Kind::fieldRow, &block, nullptr, i, false, FlowItem::Table::none, 0});
+            m_items.push_back(
+                {Kind::fieldRow, &block, nullptr, i, false, FlowItem::Table::none, 0});
         }
     };
     // Parties side by side, two at a time; other blocks across the page.
@@ -707,7 +700,8 @@ InvoicePages::InvoicePages(std::shared_ptr<const InvoiceLayout> layout, const Pa
         }
     }
     if (!l.lines.empty()) {
-        m_items.push_back({Kind::linesHeader, nullptr, nullptr, 0, true, FlowItem::Table::none, gap});
+        m_items.push_back(
+            {Kind::linesHeader, nullptr, nullptr, 0, true, FlowItem::Table::none, gap});
         for (std::size_t n = 0; n < l.lines.size(); ++n) {
             m_items.push_back({Kind::line, nullptr, nullptr, n, false, FlowItem::Table::lines, 0});
         }
@@ -833,12 +827,12 @@ void InvoicePages::walk(QPainter *target, int index, const PageColors &colors,
         target->drawLine(QPointF(m_setup.margin, footerTop),
                          QPointF(m_setup.margin + width, footerTop));
     }
-    const QString document =
-        m_layout->number.isEmpty() ? m_layout->title
-                                   : m_layout->title + QLatin1Char(' ') + m_layout->number;
+    const QString document = m_layout->number.isEmpty()
+                                 ? m_layout->title
+                                 : m_layout->title + QLatin1Char(' ') + m_layout->number;
     text(canvas, f.small, colors.muted, document, m_setup.margin, footerTop + 3, width / 2);
-    text(canvas, f.small, colors.muted, pageLabel(index), m_setup.margin + width / 2,
-         footerTop + 3, width / 2, Qt::AlignRight);
+    text(canvas, f.small, colors.muted, pageLabel(index), m_setup.margin + width / 2, footerTop + 3,
+         width / 2, Qt::AlignRight);
 }
 
 } // namespace vellora::render

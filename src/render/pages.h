@@ -83,7 +83,7 @@ public:
 private:
     struct PageStart
     {
-        std::size_t item; // the first item of the page
+        std::size_t item;  // the first item of the page
         bool repeatHeader; // whether it begins with a repeated table header
     };
 

@@ -89,8 +89,8 @@ QString termToolTip(const QString &term, terms::NameLanguage language)
         return {};
     }
     const QByteArray id = term.toUtf8();
-    const std::optional<std::string_view> name =
-        terms::termName(std::string_view(id.constData(), static_cast<std::size_t>(id.size())), language);
+    const std::optional<std::string_view> name = terms::termName(
+        std::string_view(id.constData(), static_cast<std::size_t>(id.size())), language);
     return name ? term + QLatin1Char(' ') +
                       QString::fromUtf8(name->data(), static_cast<qsizetype>(name->size()))
                 : term;
@@ -98,9 +98,7 @@ QString termToolTip(const QString &term, terms::NameLanguage language)
 
 InvoicePageView::InvoicePageView(std::shared_ptr<const InvoiceLayout> layout,
                                  terms::NameLanguage language, QWidget *parent)
-    : QAbstractScrollArea(parent)
-    , m_layout(std::move(layout))
-    , m_language(language)
+    : QAbstractScrollArea(parent), m_layout(std::move(layout)), m_language(language)
 {
     setObjectName(QStringLiteral("invoicePageView"));
     PageSetup setup;
@@ -112,12 +110,14 @@ InvoicePageView::InvoicePageView(std::shared_ptr<const InvoiceLayout> layout,
     setBackgroundRole(QPalette::Dark);
     viewport()->setBackgroundRole(QPalette::Dark);
 
-    m_findAction = new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.find")), this);
+    m_findAction =
+        new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.find")), this);
     m_findAction->setObjectName(QStringLiteral("findInInvoiceAction"));
     m_findAction->setShortcut(QKeySequence::Find);
     m_findAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(m_findAction, &QAction::triggered, this, &InvoicePageView::showFindBar);
-    m_copyAction = new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.copy")), this);
+    m_copyAction =
+        new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.copy")), this);
     m_copyAction->setObjectName(QStringLiteral("copyFromInvoiceAction"));
     // Ctrl+C is the window's Edit → Copy, which copies from the view that has the focus.
     connect(m_copyAction, &QAction::triggered, this, &InvoicePageView::copy);
@@ -125,11 +125,13 @@ InvoicePageView::InvoicePageView(std::shared_ptr<const InvoiceLayout> layout,
     m_zoomIn->setShortcut(QKeySequence::ZoomIn);
     m_zoomIn->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(m_zoomIn, &QAction::triggered, this, [this] { setZoom(m_zoom * 1.25); });
-    m_zoomOut = new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.zoom_out")), this);
+    m_zoomOut =
+        new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.zoom_out")), this);
     m_zoomOut->setShortcut(QKeySequence::ZoomOut);
     m_zoomOut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(m_zoomOut, &QAction::triggered, this, [this] { setZoom(m_zoom / 1.25); });
-    m_actualSize = new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.actual_size")), this);
+    m_actualSize =
+        new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.actual_size")), this);
     m_actualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     m_actualSize->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(m_actualSize, &QAction::triggered, this, [this] { setZoom(1.0); });
@@ -331,15 +333,15 @@ void InvoicePageView::selectBetween(QPoint from, QPoint to)
     const QRect band = QRect(from, to).normalized();
     const QSize size = pageSize();
     for (int page = 0; page < m_pages->pageCount(); ++page) {
-        const QRect rect = pageRect(page).translated(horizontalScrollBar()->value(),
-                                                     verticalScrollBar()->value());
+        const QRect rect =
+            pageRect(page).translated(horizontalScrollBar()->value(), verticalScrollBar()->value());
         if (!rect.intersects(band)) {
             continue;
         }
         // The band within the page, in points; a band over several pages takes the rest of
         // the first and the beginning of the last.
-        QRectF inPage = QRectF(band.translated(-rect.topLeft())).intersected(
-            QRectF(QPointF(0, 0), QSizeF(size)));
+        QRectF inPage = QRectF(band.translated(-rect.topLeft()))
+                            .intersected(QRectF(QPointF(0, 0), QSizeF(size)));
         inPage = QRectF(inPage.topLeft() / scale(), inPage.size() / scale());
         const std::vector<TextRun> &runs = runsOf(page);
         for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -408,7 +410,8 @@ void InvoicePageView::contextMenuEvent(QContextMenuEvent *event)
     }
     menu.addAction(m_copyAction);
     m_copyAction->setEnabled(!m_selection.empty());
-    QAction *all = menu.addAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.select_all")));
+    QAction *all =
+        menu.addAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.select_all")));
     connect(all, &QAction::triggered, this, &InvoicePageView::selectAll);
     menu.exec(event->globalPos());
     m_copyAction->setEnabled(true);
@@ -451,8 +454,9 @@ bool InvoicePageView::find(const QString &needle, bool backwards)
     // Page by page from the current match, so that a long document is searched no further
     // than the next match.
     const int count = m_pages->pageCount();
-    const int start = m_found ? m_found->page : std::max(0, verticalScrollBar()->value() /
-                                                                 std::max(1, pageSize().height() + pageGap));
+    const int start = m_found ? m_found->page
+                              : std::max(0, verticalScrollBar()->value() /
+                                                std::max(1, pageSize().height() + pageGap));
     for (int step = 0; step <= count; ++step) {
         const int page = ((backwards ? start - step : start + step) % count + count) % count;
         std::vector<std::vector<TextRun>> one(1, runsOf(page));

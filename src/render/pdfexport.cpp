@@ -14,7 +14,7 @@ LayoutOptions layoutOptionsFor(const QLocale &locale)
 {
     LayoutOptions options;
     options.language = locale.language() == QLocale::German ? terms::NameLanguage::german
-                                                             : terms::NameLanguage::english;
+                                                            : terms::NameLanguage::english;
     const QString name = locale.name();
     options.locale = locale.language() == QLocale::C ? std::string("en_US") : name.toStdString();
     return options;
@@ -25,9 +25,9 @@ invoiceLayout(const parser::VelloraDocument &document, const LayoutOptions &opti
 {
     const std::optional<terms::InvoiceTerms> &terms = document.terms();
     if (!terms) {
-        QString reason = QString::fromStdString(std::string(
-            document.container() ? parser::VelloraDocument::noEmbeddedInvoiceMessage
-                                 : parser::VelloraDocument::notUblMessage));
+        QString reason = QString::fromStdString(
+            std::string(document.container() ? parser::VelloraDocument::noEmbeddedInvoiceMessage
+                                             : parser::VelloraDocument::notUblMessage));
         if (document.validationResult() && !document.ublInfo()) {
             // ZUGFeRD 1.0 and other formats refused with a reason of their own.
             reason = ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.no_invoice"));

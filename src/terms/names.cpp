@@ -33,8 +33,8 @@ const std::unordered_map<std::string_view, Names> &table()
             if (tab2 == std::string_view::npos) {
                 continue;
             }
-            out.emplace(line.substr(0, tab1), Names{line.substr(tab1 + 1, tab2 - tab1 - 1),
-                                                    line.substr(tab2 + 1)});
+            out.emplace(line.substr(0, tab1),
+                        Names{line.substr(tab1 + 1, tab2 - tab1 - 1), line.substr(tab2 + 1)});
         }
         return out;
     }();

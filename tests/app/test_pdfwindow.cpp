@@ -86,6 +86,8 @@ QStringList entryKinds(const std::vector<SidebarEntry> &entries)
     for (const SidebarEntry &entry : entries) {
         if (entry.item.isDocumentFile()) {
             kinds << QStringLiteral("pdf:") + entry.row.name;
+        } else if (entry.item.isInvoice()) {
+            kinds << QStringLiteral("invoice:") + entry.row.name;
         } else if (const auto *attachment = entry.item.attachmentValue()) {
             kinds << QString::fromStdString(attachment->filename.value_or("?"));
         } else {
@@ -180,23 +182,27 @@ private slots:
         const QString shownAsPrinted =
             QStringLiteral("The PDF is shown as printed; it holds no invoice data.");
 
-        QTest::newRow("UBL invoice as XML") << bytes(ublInvoice) << ContentLayout::split
-                                            << QStringList{"invoice-1001.pdf", "delivery.png"}
-                                            << true << true << QString() << QString() << QString();
+        // No text table is installed here: the invoice's row shows the key of its word.
+        QTest::newRow("UBL invoice as XML: the invoice first")
+            << bytes(ublInvoice) << ContentLayout::split
+            << QStringList{"invoice:render.invoice INV-1001", "invoice-1001.pdf", "delivery.png"}
+            << true << true << QString() << QString() << QString();
         QTest::newRow("XML that is no invoice")
             << readData("app/not-ubl.xml") << ContentLayout::source << QStringList{} << false
             << true << QString() << QString() << QString();
-        QTest::newRow("Factur-X PDF: the PDF, then the invoice's attachment")
+        QTest::newRow("Factur-X PDF: the PDF, the invoice, then the invoice's attachment")
             << bytes(pdfWith({{"factur-x.xml", ciiInvoice}})) << ContentLayout::split
-            << QStringList{"pdf:in.pdf", "timesheet.csv"} << true << true << QString() << QString()
-            << "factur-x.xml";
+            << QStringList{"pdf:in.pdf", "invoice:render.invoice FX-2024-17", "timesheet.csv"}
+            << true << true << QString() << QString() << "factur-x.xml";
         QTest::newRow("XRechnung XML only")
             << bytes(pdfWith({{"xrechnung.xml", ciiInvoice}})) << ContentLayout::split
-            << QStringList{"pdf:in.pdf", "timesheet.csv"} << true << true << QString() << QString()
-            << "xrechnung.xml";
+            << QStringList{"pdf:in.pdf", "invoice:render.invoice FX-2024-17", "timesheet.csv"}
+            << true << true << QString() << QString() << "xrechnung.xml";
         QTest::newRow("UBL invoice in a PDF, after an unrelated file")
             << bytes(pdfWith({{"notes.txt", "not xml"}, {"invoice-ubl.xml", ublInvoice}}))
-            << ContentLayout::split << QStringList{"pdf:in.pdf", "invoice-1001.pdf", "delivery.png"}
+            << ContentLayout::split
+            << QStringList{"pdf:in.pdf", "invoice:render.invoice INV-1001", "invoice-1001.pdf",
+                           "delivery.png"}
             << true << true << QString() << QString() << "invoice-ubl.xml";
         QTest::newRow("PDF without embedded files")
             << bytes(pdfWith({})) << ContentLayout::split << QStringList{"pdf:in.pdf"} << false
@@ -231,7 +237,7 @@ private slots:
         const std::vector<SidebarEntry> sidebar =
             sidebarEntries(document, QStringLiteral("in.pdf"));
         QCOMPARE(entryKinds(sidebar), entries);
-        // The first row is selected: the PDF when there is one.
+        // The first row is selected: the PDF when there is one, else the invoice.
         const InitialSelection initial = initialSelection(sidebar);
         QCOMPARE(initial.selection.has_value(), !entries.isEmpty());
         if (initial.selection) {
@@ -285,12 +291,14 @@ private slots:
         QVERIFY(!view->containerBar());
         QVERIFY(!view->damageBar());
 
-        // The sidebar: the PDF under the file's name, then the invoice's attachment.
+        // The sidebar: the PDF under the file's name, its invoice, then the invoice's
+        // attachment.
         const AttachmentListModel *rows = view->sidebar()->listModel();
-        QCOMPARE(rows->rowCount(), 2);
+        QCOMPARE(rows->rowCount(), 3);
         QCOMPARE(rows->index(0).data().toString(), QStringLiteral("rechnung.pdf"));
         QCOMPARE(rows->row(0).detail.value(0), QStringLiteral("PDF"));
-        QCOMPARE(rows->index(1).data().toString(), QStringLiteral("timesheet.csv"));
+        QCOMPARE(rows->index(1).data().toString(), QStringLiteral("render.invoice FX-2024-17"));
+        QCOMPARE(rows->index(2).data().toString(), QStringLiteral("timesheet.csv"));
         QCOMPARE(view->selectedSidebarItem(), std::optional(SidebarItem::documentFile()));
         QCOMPARE(view->sidebar()->listView()->selectionModel()->selectedRows().value(0).row(), 0);
         QVERIFY(view->downloadAction()->isEnabled());

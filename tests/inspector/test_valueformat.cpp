@@ -153,9 +153,9 @@ class ExactNumber : public testing::TestWithParam<ExactCase>
 TEST_P(ExactNumber, RoundsNothingAway)
 {
     const ExactCase &c = GetParam();
-    EXPECT_EQ(vellora::inspector::formatExactNumber(decimal(c.value), c.minFractionDigits,
-                                                    *c.locale),
-              c.expected);
+    EXPECT_EQ(
+        vellora::inspector::formatExactNumber(decimal(c.value), c.minFractionDigits, *c.locale),
+        c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inspector, ExactNumber, testing::ValuesIn(exactCases),

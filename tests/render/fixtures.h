@@ -17,7 +17,8 @@ inline std::string renderingFixture(bool creditNote = false, const std::string &
     const std::string type = creditNote ? "<cbc:CreditNoteTypeCode>381</cbc:CreditNoteTypeCode>"
                                         : "<cbc:InvoiceTypeCode>380</cbc:InvoiceTypeCode>";
     return R"(<?xml version="1.0" encoding="UTF-8"?>
-<)" + root + R"( xmlns="urn:oasis:names:specification:ubl:schema:xsd:)" + root + R"(-2"
+<)" + root +
+           R"( xmlns="urn:oasis:names:specification:ubl:schema:xsd:)" + root + R"(-2"
  xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2"
  xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2"
  xmlns:ext="urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2">
@@ -46,12 +47,19 @@ inline std::string renderingFixture(bool creditNote = false, const std::string &
  <cac:TaxSubtotal><cbc:TaxableAmount currencyID="EUR">1230.50</cbc:TaxableAmount><cbc:TaxAmount currencyID="EUR">0.00</cbc:TaxAmount><cac:TaxCategory><cbc:ID>E</cbc:ID><cbc:Percent>0</cbc:Percent><cbc:TaxExemptionReasonCode>VATEX-EU-132</cbc:TaxExemptionReasonCode><cbc:TaxExemptionReason>Exempt</cbc:TaxExemptionReason><cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme></cac:TaxCategory></cac:TaxSubtotal>
 </cac:TaxTotal>
 <cac:LegalMonetaryTotal><cbc:LineExtensionAmount currencyID="EUR">1235.50</cbc:LineExtensionAmount><cbc:TaxExclusiveAmount currencyID="EUR">1230.50</cbc:TaxExclusiveAmount><cbc:TaxInclusiveAmount currencyID="EUR">1230.50</cbc:TaxInclusiveAmount><cbc:AllowanceTotalAmount currencyID="EUR">5.00</cbc:AllowanceTotalAmount><cbc:PayableAmount currencyID="EUR">1230.50</cbc:PayableAmount></cac:LegalMonetaryTotal>
-<cac:)" + line + R"(><cbc:ID>1</cbc:ID><cbc:Note>Line note</cbc:Note><cbc:)" + quantity + R"( unitCode=")" + unitCode + R"(">3</cbc:)" + quantity + R"(><cbc:LineExtensionAmount currencyID="EUR">1235.50</cbc:LineExtensionAmount>
+<cac:)" + line +
+           R"(><cbc:ID>1</cbc:ID><cbc:Note>Line note</cbc:Note><cbc:)" + quantity +
+           R"( unitCode=")" + unitCode + R"(">3</cbc:)" + quantity +
+           R"(><cbc:LineExtensionAmount currencyID="EUR">1235.50</cbc:LineExtensionAmount>
  <cac:Item><cbc:Name>Widget</cbc:Name><cac:ClassifiedTaxCategory><cbc:ID>E</cbc:ID><cbc:Percent>0</cbc:Percent><cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme></cac:ClassifiedTaxCategory><cac:AdditionalItemProperty><cbc:Name>Colour</cbc:Name><cbc:Value>Blue</cbc:Value></cac:AdditionalItemProperty></cac:Item>
  <cac:Price><cbc:PriceAmount currencyID="EUR">411.8333</cbc:PriceAmount></cac:Price>
- <cac:SubInvoiceLine><cbc:ID>1.1</cbc:ID><cbc:)" + quantity + R"( unitCode="H87">1</cbc:)" + quantity + R"(><cbc:LineExtensionAmount currencyID="EUR">100.00</cbc:LineExtensionAmount><cac:Item><cbc:Name>Part</cbc:Name><cac:ClassifiedTaxCategory><cbc:ID>E</cbc:ID><cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme></cac:ClassifiedTaxCategory></cac:Item><cac:Price><cbc:PriceAmount currencyID="EUR">100</cbc:PriceAmount></cac:Price></cac:SubInvoiceLine>
-</cac:)" + line + R"(>
-</)" + root + R"(>
+ <cac:SubInvoiceLine><cbc:ID>1.1</cbc:ID><cbc:)" +
+           quantity + R"( unitCode="H87">1</cbc:)" + quantity +
+           R"(><cbc:LineExtensionAmount currencyID="EUR">100.00</cbc:LineExtensionAmount><cac:Item><cbc:Name>Part</cbc:Name><cac:ClassifiedTaxCategory><cbc:ID>E</cbc:ID><cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme></cac:ClassifiedTaxCategory></cac:Item><cac:Price><cbc:PriceAmount currencyID="EUR">100</cbc:PriceAmount></cac:Price></cac:SubInvoiceLine>
+</cac:)" + line +
+           R"(>
+</)" + root +
+           R"(>
 )";
 }
 

@@ -71,8 +71,8 @@ std::vector<Field> allFields(const InvoiceLayout &layout)
         }
     }
     for (const render::TableLine &line : layout.lines) {
-        for (const Field &f : {line.position, line.item, line.quantity, line.price, line.vat,
-                               line.net}) {
+        for (const Field &f :
+             {line.position, line.item, line.quantity, line.price, line.vat, line.net}) {
             out.push_back(f);
         }
         out.insert(out.end(), line.details.begin(), line.details.end());
@@ -118,59 +118,79 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("value");
 
-        QTest::newRow("number as written") << false << false << "H87" << "BT-1"
-                                           << "Invoice number" << "INV-42";
-        QTest::newRow("issue date in the locale's words")
-            << false << false << "H87" << "BT-2" << "Invoice issue date" << "Mar 1, 2024";
-        QTest::newRow("German date") << false << true << "H87" << "BT-2"
-                                     << "Rechnungsdatum" << "01.03.2024";
-        QTest::newRow("type code named with the code")
-            << false << false << "H87" << "BT-3" << "Invoice type code"
-            << "Commercial invoice (380)";
+        QTest::newRow("number as written") << false << false << "H87"
+                                           << "BT-1"
+                                           << "Invoice number"
+                                           << "INV-42";
+        QTest::newRow("issue date in the locale's words") << false << false << "H87"
+                                                          << "BT-2"
+                                                          << "Invoice issue date"
+                                                          << "Mar 1, 2024";
+        QTest::newRow("German date") << false << true << "H87"
+                                     << "BT-2"
+                                     << "Rechnungsdatum"
+                                     << "01.03.2024";
+        QTest::newRow("type code named with the code") << false << false << "H87"
+                                                       << "BT-3"
+                                                       << "Invoice type code"
+                                                       << "Commercial invoice (380)";
         QTest::newRow("type code named in German")
-            << false << true << "H87" << "BT-3" << QString() << "Handelsrechnung (380)";
-        QTest::newRow("currency named") << false << false << "H87" << "BT-5" << QString()
-                                        << "Euro (EUR)";
-        QTest::newRow("country named") << false << false << "H87" << "BT-40" << QString()
-                                       << "Germany (DE)";
-        QTest::newRow("country named in German")
-            << false << true << "H87" << "BT-55" << QString() << "Österreich (AT)";
-        QTest::newRow("unit named beside the quantity")
-            << false << false << "H87" << "BT-129" << QString() << "3 piece (H87)";
-        QTest::newRow("unit named in German")
-            << false << true << "H87" << "BT-129" << QString() << "3 Stück (H87)";
-        QTest::newRow("unknown unit shows its code")
-            << false << false << "QQQ" << "BT-129" << QString() << "3 QQQ";
-        QTest::newRow("price keeps every digit written")
-            << false << false << "H87" << "BT-146" << QString() << "411.8333";
-        QTest::newRow("amount grouped, two decimals")
-            << false << false << "H87" << "BT-131" << QString() << "1,235.50";
-        QTest::newRow("German amount") << false << true << "H87" << "BT-131" << QString()
-                                       << "1.235,50";
-        QTest::newRow("line VAT: category code and rate")
-            << false << false << "H87" << "BT-151" << QString() << "E 0 %";
-        QTest::newRow("payment means named")
-            << false << false << "H87" << "BT-81" << "Payment means type code"
-            << "SEPA credit transfer (58)";
+            << false << true << "H87"
+            << "BT-3" << QString() << "Handelsrechnung (380)";
+        QTest::newRow("currency named") << false << false << "H87"
+                                        << "BT-5" << QString() << "Euro (EUR)";
+        QTest::newRow("country named") << false << false << "H87"
+                                       << "BT-40" << QString() << "Germany (DE)";
+        QTest::newRow("country named in German") << false << true << "H87"
+                                                 << "BT-55" << QString() << "Österreich (AT)";
+        QTest::newRow("unit named beside the quantity") << false << false << "H87"
+                                                        << "BT-129" << QString() << "3 piece (H87)";
+        QTest::newRow("unit named in German") << false << true << "H87"
+                                              << "BT-129" << QString() << "3 Stück (H87)";
+        QTest::newRow("unknown unit shows its code") << false << false << "QQQ"
+                                                     << "BT-129" << QString() << "3 QQQ";
+        QTest::newRow("price keeps every digit written") << false << false << "H87"
+                                                         << "BT-146" << QString() << "411.8333";
+        QTest::newRow("amount grouped, two decimals") << false << false << "H87"
+                                                      << "BT-131" << QString() << "1,235.50";
+        QTest::newRow("German amount") << false << true << "H87"
+                                       << "BT-131" << QString() << "1.235,50";
+        QTest::newRow("line VAT: category code and rate") << false << false << "H87"
+                                                          << "BT-151" << QString() << "E 0 %";
+        QTest::newRow("payment means named") << false << false << "H87"
+                                             << "BT-81"
+                                             << "Payment means type code"
+                                             << "SEPA credit transfer (58)";
         QTest::newRow("IBAN in groups of four")
-            << false << false << "H87" << "BT-84" << QString() << "DE75 5121 0800 1245 1261 99";
-        QTest::newRow("payment terms") << false << false << "H87" << "BT-20" << QString()
-                                       << "30 days net";
-        QTest::newRow("due date in payment") << false << false << "H87" << "BT-9" << QString()
-                                             << "Mar 31, 2024";
+            << false << false << "H87"
+            << "BT-84" << QString() << "DE75 5121 0800 1245 1261 99";
+        QTest::newRow("payment terms") << false << false << "H87"
+                                       << "BT-20" << QString() << "30 days net";
+        QTest::newRow("due date in payment") << false << false << "H87"
+                                             << "BT-9" << QString() << "Mar 31, 2024";
         QTest::newRow("exemption reason code named")
-            << false << false << "H87" << "BT-121" << QString()
+            << false << false << "H87"
+            << "BT-121" << QString()
             << "Exempt based on article 132 of Council Directive 2006/112/EC (VATEX-EU-132)";
         QTest::newRow("markup in a note stays text")
-            << false << false << "H87" << "BT-22" << QString() << "Thanks <b>a lot</b>";
-        QTest::newRow("invoice: amount due for payment")
-            << false << false << "H87" << "BT-115" << "Amount due for payment" << "1,230.50 EUR";
-        QTest::newRow("credit note: amount credited")
-            << true << false << "H87" << "BT-115" << "Amount credited" << "1,230.50 EUR";
-        QTest::newRow("credit note in German: Gutgeschriebener Betrag")
-            << true << true << "H87" << "BT-115" << "Gutgeschriebener Betrag" << "1.230,50 EUR";
-        QTest::newRow("attribute labelled with its name")
-            << false << false << "H87" << "BT-161" << "Colour" << "Blue";
+            << false << false << "H87"
+            << "BT-22" << QString() << "Thanks <b>a lot</b>";
+        QTest::newRow("invoice: amount due for payment") << false << false << "H87"
+                                                         << "BT-115"
+                                                         << "Amount due for payment"
+                                                         << "1,230.50 EUR";
+        QTest::newRow("credit note: amount credited") << true << false << "H87"
+                                                      << "BT-115"
+                                                      << "Amount credited"
+                                                      << "1,230.50 EUR";
+        QTest::newRow("credit note in German: Gutgeschriebener Betrag") << true << true << "H87"
+                                                                        << "BT-115"
+                                                                        << "Gutgeschriebener Betrag"
+                                                                        << "1.230,50 EUR";
+        QTest::newRow("attribute labelled with its name") << false << false << "H87"
+                                                          << "BT-161"
+                                                          << "Colour"
+                                                          << "Blue";
     }
 
     void rows()
@@ -223,17 +243,23 @@ private slots:
                 kinds.push_back(block.kind);
             }
         }
-        const std::vector<BlockKind> expected = {
-            BlockKind::seller,       BlockKind::buyer,       BlockKind::references,
-            BlockKind::notes,        BlockKind::allowancesCharges, BlockKind::vatBreakdown,
-            BlockKind::totals,       BlockKind::payment,     BlockKind::otherData};
+        const std::vector<BlockKind> expected = {BlockKind::seller,
+                                                 BlockKind::buyer,
+                                                 BlockKind::references,
+                                                 BlockKind::notes,
+                                                 BlockKind::allowancesCharges,
+                                                 BlockKind::vatBreakdown,
+                                                 BlockKind::totals,
+                                                 BlockKind::payment,
+                                                 BlockKind::otherData};
         QCOMPARE(kinds, expected);
         QCOMPARE(blockOf(layout, BlockKind::seller)->heading, QStringLiteral("Seller"));
         // The references hold the buyer reference and the process.
         const Block *references = blockOf(layout, BlockKind::references);
-        QCOMPARE(references->fields.front(),
-                 (Field{QStringLiteral("Buyer reference"), QStringLiteral("04011000-12345-03"),
-                        QStringLiteral("BT-10"), {}}));
+        QCOMPARE(references->fields.front(), (Field{QStringLiteral("Buyer reference"),
+                                                    QStringLiteral("04011000-12345-03"),
+                                                    QStringLiteral("BT-10"),
+                                                    {}}));
         // The VAT breakdown: one row per category and rate, the exemption under it.
         const Block *vat = blockOf(layout, BlockKind::vatBreakdown);
         QCOMPARE(vat->rows.size(), std::size_t(1));
@@ -283,7 +309,9 @@ private slots:
         // The extension's value, and the tax scheme IDs ("VAT"), which no term holds; nothing
         // a term holds.
         QCOMPARE(other->fields.front(),
-                 (Field{QStringLiteral("Till"), QStringLiteral("Till 7"), {},
+                 (Field{QStringLiteral("Till"),
+                        QStringLiteral("Till 7"),
+                        {},
                         QStringLiteral("/Invoice/UBLExtensions/UBLExtension/ExtensionContent/"
                                        "Shop/Till")}));
         for (const Field &f : other->fields) {
@@ -309,9 +337,10 @@ private slots:
             shown += f.term.startsWith(QLatin1String("BT-")) ? 1 : 0;
         }
         // The line cells that join two terms (quantity and unit, category and rate) count once.
-        QVERIFY2(shown <= count, qPrintable(QString::number(shown) + " > " + QString::number(count)));
-        QVERIFY2(shown * 10 >= count * 8, qPrintable(QString::number(shown) + " of " +
-                                                   QString::number(count)));
+        QVERIFY2(shown <= count,
+                 qPrintable(QString::number(shown) + " > " + QString::number(count)));
+        QVERIFY2(shown * 10 >= count * 8,
+                 qPrintable(QString::number(shown) + " of " + QString::number(count)));
         const Block *other = blockOf(r->layout, BlockKind::otherData);
         if (other) {
             // What the generator writes that no term holds: the UBL version and the tax
@@ -327,10 +356,14 @@ private slots:
     {
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("German IBAN") << "DE75512108001245126199" << "DE75 5121 0800 1245 1261 99";
-        QTest::newRow("blanks around") << " NL91ABNA0417164300 " << "NL91 ABNA 0417 1643 00";
-        QTest::newRow("not an IBAN") << "123456789" << "123456789";
-        QTest::newRow("already grouped") << "DE75 5121 0800" << "DE75 5121 0800";
+        QTest::newRow("German IBAN") << "DE75512108001245126199"
+                                     << "DE75 5121 0800 1245 1261 99";
+        QTest::newRow("blanks around") << " NL91ABNA0417164300 "
+                                       << "NL91 ABNA 0417 1643 00";
+        QTest::newRow("not an IBAN") << "123456789"
+                                     << "123456789";
+        QTest::newRow("already grouped") << "DE75 5121 0800"
+                                         << "DE75 5121 0800";
     }
 
     void accountText()
@@ -424,9 +457,10 @@ private slots:
     {
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<int>("size");
-        QTest::newRow("en_US Letter") << QLocale(QLocale::English, QLocale::UnitedStates)
-                                      << int(QPageSize::Letter);
-        QTest::newRow("de_DE A4") << QLocale(QLocale::German, QLocale::Germany) << int(QPageSize::A4);
+        QTest::newRow("en_US Letter")
+            << QLocale(QLocale::English, QLocale::UnitedStates) << int(QPageSize::Letter);
+        QTest::newRow("de_DE A4") << QLocale(QLocale::German, QLocale::Germany)
+                                  << int(QPageSize::A4);
         QTest::newRow("en_GB A4") << QLocale(QLocale::English, QLocale::UnitedKingdom)
                                   << int(QPageSize::A4);
     }

@@ -80,25 +80,28 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         vellora::ui::installTranslations(*QCoreApplication::instance(), QLocale::English);
-        writeFile(path("invoice.xml"), QByteArray::fromStdString(vellora::testing::renderingFixture()));
-        writeFile(path("credit.xml"), QByteArray::fromStdString(vellora::testing::renderingFixture(true)));
+        writeFile(path("invoice.xml"),
+                  QByteArray::fromStdString(vellora::testing::renderingFixture()));
+        writeFile(path("credit.xml"),
+                  QByteArray::fromStdString(vellora::testing::renderingFixture(true)));
         writeFile(path("order.xml"), "<?xml version=\"1.0\"?><Order><ID>1</ID></Order>");
     }
 
     void writesTheRendering()
     {
         const QString out = path("invoice.pdf");
-        QCOMPARE(vellora::render::exportPdf(path("invoice.xml"), out, QLocale(QLocale::English, QLocale::UnitedStates)),
+        QCOMPARE(vellora::render::exportPdf(path("invoice.xml"), out,
+                                            QLocale(QLocale::English, QLocale::UnitedStates)),
                  std::nullopt);
         QVERIFY(readFile(out).startsWith("%PDF-"));
         const QString text = poppler(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
         if (text.isEmpty()) {
             QSKIP("pdftotext (poppler-utils) is not installed");
         }
-        for (const char *shown : {"INV-42", "Seller GmbH", "Commercial invoice (380)",
-                                  "DE75 5121 0800 1245 1261 99", "Thanks <b>a lot</b>",
-                                  "Other data in the file", "Till 7", "Page 1 of 2",
-                                  "Page 2 of 2"}) {
+        for (const char *shown :
+             {"INV-42", "Seller GmbH", "Commercial invoice (380)", "DE75 5121 0800 1245 1261 99",
+              "Thanks <b>a lot</b>", "Other data in the file", "Till 7", "Page 1 of 2",
+              "Page 2 of 2"}) {
             QVERIFY2(text.contains(QString::fromUtf8(shown)), shown);
         }
         const QString info = poppler(QStringLiteral("pdfinfo"), {out});
@@ -112,7 +115,8 @@ private slots:
     void creditNoteSaysCredited()
     {
         const QString out = path("credit.pdf");
-        QCOMPARE(vellora::render::exportPdf(path("credit.xml"), out, QLocale(QLocale::English, QLocale::UnitedKingdom)),
+        QCOMPARE(vellora::render::exportPdf(path("credit.xml"), out,
+                                            QLocale(QLocale::English, QLocale::UnitedKingdom)),
                  std::nullopt);
         const QString text = poppler(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
         if (text.isEmpty()) {
@@ -130,12 +134,17 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("out");
         QTest::addColumn<int>("kind");
-        QTest::newRow("missing file") << "missing.xml" << "a.pdf" << int(ExportFailure::Kind::unreadable);
-        QTest::newRow("a folder") << "." << "b.pdf" << int(ExportFailure::Kind::unreadable);
-        QTest::newRow("no invoice") << "order.xml" << "c.pdf" << int(ExportFailure::Kind::noInvoice);
+        QTest::newRow("missing file") << "missing.xml"
+                                      << "a.pdf" << int(ExportFailure::Kind::unreadable);
+        QTest::newRow("a folder") << "."
+                                  << "b.pdf" << int(ExportFailure::Kind::unreadable);
+        QTest::newRow("no invoice") << "order.xml"
+                                    << "c.pdf" << int(ExportFailure::Kind::noInvoice);
         QTest::newRow("out in a missing folder")
-            << "invoice.xml" << "missing/d.pdf" << int(ExportFailure::Kind::unwritable);
-        QTest::newRow("out is a folder") << "invoice.xml" << "." << int(ExportFailure::Kind::unwritable);
+            << "invoice.xml"
+            << "missing/d.pdf" << int(ExportFailure::Kind::unwritable);
+        QTest::newRow("out is a folder") << "invoice.xml"
+                                         << "." << int(ExportFailure::Kind::unwritable);
     }
 
     void failuresWriteNothing()
@@ -166,10 +175,14 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("out");
         QTest::addColumn<bool>("succeeds");
-        QTest::newRow("invoice") << "invoice.xml" << "cli.pdf" << true;
-        QTest::newRow("unreadable") << "missing.xml" << "cli-missing.pdf" << false;
-        QTest::newRow("no invoice") << "order.xml" << "cli-order.pdf" << false;
-        QTest::newRow("unwritable out") << "invoice.xml" << "missing/cli.pdf" << false;
+        QTest::newRow("invoice") << "invoice.xml"
+                                 << "cli.pdf" << true;
+        QTest::newRow("unreadable") << "missing.xml"
+                                    << "cli-missing.pdf" << false;
+        QTest::newRow("no invoice") << "order.xml"
+                                    << "cli-order.pdf" << false;
+        QTest::newRow("unwritable out") << "invoice.xml"
+                                        << "missing/cli.pdf" << false;
     }
 
     void commandLine()

@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,6 +31,7 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace vellora::app::content {
 
@@ -227,21 +227,7 @@ void ContentView::buildInvoiceActions()
             [this, pages] { render::printWithDialog(*pages(), this); });
     connect(m_printPreview, &QAction::triggered, this,
             [this, pages] { render::printPreview(*pages(), this); });
-    connect(m_exportPdf, &QAction::triggered, this, [this] {
-        QString name = QFileInfo(m_fileName).completeBaseName();
-        if (name.isEmpty()) {
-            name = QStringLiteral("invoice");
-        }
-        const QString path = QFileDialog::getSaveFileName(
-            this, m_exportPdf->text(), name + QStringLiteral(".pdf"),
-            QStringLiteral("PDF (*.pdf)"));
-        QString reason;
-        if (!path.isEmpty() && !exportPdf(path, &reason)) {
-            QMessageBox::warning(
-                this, ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.export_failed")),
-                reason);
-        }
-    });
+    connect(m_exportPdf, &QAction::triggered, this, &ContentView::saveInvoicePdf);
     connect(m_showTermIds, &QAction::toggled, this, [this](bool show) {
         if (m_invoiceView) {
             m_invoiceView->setShowTermIds(show);
@@ -283,6 +269,32 @@ std::shared_ptr<const render::InvoiceLayout> ContentView::invoiceLayout()
         }
     }
     return m_invoiceLayout;
+}
+
+void ContentView::saveInvoicePdf()
+{
+    const preview::SaveInteraction interaction =
+        m_saveInteraction ? *m_saveInteraction : preview::SaveInteraction::interactive(this);
+    QString name = QFileInfo(m_fileName).completeBaseName();
+    if (name.isEmpty()) {
+        name = QStringLiteral("invoice");
+    }
+    preview::SavePanel panel;
+    panel.title = m_exportPdf->text();
+    panel.proposedName = name + QStringLiteral(".pdf");
+    panel.nameFilters = {QStringLiteral("PDF (*.pdf)")};
+    panel.defaultSuffix = QStringLiteral("pdf");
+    const std::optional<QString> path = interaction.chooseLocation(panel);
+    if (!path) {
+        return;
+    }
+    QString reason;
+    if (!exportPdf(*path, &reason)) {
+        if (interaction.showFailure) {
+            interaction.showFailure(
+                ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.export_failed")), reason);
+        }
+    }
 }
 
 bool ContentView::exportPdf(const QString &path, QString *reason)
@@ -465,8 +477,8 @@ void ContentView::showDetail()
             // A first look: the head and the first lines, enough for the first page, while
             // the worker lays out the whole.
             options.lineLimit = 60;
-            shown = std::make_shared<const render::InvoiceLayout>(render::layOutInvoice(
-                m_document.terms()->tree, m_document.text(), options));
+            shown = std::make_shared<const render::InvoiceLayout>(
+                render::layOutInvoice(m_document.terms()->tree, m_document.text(), options));
         }
         m_invoiceView = new render::InvoicePageView(shown, options.language, m_detail);
         m_invoiceView->setShowTermIds(m_showTermIds->isChecked());
@@ -574,7 +586,7 @@ void ContentView::saveSelectedAttachment()
     const preview::SaveInteraction interaction =
         m_saveInteraction ? *m_saveInteraction : preview::SaveInteraction::interactive(this);
     if (m_selection && m_selection->isInvoice()) {
-        m_exportPdf->trigger();
+        saveInvoicePdf();
     } else if (m_selection && m_selection->isDocumentFile()) {
         preview::saveFile(documentFile(), interaction);
     } else if (const model::UBLAttachment *attachment = selectedAttachment(m_selection)) {

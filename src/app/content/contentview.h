@@ -32,7 +32,7 @@ class AsyncHighlightedXMLView;
 namespace vellora::render {
 struct InvoiceLayout;
 class InvoicePageView;
-}
+} // namespace vellora::render
 
 namespace vellora::app::content {
 
@@ -89,6 +89,9 @@ public:
     QAction *printPreviewAction() const { return m_printPreview; }
     QAction *exportPdfAction() const { return m_exportPdf; }
     QAction *showTermIdsAction() const { return m_showTermIds; }
+    // Asks where to save the rendering as PDF (through the save interaction, as Download
+    // does for an attachment) and writes it there.
+    void saveInvoicePdf();
     // Writes the rendering as PDF to `path`; false, with the reason in `reason`, when it
     // cannot.
     bool exportPdf(const QString &path, QString *reason = nullptr);

@@ -86,7 +86,8 @@ std::vector<SidebarEntry> attachmentEntries(const std::vector<model::UBLAttachme
 
 } // namespace vellora::app::content
 
-// The kind first (0 attachment, 1 XML source, 2 document file, 3 invoice), then the attachment's own hash.
+// The kind first (0 attachment, 1 XML source, 2 document file, 3 invoice), then the attachment's
+// own hash.
 template <>
 struct std::hash<vellora::app::content::SidebarItem>
 {

@@ -85,12 +85,14 @@ CommandLineRequest readCommandLine(const QStringList &arguments)
             return {CommandLineRequest::Action::wrongUsage,
                     {},
                     program + QStringLiteral(": ") +
-                        ui::localized(QT_TRANSLATE_NOOP("Localizable",
-                                                        "commandline.export_pdf_one_file")) +
+                        ui::localized(
+                            QT_TRANSLATE_NOOP("Localizable", "commandline.export_pdf_one_file")) +
                         QLatin1Char('\n'),
                     {}};
         }
-        return {CommandLineRequest::Action::exportPdf, files, {},
+        return {CommandLineRequest::Action::exportPdf,
+                files,
+                {},
                 parser.value(QStringLiteral("export-pdf"))};
     }
     return {CommandLineRequest::Action::open, parser.positionalArguments(), {}, {}};

@@ -26,9 +26,7 @@ void noReporter(const QString &) {}
 class FirstPaint : public QObject
 {
 public:
-    explicit FirstPaint(const QElapsedTimer &clock)
-        : m_clock(clock)
-    {}
+    explicit FirstPaint(const QElapsedTimer &clock) : m_clock(clock) {}
     bool painted = false;
     qint64 paintedAt = -1;
 

@@ -8,6 +8,7 @@
 #include "render/codenames.h"
 #include "render/invoicelayout.h"
 #include "render/pages.h"
+#include "render/pageview.h"
 #include "ui/localization.h"
 
 #include <QCoreApplication>
@@ -451,6 +452,36 @@ private slots:
         QVERIFY(pageText(with, 0).contains(QStringLiteral("BT-1  Invoice number")));
         QVERIFY(!pageText(without, 0).contains(QStringLiteral("BT-1 ")));
         QVERIFY(pageText(without, 0).contains(QStringLiteral("Invoice number")));
+    }
+
+    void findAndCopy()
+    {
+        using render::TextRun;
+        // Two lines of a page: a label and its value, and a value wrapped over two runs.
+        const std::vector<std::vector<TextRun>> pages = {
+            {{QRectF(0, 0, 40, 10), "Invoice number", "Invoice number", {}},
+             {QRectF(50, 0, 40, 10), "INV-42", "INV-42", "BT-1"},
+             {QRectF(50, 12, 40, 10), "Hauptstr.", "Hauptstr. 1 Berlin", "BT-35"},
+             {QRectF(50, 24, 40, 10), "1 Berlin", "Hauptstr. 1 Berlin", "BT-35"}},
+            {{QRectF(0, 0, 40, 10), "inv-42", "inv-42", {}}},
+        };
+        // Case-insensitive, across pages, and in a wrapped value's whole text.
+        const std::vector<render::RunPosition> found = render::findRuns(pages, "inv-42");
+        QCOMPARE(found.size(), std::size_t(2));
+        QCOMPARE(found[0], (render::RunPosition{0, 1}));
+        QCOMPARE(found[1], (render::RunPosition{1, 0}));
+        QCOMPARE(render::findRuns(pages, "str. 1 Ber").size(), std::size_t(2));
+        QVERIFY(render::findRuns(pages, QString()).empty());
+        QVERIFY(render::findRuns(pages, "missing").empty());
+        // Copy: a line's runs joined by a tab, lines by a line break, in reading order.
+        std::vector<TextRun> runs(pages[0].rbegin(), pages[0].rend());
+        QCOMPARE(render::copiedText(runs),
+                 QStringLiteral("Invoice number\tINV-42\nHauptstr.\n1 Berlin"));
+        QCOMPARE(render::termToolTip("BT-9", terms::NameLanguage::english),
+                 QStringLiteral("BT-9 Payment due date"));
+        QCOMPARE(render::termToolTip("BT-9", terms::NameLanguage::german),
+                 QStringLiteral("BT-9 Fälligkeitsdatum"));
+        QCOMPARE(render::termToolTip({}, terms::NameLanguage::english), QString());
     }
 
     void pageSizeByLocale_data()

@@ -718,6 +718,18 @@
         <source>render.page</source>
         <translation>Seite %1</translation>
     </message>
+    <message>
+        <source>render.invoice_numbered</source>
+        <translation>Rechnung %1</translation>
+    </message>
+    <message>
+        <source>render.credit_note_numbered</source>
+        <translation>Gutschrift %1</translation>
+    </message>
+    <message>
+        <source>render.cut</source>
+        <translation>%1 weitere Zeichen in der XML-Quelle</translation>
+    </message>
 </context>
 <context>
     <name>Codes</name>

@@ -718,6 +718,18 @@
         <source>render.page</source>
         <translation>Page %1</translation>
     </message>
+    <message>
+        <source>render.invoice_numbered</source>
+        <translation>Invoice %1</translation>
+    </message>
+    <message>
+        <source>render.credit_note_numbered</source>
+        <translation>Credit note %1</translation>
+    </message>
+    <message>
+        <source>render.cut</source>
+        <translation>%1 more characters in the XML source</translation>
+    </message>
 </context>
 <context>
     <name>Codes</name>

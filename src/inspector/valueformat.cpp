@@ -127,15 +127,17 @@ std::string formatExactNumber(const model::Decimal &value, int minFractionDigits
         if (formatters.size() > 64) {
             formatters.clear();
         }
-        const Key key{locale, least, std::max(least, written)};
+        // Every written digit stays, trailing zeros too ("3.000"): as many fraction digits as
+        // written, at least `least`.
+        const std::int64_t digits = std::max(least, written);
+        const Key key{locale, digits, digits};
         auto found = formatters.find(key);
         if (found == formatters.end()) {
             found =
                 formatters
                     .emplace(key, number::NumberFormatter::withLocale(icu::Locale(locale.c_str()))
-                                      .precision(number::Precision::minMaxFraction(
-                                          static_cast<int32_t>(least),
-                                          static_cast<int32_t>(std::max(least, written)))))
+                                      .precision(number::Precision::fixedFraction(
+                                          static_cast<int32_t>(digits))))
                     .first;
         }
         text = formatWith(found->second, value);

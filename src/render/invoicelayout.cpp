@@ -11,6 +11,7 @@
 #include "ui/localization.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -109,6 +110,24 @@ QString withCode(const std::optional<std::string> &name, std::string_view code)
     return name ? qs(*name) + QStringLiteral(" (") + qs(code) + QLatin1Char(')') : qs(code);
 }
 
+} // namespace
+
+QString shortened(const QString &value)
+{
+    if (value.size() <= longestValue) {
+        return value;
+    }
+    qsizetype cut = longestValue;
+    if (value.at(cut - 1).isHighSurrogate()) {
+        --cut;
+    }
+    return value.left(cut) + QStringLiteral(" … ") +
+           ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.cut"))
+               .arg(QLocale().toString(static_cast<qlonglong>(value.size() - cut)));
+}
+
+namespace {
+
 // Builds the layout of one tree; remembers which terms it has shown, so that each term shows
 // once and those without a place of their own still show.
 class Builder
@@ -139,7 +158,7 @@ private:
     Field field(const Term &term)
     {
         m_shown.insert(&term);
-        return {name(term.id), valueText(term), qs(term.id), {}};
+        return {name(term.id), shortened(valueText(term)), qs(term.id), {}};
     }
     Field field(const Term &term, const QString &label)
     {
@@ -403,7 +422,8 @@ void Builder::line(const Group &group, int depth, const terms::LineGroupIds &ids
     TableLine row;
     row.depth = depth;
     const auto cell = [this](const Term *term) {
-        return term ? Field{name(term->id), valueText(*term), qs(term->id), {}} : Field{};
+        return term ? Field{name(term->id), shortened(valueText(*term)), qs(term->id), {}}
+                    : Field{};
     };
     const Group *item = group.group(ids.item);
     const Group *price = group.group(ids.price);
@@ -773,6 +793,15 @@ InvoiceTitle invoiceTitle(const terms::TermTree &tree)
     if (const Term *issued = tree.invoice.term("BT-2")) {
         out.issueDate = qs(trimmed(issued->value));
     }
+    const QString pattern =
+        out.creditNote
+            ? ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.credit_note_numbered"))
+            : ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.invoice_numbered"));
+    // Without the text tables the key shows itself, followed by the number.
+    out.numbered = out.number.isEmpty() ? out.title
+                   : pattern.contains(QLatin1String("%1"))
+                       ? pattern.arg(out.number)
+                       : pattern + QLatin1Char(' ') + out.number;
     return out;
 }
 

@@ -132,6 +132,8 @@ struct InvoiceTitle
     QString title;
     QString number;
     QString issueDate;
+    // "Invoice 123" / "Credit note 123"; the word alone without a number.
+    QString numbered;
 
     bool operator==(const InvoiceTitle &) const = default;
 };
@@ -145,6 +147,12 @@ bool isCreditNoteType(std::string_view code);
 // "Germany (DE)"), the code alone when it has no name. `term` is the code's business term.
 QString codeText(std::string_view term, std::string_view code, terms::TermSyntax syntax,
                  const LayoutOptions &options);
+
+// A value as the rendering shows it: at most `longestValue` characters, a longer one (no
+// invoice writes one; a hostile file may) cut there with how many characters follow, which
+// the XML source shows.
+inline constexpr qsizetype longestValue = 20000;
+QString shortened(const QString &value);
 
 // The IBAN in groups of four ("DE75 5121 0800 1245 1261 99"); any other account identifier
 // as written.

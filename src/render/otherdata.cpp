@@ -185,7 +185,7 @@ std::vector<Field> otherData(const terms::TermTree &tree, std::string_view xml)
                 if (!value.isEmpty() && (!texts.take(line, asTerm) || moreThanTheDay)) {
                     const auto [at, added] = seen.try_emplace(path + QChar(0) + value, out.size());
                     if (added) {
-                        out.push_back({reader.name().toString(), value, {}, path});
+                        out.push_back({reader.name().toString(), shortened(value), {}, path});
                         counts.push_back(1);
                     } else {
                         ++counts[at->second];

@@ -210,7 +210,7 @@ private slots:
         QVERIFY(view.sidebar()->isVisible());
         QCOMPARE(view.selectedSidebarItem(), std::optional(SidebarItem::invoice()));
         QCOMPARE(view.sidebar()->listModel()->row(0).name,
-                 QStringLiteral("render.invoice ") + number);
+                 QStringLiteral("render.invoice_numbered ") + number);
         QCOMPARE(view.detailContent()->property("sidebarItemId").toString(),
                  QStringLiteral("invoice"));
         QVERIFY(view.invoiceView());
@@ -250,7 +250,7 @@ private slots:
         ContentView view(document);
         const AttachmentListModel *model = view.sidebar()->listModel();
         QCOMPARE(model->rowCount(), 3);
-        QCOMPARE(model->row(0).name, QStringLiteral("render.invoice INV-1001"));
+        QCOMPARE(model->row(0).name, QStringLiteral("render.invoice_numbered INV-1001"));
         QCOMPARE(model->row(1).name, QStringLiteral("invoice-1001.pdf"));
         QCOMPARE(model->row(2).name, QStringLiteral("delivery.png"));
         QCOMPARE(model->row(1).detail.value(0), QStringLiteral("PDF"));

@@ -185,24 +185,27 @@ private slots:
         // No text table is installed here: the invoice's row shows the key of its word.
         QTest::newRow("UBL invoice as XML: the invoice first")
             << bytes(ublInvoice) << ContentLayout::split
-            << QStringList{"invoice:render.invoice INV-1001", "invoice-1001.pdf", "delivery.png"}
+            << QStringList{"invoice:render.invoice_numbered INV-1001", "invoice-1001.pdf",
+                           "delivery.png"}
             << true << true << QString() << QString() << QString();
         QTest::newRow("XML that is no invoice")
             << readData("app/not-ubl.xml") << ContentLayout::source << QStringList{} << false
             << true << QString() << QString() << QString();
         QTest::newRow("Factur-X PDF: the PDF, the invoice, then the invoice's attachment")
             << bytes(pdfWith({{"factur-x.xml", ciiInvoice}})) << ContentLayout::split
-            << QStringList{"pdf:in.pdf", "invoice:render.invoice FX-2024-17", "timesheet.csv"}
+            << QStringList{"pdf:in.pdf", "invoice:render.invoice_numbered FX-2024-17",
+                           "timesheet.csv"}
             << true << true << QString() << QString() << "factur-x.xml";
         QTest::newRow("XRechnung XML only")
             << bytes(pdfWith({{"xrechnung.xml", ciiInvoice}})) << ContentLayout::split
-            << QStringList{"pdf:in.pdf", "invoice:render.invoice FX-2024-17", "timesheet.csv"}
+            << QStringList{"pdf:in.pdf", "invoice:render.invoice_numbered FX-2024-17",
+                           "timesheet.csv"}
             << true << true << QString() << QString() << "xrechnung.xml";
         QTest::newRow("UBL invoice in a PDF, after an unrelated file")
             << bytes(pdfWith({{"notes.txt", "not xml"}, {"invoice-ubl.xml", ublInvoice}}))
             << ContentLayout::split
-            << QStringList{"pdf:in.pdf", "invoice:render.invoice INV-1001", "invoice-1001.pdf",
-                           "delivery.png"}
+            << QStringList{"pdf:in.pdf", "invoice:render.invoice_numbered INV-1001",
+                           "invoice-1001.pdf", "delivery.png"}
             << true << true << QString() << QString() << "invoice-ubl.xml";
         QTest::newRow("PDF without embedded files")
             << bytes(pdfWith({})) << ContentLayout::split << QStringList{"pdf:in.pdf"} << false
@@ -297,7 +300,8 @@ private slots:
         QCOMPARE(rows->rowCount(), 3);
         QCOMPARE(rows->index(0).data().toString(), QStringLiteral("rechnung.pdf"));
         QCOMPARE(rows->row(0).detail.value(0), QStringLiteral("PDF"));
-        QCOMPARE(rows->index(1).data().toString(), QStringLiteral("render.invoice FX-2024-17"));
+        QCOMPARE(rows->index(1).data().toString(),
+                 QStringLiteral("render.invoice_numbered FX-2024-17"));
         QCOMPARE(rows->index(2).data().toString(), QStringLiteral("timesheet.csv"));
         QCOMPARE(view->selectedSidebarItem(), std::optional(SidebarItem::documentFile()));
         QCOMPARE(view->sidebar()->listView()->selectionModel()->selectedRows().value(0).row(), 0);

@@ -79,6 +79,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        QCoreApplication::setApplicationName(QStringLiteral("Vellora"));
         vellora::ui::installTranslations(*QCoreApplication::instance(), QLocale::English);
         writeFile(path("invoice.xml"),
                   QByteArray::fromStdString(vellora::testing::renderingFixture()));

@@ -54,7 +54,7 @@ PreviewStyleAttachmentRow invoiceRow(const parser::VelloraDocument &document)
         return row;
     }
     const render::InvoiceTitle title = render::invoiceTitle(document.terms()->tree);
-    row.name = title.number.isEmpty() ? title.title : title.title + QLatin1Char(' ') + title.number;
+    row.name = title.numbered;
     if (!title.issueDate.isEmpty()) {
         row.detail << title.issueDate;
     }

@@ -41,7 +41,12 @@ DocumentWindow::DocumentWindow(DocumentController &controller, parser::VelloraDo
     resize(1100, 760);
 }
 
-DocumentWindow::~DocumentWindow() = default;
+DocumentWindow::~DocumentWindow()
+{
+    // The content reads the document (a worker may still be laying out its invoice): it goes
+    // before the document does, not after it with the other child widgets.
+    delete m_contentView;
+}
 
 void DocumentWindow::setFilePath(const QString &path)
 {

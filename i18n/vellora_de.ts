@@ -792,5 +792,452 @@ Ohne Anzeige gibt vellora-dump DATEI den Inhalt einer Rechnung als JSON aus, und
         <source>Only the start of this file is shown. Save it to see all of it.</source>
         <translation>Nur der Anfang dieser Datei wird angezeigt. Speichern Sie sie, um alles zu sehen.</translation>
     </message>
+    <message>
+        <source>render.invoice</source>
+        <translation>Rechnung</translation>
+    </message>
+    <message>
+        <source>render.credit_note</source>
+        <translation>Gutschrift</translation>
+    </message>
+    <message>
+        <source>render.references</source>
+        <translation>Referenzen</translation>
+    </message>
+    <message>
+        <source>render.notes</source>
+        <translation>Bemerkungen</translation>
+    </message>
+    <message>
+        <source>render.allowances_charges</source>
+        <translation>Nachlässe und Zuschläge</translation>
+    </message>
+    <message>
+        <source>render.kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>render.reason</source>
+        <translation>Grund</translation>
+    </message>
+    <message>
+        <source>render.base_amount</source>
+        <translation>Basisbetrag</translation>
+    </message>
+    <message>
+        <source>render.percentage</source>
+        <translation>Prozentsatz</translation>
+    </message>
+    <message>
+        <source>render.vat</source>
+        <translation>USt.</translation>
+    </message>
+    <message>
+        <source>render.amount</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>render.vat_category</source>
+        <translation>Umsatzsteuerkategorie</translation>
+    </message>
+    <message>
+        <source>render.vat_rate</source>
+        <translation>Umsatzsteuersatz</translation>
+    </message>
+    <message>
+        <source>render.taxable_amount</source>
+        <translation>Steuerbemessungsgrundlage</translation>
+    </message>
+    <message>
+        <source>render.vat_amount</source>
+        <translation>Umsatzsteuerbetrag</translation>
+    </message>
+    <message>
+        <source>render.amount_credited</source>
+        <translation>Gutgeschriebener Betrag</translation>
+    </message>
+    <message>
+        <source>render.payment</source>
+        <translation>Zahlung</translation>
+    </message>
+    <message>
+        <source>render.attachment</source>
+        <translation>Anhang</translation>
+    </message>
+    <message>
+        <source>render.more_terms</source>
+        <translation>Weitere Angaben</translation>
+    </message>
+    <message>
+        <source>render.other_data</source>
+        <translation>Weitere Daten in der Datei</translation>
+    </message>
+    <message>
+        <source>render.position</source>
+        <translation>Pos.</translation>
+    </message>
+    <message>
+        <source>render.item</source>
+        <translation>Artikel</translation>
+    </message>
+    <message>
+        <source>render.quantity</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>render.unit_price</source>
+        <translation>Einzelpreis</translation>
+    </message>
+    <message>
+        <source>render.net_amount</source>
+        <translation>Nettobetrag</translation>
+    </message>
+    <message>
+        <source>render.page_of</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>render.no_invoice</source>
+        <translation>Die Datei enthält keine Rechnung, die angezeigt werden kann</translation>
+    </message>
+    <message>
+        <source>commandline.export_pdf</source>
+        <translation>Schreibt die Darstellung von DATEI als PDF nach AUS.pdf, ohne Fenster.</translation>
+    </message>
+    <message>
+        <source>commandline.export_pdf_value</source>
+        <translation>AUS.pdf</translation>
+    </message>
+    <message>
+        <source>commandline.export_pdf_one_file</source>
+        <translation>--export-pdf nimmt genau eine Datei</translation>
+    </message>
+    <message>
+        <source>render.find</source>
+        <translation>Suchen …</translation>
+    </message>
+    <message>
+        <source>render.copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>render.copy_value</source>
+        <translation>Wert kopieren</translation>
+    </message>
+    <message>
+        <source>render.select_all</source>
+        <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <source>render.zoom_in</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>render.zoom_out</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>render.actual_size</source>
+        <translation>Originalgröße</translation>
+    </message>
+    <message>
+        <source>render.print</source>
+        <translation>Drucken …</translation>
+    </message>
+    <message>
+        <source>render.print_preview</source>
+        <translation>Druckvorschau …</translation>
+    </message>
+    <message>
+        <source>render.export_pdf</source>
+        <translation>Als PDF exportieren …</translation>
+    </message>
+    <message>
+        <source>render.show_term_ids</source>
+        <translation>Nummern der Geschäftsbegriffe anzeigen</translation>
+    </message>
+    <message>
+        <source>render.export_failed</source>
+        <translation>Das PDF konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>render.times</source>
+        <translation>%1-mal</translation>
+    </message>
+    <message>
+        <source>render.page</source>
+        <translation>Seite %1</translation>
+    </message>
+    <message>
+        <source>render.invoice_numbered</source>
+        <translation>Rechnung %1</translation>
+    </message>
+    <message>
+        <source>render.credit_note_numbered</source>
+        <translation>Gutschrift %1</translation>
+    </message>
+    <message>
+        <source>render.cut</source>
+        <translation>%1 weitere Zeichen in der XML-Quelle</translation>
+    </message>
+</context>
+<context>
+    <name>Codes</name>
+    <message>
+        <source>piece</source>
+        <translation>Stück</translation>
+    </message>
+    <message>
+        <source>one</source>
+        <translation>Eins</translation>
+    </message>
+    <message>
+        <source>each</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>Piece</source>
+        <translation>Stück</translation>
+    </message>
+    <message>
+        <source>month</source>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>kilowatt hour</source>
+        <translation>Kilowattstunde</translation>
+    </message>
+    <message>
+        <source>day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>litre</source>
+        <translation>Liter</translation>
+    </message>
+    <message>
+        <source>metre</source>
+        <translation>Meter</translation>
+    </message>
+    <message>
+        <source>number of articles</source>
+        <translation>Anzahl Artikel</translation>
+    </message>
+    <message>
+        <source>hour</source>
+        <translation>Stunde</translation>
+    </message>
+    <message>
+        <source>cubic metre</source>
+        <translation>Kubikmeter</translation>
+    </message>
+    <message>
+        <source>kilowatt</source>
+        <translation>Kilowatt</translation>
+    </message>
+    <message>
+        <source>kilogram</source>
+        <translation>Kilogramm</translation>
+    </message>
+    <message>
+        <source>tonne (metric ton)</source>
+        <translation>Tonne</translation>
+    </message>
+    <message>
+        <source>square metre</source>
+        <translation>Quadratmeter</translation>
+    </message>
+    <message>
+        <source>Box</source>
+        <translation>Karton</translation>
+    </message>
+    <message>
+        <source>year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>lump sum</source>
+        <translation>Pauschale</translation>
+    </message>
+    <message>
+        <source>set</source>
+        <translation>Satz</translation>
+    </message>
+    <message>
+        <source>minute [unit of time]</source>
+        <translation>Minute</translation>
+    </message>
+    <message>
+        <source>week</source>
+        <translation>Woche</translation>
+    </message>
+    <message>
+        <source>kilometre</source>
+        <translation>Kilometer</translation>
+    </message>
+    <message>
+        <source>Commercial invoice</source>
+        <translation>Handelsrechnung</translation>
+    </message>
+    <message>
+        <source>Credit note</source>
+        <translation>Gutschrift</translation>
+    </message>
+    <message>
+        <source>Corrected invoice</source>
+        <translation>Rechnungskorrektur</translation>
+    </message>
+    <message>
+        <source>Self-billed invoice</source>
+        <translation>Selbst ausgestellte Rechnung</translation>
+    </message>
+    <message>
+        <source>Partial invoice</source>
+        <translation>Teilrechnung</translation>
+    </message>
+    <message>
+        <source>Self billed credit note</source>
+        <translation>Selbst ausgestellte Gutschrift</translation>
+    </message>
+    <message>
+        <source>Tax invoice</source>
+        <translation>Steuerrechnung</translation>
+    </message>
+    <message>
+        <source>Instrument not defined</source>
+        <translation>Zahlungsmittel nicht definiert</translation>
+    </message>
+    <message>
+        <source>In cash</source>
+        <translation>Barzahlung</translation>
+    </message>
+    <message>
+        <source>Cheque</source>
+        <translation>Scheck</translation>
+    </message>
+    <message>
+        <source>Credit transfer</source>
+        <translation>Überweisung</translation>
+    </message>
+    <message>
+        <source>Debit transfer</source>
+        <translation>Lastschriftübertragung</translation>
+    </message>
+    <message>
+        <source>Payment to bank account</source>
+        <translation>Zahlung auf Bankkonto</translation>
+    </message>
+    <message>
+        <source>Bank card</source>
+        <translation>Bankkarte</translation>
+    </message>
+    <message>
+        <source>Direct debit</source>
+        <translation>Lastschrift</translation>
+    </message>
+    <message>
+        <source>Standing agreement</source>
+        <translation>Dauerauftrag</translation>
+    </message>
+    <message>
+        <source>SEPA credit transfer</source>
+        <translation>SEPA-Überweisung</translation>
+    </message>
+    <message>
+        <source>SEPA direct debit</source>
+        <translation>SEPA-Lastschrift</translation>
+    </message>
+    <message>
+        <source>Mutually defined</source>
+        <translation>Gegenseitig vereinbart</translation>
+    </message>
+    <message>
+        <source>Standard rate</source>
+        <translation>Normalsatz</translation>
+    </message>
+    <message>
+        <source>Zero rated goods</source>
+        <translation>Nullsatz</translation>
+    </message>
+    <message>
+        <source>Exempt from tax</source>
+        <translation>Steuerbefreit</translation>
+    </message>
+    <message>
+        <source>VAT Reverse Charge</source>
+        <translation>Umkehrung der Steuerschuldnerschaft</translation>
+    </message>
+    <message>
+        <source>VAT exempt for EEA intra-community supply of goods and services</source>
+        <translation>Steuerfreie innergemeinschaftliche Lieferung</translation>
+    </message>
+    <message>
+        <source>Free export item, tax not charged</source>
+        <translation>Steuerfreie Ausfuhr</translation>
+    </message>
+    <message>
+        <source>Services outside scope of tax</source>
+        <translation>Nicht steuerbar</translation>
+    </message>
+    <message>
+        <source>General information</source>
+        <translation>Allgemeine Information</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Bemerkung</translation>
+    </message>
+    <message>
+        <source>Regulatory information</source>
+        <translation>Rechtliche Information</translation>
+    </message>
+    <message>
+        <source>Price conditions</source>
+        <translation>Preiskonditionen</translation>
+    </message>
+    <message>
+        <source>Supplier remarks</source>
+        <translation>Bemerkungen des Lieferanten</translation>
+    </message>
+    <message>
+        <source>Payment information</source>
+        <translation>Zahlungsinformation</translation>
+    </message>
+    <message>
+        <source>Payment detail/remittance information</source>
+        <translation>Zahlungsdetails</translation>
+    </message>
+    <message>
+        <source>Tax declaration</source>
+        <translation>Steuererklärung</translation>
+    </message>
+    <message>
+        <source>Discount</source>
+        <translation>Rabatt</translation>
+    </message>
+    <message>
+        <source>Special rebate</source>
+        <translation>Sonderrabatt</translation>
+    </message>
+    <message>
+        <source>Freight service</source>
+        <translation>Frachtkosten</translation>
+    </message>
+    <message>
+        <source>Other services</source>
+        <translation>Sonstige Leistungen</translation>
+    </message>
+    <message>
+        <source>Invoice document issue date time</source>
+        <translation>Rechnungsdatum</translation>
+    </message>
+    <message>
+        <source>Delivery date/time, actual</source>
+        <translation>Tatsächliches Lieferdatum</translation>
+    </message>
+    <message>
+        <source>Paid to date</source>
+        <translation>Zahlungsdatum</translation>
+    </message>
 </context>
 </TS>

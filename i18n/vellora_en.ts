@@ -792,5 +792,452 @@ Without a display, vellora-dump FILE prints what an invoice holds as JSON, and v
         <source>Only the start of this file is shown. Save it to see all of it.</source>
         <translation>Only the start of this file is shown. Save it to see all of it.</translation>
     </message>
+    <message>
+        <source>render.invoice</source>
+        <translation>Invoice</translation>
+    </message>
+    <message>
+        <source>render.credit_note</source>
+        <translation>Credit note</translation>
+    </message>
+    <message>
+        <source>render.references</source>
+        <translation>References</translation>
+    </message>
+    <message>
+        <source>render.notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>render.allowances_charges</source>
+        <translation>Allowances and charges</translation>
+    </message>
+    <message>
+        <source>render.kind</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>render.reason</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>render.base_amount</source>
+        <translation>Base amount</translation>
+    </message>
+    <message>
+        <source>render.percentage</source>
+        <translation>Percentage</translation>
+    </message>
+    <message>
+        <source>render.vat</source>
+        <translation>VAT</translation>
+    </message>
+    <message>
+        <source>render.amount</source>
+        <translation>Amount</translation>
+    </message>
+    <message>
+        <source>render.vat_category</source>
+        <translation>VAT category</translation>
+    </message>
+    <message>
+        <source>render.vat_rate</source>
+        <translation>VAT rate</translation>
+    </message>
+    <message>
+        <source>render.taxable_amount</source>
+        <translation>Taxable amount</translation>
+    </message>
+    <message>
+        <source>render.vat_amount</source>
+        <translation>VAT amount</translation>
+    </message>
+    <message>
+        <source>render.amount_credited</source>
+        <translation>Amount credited</translation>
+    </message>
+    <message>
+        <source>render.payment</source>
+        <translation>Payment</translation>
+    </message>
+    <message>
+        <source>render.attachment</source>
+        <translation>Attachment</translation>
+    </message>
+    <message>
+        <source>render.more_terms</source>
+        <translation>Further details</translation>
+    </message>
+    <message>
+        <source>render.other_data</source>
+        <translation>Other data in the file</translation>
+    </message>
+    <message>
+        <source>render.position</source>
+        <translation>Pos.</translation>
+    </message>
+    <message>
+        <source>render.item</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>render.quantity</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>render.unit_price</source>
+        <translation>Unit price</translation>
+    </message>
+    <message>
+        <source>render.net_amount</source>
+        <translation>Net amount</translation>
+    </message>
+    <message>
+        <source>render.page_of</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <source>render.no_invoice</source>
+        <translation>The file holds no invoice that can be shown</translation>
+    </message>
+    <message>
+        <source>commandline.export_pdf</source>
+        <translation>Write the rendering of FILE as PDF to OUT.pdf, without a window.</translation>
+    </message>
+    <message>
+        <source>commandline.export_pdf_value</source>
+        <translation>OUT.pdf</translation>
+    </message>
+    <message>
+        <source>commandline.export_pdf_one_file</source>
+        <translation>--export-pdf takes exactly one file</translation>
+    </message>
+    <message>
+        <source>render.find</source>
+        <translation>Find…</translation>
+    </message>
+    <message>
+        <source>render.copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>render.copy_value</source>
+        <translation>Copy Value</translation>
+    </message>
+    <message>
+        <source>render.select_all</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>render.zoom_in</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>render.zoom_out</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>render.actual_size</source>
+        <translation>Actual Size</translation>
+    </message>
+    <message>
+        <source>render.print</source>
+        <translation>Print…</translation>
+    </message>
+    <message>
+        <source>render.print_preview</source>
+        <translation>Print Preview…</translation>
+    </message>
+    <message>
+        <source>render.export_pdf</source>
+        <translation>Export as PDF…</translation>
+    </message>
+    <message>
+        <source>render.show_term_ids</source>
+        <translation>Show Business Term Numbers</translation>
+    </message>
+    <message>
+        <source>render.export_failed</source>
+        <translation>The PDF could not be written</translation>
+    </message>
+    <message>
+        <source>render.times</source>
+        <translation>%1 times</translation>
+    </message>
+    <message>
+        <source>render.page</source>
+        <translation>Page %1</translation>
+    </message>
+    <message>
+        <source>render.invoice_numbered</source>
+        <translation>Invoice %1</translation>
+    </message>
+    <message>
+        <source>render.credit_note_numbered</source>
+        <translation>Credit note %1</translation>
+    </message>
+    <message>
+        <source>render.cut</source>
+        <translation>%1 more characters in the XML source</translation>
+    </message>
+</context>
+<context>
+    <name>Codes</name>
+    <message>
+        <source>piece</source>
+        <translation>piece</translation>
+    </message>
+    <message>
+        <source>one</source>
+        <translation>one</translation>
+    </message>
+    <message>
+        <source>each</source>
+        <translation>each</translation>
+    </message>
+    <message>
+        <source>Piece</source>
+        <translation>Piece</translation>
+    </message>
+    <message>
+        <source>month</source>
+        <translation>month</translation>
+    </message>
+    <message>
+        <source>kilowatt hour</source>
+        <translation>kilowatt hour</translation>
+    </message>
+    <message>
+        <source>day</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <source>litre</source>
+        <translation>litre</translation>
+    </message>
+    <message>
+        <source>metre</source>
+        <translation>metre</translation>
+    </message>
+    <message>
+        <source>number of articles</source>
+        <translation>number of articles</translation>
+    </message>
+    <message>
+        <source>hour</source>
+        <translation>hour</translation>
+    </message>
+    <message>
+        <source>cubic metre</source>
+        <translation>cubic metre</translation>
+    </message>
+    <message>
+        <source>kilowatt</source>
+        <translation>kilowatt</translation>
+    </message>
+    <message>
+        <source>kilogram</source>
+        <translation>kilogram</translation>
+    </message>
+    <message>
+        <source>tonne (metric ton)</source>
+        <translation>tonne (metric ton)</translation>
+    </message>
+    <message>
+        <source>square metre</source>
+        <translation>square metre</translation>
+    </message>
+    <message>
+        <source>Box</source>
+        <translation>Box</translation>
+    </message>
+    <message>
+        <source>year</source>
+        <translation>year</translation>
+    </message>
+    <message>
+        <source>lump sum</source>
+        <translation>lump sum</translation>
+    </message>
+    <message>
+        <source>set</source>
+        <translation>set</translation>
+    </message>
+    <message>
+        <source>minute [unit of time]</source>
+        <translation>minute [unit of time]</translation>
+    </message>
+    <message>
+        <source>week</source>
+        <translation>week</translation>
+    </message>
+    <message>
+        <source>kilometre</source>
+        <translation>kilometre</translation>
+    </message>
+    <message>
+        <source>Commercial invoice</source>
+        <translation>Commercial invoice</translation>
+    </message>
+    <message>
+        <source>Credit note</source>
+        <translation>Credit note</translation>
+    </message>
+    <message>
+        <source>Corrected invoice</source>
+        <translation>Corrected invoice</translation>
+    </message>
+    <message>
+        <source>Self-billed invoice</source>
+        <translation>Self-billed invoice</translation>
+    </message>
+    <message>
+        <source>Partial invoice</source>
+        <translation>Partial invoice</translation>
+    </message>
+    <message>
+        <source>Self billed credit note</source>
+        <translation>Self billed credit note</translation>
+    </message>
+    <message>
+        <source>Tax invoice</source>
+        <translation>Tax invoice</translation>
+    </message>
+    <message>
+        <source>Instrument not defined</source>
+        <translation>Instrument not defined</translation>
+    </message>
+    <message>
+        <source>In cash</source>
+        <translation>In cash</translation>
+    </message>
+    <message>
+        <source>Cheque</source>
+        <translation>Cheque</translation>
+    </message>
+    <message>
+        <source>Credit transfer</source>
+        <translation>Credit transfer</translation>
+    </message>
+    <message>
+        <source>Debit transfer</source>
+        <translation>Debit transfer</translation>
+    </message>
+    <message>
+        <source>Payment to bank account</source>
+        <translation>Payment to bank account</translation>
+    </message>
+    <message>
+        <source>Bank card</source>
+        <translation>Bank card</translation>
+    </message>
+    <message>
+        <source>Direct debit</source>
+        <translation>Direct debit</translation>
+    </message>
+    <message>
+        <source>Standing agreement</source>
+        <translation>Standing agreement</translation>
+    </message>
+    <message>
+        <source>SEPA credit transfer</source>
+        <translation>SEPA credit transfer</translation>
+    </message>
+    <message>
+        <source>SEPA direct debit</source>
+        <translation>SEPA direct debit</translation>
+    </message>
+    <message>
+        <source>Mutually defined</source>
+        <translation>Mutually defined</translation>
+    </message>
+    <message>
+        <source>Standard rate</source>
+        <translation>Standard rate</translation>
+    </message>
+    <message>
+        <source>Zero rated goods</source>
+        <translation>Zero rated goods</translation>
+    </message>
+    <message>
+        <source>Exempt from tax</source>
+        <translation>Exempt from tax</translation>
+    </message>
+    <message>
+        <source>VAT Reverse Charge</source>
+        <translation>VAT Reverse Charge</translation>
+    </message>
+    <message>
+        <source>VAT exempt for EEA intra-community supply of goods and services</source>
+        <translation>VAT exempt for EEA intra-community supply of goods and services</translation>
+    </message>
+    <message>
+        <source>Free export item, tax not charged</source>
+        <translation>Free export item, tax not charged</translation>
+    </message>
+    <message>
+        <source>Services outside scope of tax</source>
+        <translation>Services outside scope of tax</translation>
+    </message>
+    <message>
+        <source>General information</source>
+        <translation>General information</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Regulatory information</source>
+        <translation>Regulatory information</translation>
+    </message>
+    <message>
+        <source>Price conditions</source>
+        <translation>Price conditions</translation>
+    </message>
+    <message>
+        <source>Supplier remarks</source>
+        <translation>Supplier remarks</translation>
+    </message>
+    <message>
+        <source>Payment information</source>
+        <translation>Payment information</translation>
+    </message>
+    <message>
+        <source>Payment detail/remittance information</source>
+        <translation>Payment detail/remittance information</translation>
+    </message>
+    <message>
+        <source>Tax declaration</source>
+        <translation>Tax declaration</translation>
+    </message>
+    <message>
+        <source>Discount</source>
+        <translation>Discount</translation>
+    </message>
+    <message>
+        <source>Special rebate</source>
+        <translation>Special rebate</translation>
+    </message>
+    <message>
+        <source>Freight service</source>
+        <translation>Freight service</translation>
+    </message>
+    <message>
+        <source>Other services</source>
+        <translation>Other services</translation>
+    </message>
+    <message>
+        <source>Invoice document issue date time</source>
+        <translation>Invoice document issue date time</translation>
+    </message>
+    <message>
+        <source>Delivery date/time, actual</source>
+        <translation>Delivery date/time, actual</translation>
+    </message>
+    <message>
+        <source>Paid to date</source>
+        <translation>Paid to date</translation>
+    </message>
 </context>
 </TS>

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <memory>
+#include <tuple>
 
 namespace vellora::inspector {
 
@@ -106,6 +108,39 @@ std::string formatNumber(const model::Decimal &value, int maxFractionDigits,
                               .precision(number::Precision::minMaxFraction(0, maxFractionDigits))
                               .roundingMode(UNUM_ROUND_HALFEVEN),
                           value);
+    }
+    return text.empty() ? plainDecimalText(value) : text;
+}
+
+std::string formatExactNumber(const model::Decimal &value, int minFractionDigits,
+                              const std::string &locale)
+{
+    // ICU takes at most 999 fraction digits; a value written with more falls back.
+    const std::int64_t written = std::max<std::int64_t>(0, -value.exponent());
+    const std::int64_t least = std::clamp<std::int64_t>(minFractionDigits, 0, 999);
+    std::string text;
+    if (written <= 999) {
+        // A formatter is costly to make and a long invoice formats tens of thousands of
+        // values with a handful of them: each thread keeps those it made.
+        using Key = std::tuple<std::string, std::int64_t, std::int64_t>;
+        thread_local std::map<Key, number::LocalizedNumberFormatter> formatters;
+        if (formatters.size() > 64) {
+            formatters.clear();
+        }
+        // Every written digit stays, trailing zeros too ("3.000"): as many fraction digits as
+        // written, at least `least`.
+        const std::int64_t digits = std::max(least, written);
+        const Key key{locale, digits, digits};
+        auto found = formatters.find(key);
+        if (found == formatters.end()) {
+            found =
+                formatters
+                    .emplace(key, number::NumberFormatter::withLocale(icu::Locale(locale.c_str()))
+                                      .precision(number::Precision::fixedFraction(
+                                          static_cast<int32_t>(digits))))
+                    .first;
+        }
+        text = formatWith(found->second, value);
     }
     return text.empty() ? plainDecimalText(value) : text;
 }

@@ -28,6 +28,13 @@ std::string formatCurrency(std::string_view currencyCode, const model::Decimal &
 std::string formatNumber(const model::Decimal &value, int maxFractionDigits,
                          const std::string &locale);
 
+// The value with every digit it is written with, grouped, in the locale's decimal format, and
+// with at least `minFractionDigits` fraction digits: with 2 in de_DE, 1234.5 is "1.234,50" and
+// 0.125 is "0,125". Nothing is rounded away. Falls back to the plain decimal when the locale
+// cannot format it.
+std::string formatExactNumber(const model::Decimal &value, int minFractionDigits,
+                              const std::string &locale);
+
 // The calendar day in the locale's medium date style ("Mar 1, 2024" in en_US, "01.03.2024" in
 // de_DE): the day written in the file, whatever the user's time zone, also before 1582 (the
 // Gregorian calendar throughout, as the file means it). Empty only if the locale has no date

@@ -215,12 +215,16 @@ private slots:
             << QStringList({version}) << QString();
         QTest::newRow("--help in English")
             << QStringList({"--help"}) << "en_US.UTF-8" << false << 0
-            << QStringList({"Usage: vellora [options] [file…]",
-                            "Views electronic invoices and credit notes: UBL, UN/CEFACT CII and "
-                            "Factur-X/ZUGFeRD PDFs.",
-                            "Options:", "  -h, --help     Displays help on commandline options.",
-                            "  -v, --version  Displays version information.", "Arguments:",
-                            "  files          Invoices or credit notes to open, one window each."})
+            << QStringList(
+                   {"Usage: vellora [options] [file…]",
+                    "Views electronic invoices and credit notes: UBL, UN/CEFACT CII and "
+                    "Factur-X/ZUGFeRD PDFs.",
+                    "Options:", "  -h, --help              Displays help on commandline options.",
+                    "  -v, --version           Displays version information.",
+                    "  --export-pdf <OUT.pdf>  Write the rendering of FILE as PDF to OUT.pdf,",
+                    "Arguments:",
+                    "  files                   Invoices or credit notes to open, one window "
+                    "each."})
             << QString();
         QTest::newRow("--help in German")
             << QStringList({"-h"}) << "de_DE.UTF-8" << false << 0
@@ -228,10 +232,13 @@ private slots:
                    {"Aufruf: vellora [Optionen] [Datei…]",
                     "Zeigt elektronische Rechnungen und Gutschriften an: UBL, UN/CEFACT CII "
                     "und Factur-X/ZUGFeRD-PDFs.",
-                    "Optionen:", "  -h, --help     Zeigt Hilfe zu den Kommandozeilenoptionen an.",
-                    "  -v, --version  Zeigt Versionsinformation an.", "Argumente:",
-                    "  Dateien        Zu öffnende Rechnungen und Gutschriften, je ein "
-                    "Fenster."})
+                    "Optionen:",
+                    "  -h, --help              Zeigt Hilfe zu den Kommandozeilenoptionen an.",
+                    "  -v, --version           Zeigt Versionsinformation an.",
+                    "  --export-pdf <AUS.pdf>  Schreibt die Darstellung von DATEI als PDF nach",
+                    "Argumente:",
+                    "  Dateien                 Zu öffnende Rechnungen und Gutschriften, je ein",
+                    "                          Fenster."})
             << QString();
         QTest::newRow("unknown option, in German")
             << QStringList({"--frobnicate", "a.xml"}) << "de_DE.UTF-8" << true << 1 << QStringList()

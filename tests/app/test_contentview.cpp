@@ -9,6 +9,7 @@
 #include "app/preview/noteview.h"
 #include "inspector/views/inspectorpanel.h"
 #include "parser/velloradocument.h"
+#include "render/pageview.h"
 #include "ui/localization.h"
 #include "ui/symbols.h"
 #include "ui/symbolview.h"
@@ -198,48 +199,58 @@ private slots:
     void initialSelection_data()
     {
         QTest::addColumn<QString>("fixture");
-        QTest::addColumn<bool>("selected");
-        QTest::addColumn<SidebarVisibility>("visibility");
-        QTest::newRow("two attachments: the first one")
-            << "two-attachments.xml" << true << SidebarVisibility::all;
-        QTest::newRow("no attachments: none, sidebar hidden")
-            << "no-attachments.xml" << false << SidebarVisibility::detailOnly;
+        QTest::addColumn<QString>("number");
+        QTest::newRow("two attachments") << "two-attachments.xml"
+                                         << "INV-1001";
+        QTest::newRow("no attachments") << "no-attachments.xml"
+                                        << "INV-1002";
     }
 
     void initialSelection()
     {
+        // The invoice itself is the first row, and selected: the rendering shows.
         QFETCH(QString, fixture);
-        QFETCH(bool, selected);
-        QFETCH(SidebarVisibility, visibility);
+        QFETCH(QString, number);
         const VelloraDocument document = readFixture(fixture);
         ContentView view(document);
         view.show();
 
-        QCOMPARE(view.sidebarVisibility(), visibility);
-        QCOMPARE(view.sidebar()->isVisible(), visibility == SidebarVisibility::all);
-        QCOMPARE(view.selectedSidebarItem().has_value(), selected);
-        QCOMPARE(view.downloadAction()->isEnabled(), selected);
-        if (selected) {
-            const UBLAttachment &first = document.ublInfo()->attachments.front();
-            QCOMPARE(view.selectedSidebarItem(), std::optional(SidebarItem::attachment(first)));
-            QCOMPARE(view.detailContent()->property("sidebarItemId").toString(),
-                     QString::fromStdString(SidebarItem::attachment(first).id()));
-            // The detail area previews that attachment.
-            auto *preview = qobject_cast<AttachmentPreviewView *>(view.detailContent());
-            QVERIFY(preview);
-            QCOMPARE(*preview->attachment(), first);
-            QTRY_COMPARE(preview->kind(), PreviewKind::pdf);
-            const QModelIndexList rows =
-                view.sidebar()->listView()->selectionModel()->selectedRows();
-            QCOMPARE(rows.size(), 1);
-            QCOMPARE(rows.front().row(), 0);
-        } else {
-            QCOMPARE(placeholderSymbol(view), QStringLiteral("paperclip"));
-            QCOMPARE(placeholderText(view, "placeholderTitle"),
-                     QStringLiteral("attachments.no_attachments_title"));
-            QCOMPARE(placeholderText(view, "placeholderMessage"),
-                     QStringLiteral("attachments.no_attachments_description"));
+        QCOMPARE(view.sidebarVisibility(), SidebarVisibility::all);
+        QVERIFY(view.sidebar()->isVisible());
+        QCOMPARE(view.selectedSidebarItem(), std::optional(SidebarItem::invoice()));
+        QCOMPARE(view.sidebar()->listModel()->row(0).name,
+                 QStringLiteral("render.invoice_numbered ") + number);
+        QCOMPARE(view.detailContent()->property("sidebarItemId").toString(),
+                 QStringLiteral("invoice"));
+        QVERIFY(view.invoiceView());
+        QCOMPARE(view.detailContent(), view.invoiceView());
+        QVERIFY(view.downloadAction()->isEnabled()); // as the PDF of the rendering
+        const QModelIndexList rows = view.sidebar()->listView()->selectionModel()->selectedRows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.front().row(), 0);
+        // The whole invoice's layout replaces the first look at it.
+        QTRY_VERIFY(!view.invoiceView()->pages().layout().partial);
+        QCOMPARE(view.invoiceView()->pages().layout().number, number);
+        for (QAction *action : {view.printAction(), view.printPreviewAction(),
+                                view.exportPdfAction(), view.showTermIdsAction()}) {
+            QVERIFY(action->isEnabled());
         }
+    }
+
+    void selectingAnAttachmentLeavesTheRendering()
+    {
+        const VelloraDocument document = readFixture(QStringLiteral("two-attachments.xml"));
+        ContentView view(document);
+        view.show();
+        const UBLAttachment &first = document.ublInfo()->attachments.front();
+        view.setSelectedSidebarItem(SidebarItem::attachment(first));
+        QVERIFY(!view.invoiceView());
+        auto *preview = qobject_cast<AttachmentPreviewView *>(view.detailContent());
+        QVERIFY(preview);
+        QCOMPARE(*preview->attachment(), first);
+        QTRY_COMPARE(preview->kind(), PreviewKind::pdf);
+        view.setSelectedSidebarItem(SidebarItem::invoice());
+        QVERIFY(view.invoiceView());
     }
 
     void sidebarRowsOfTheTwoAttachments()
@@ -247,30 +258,27 @@ private slots:
         const VelloraDocument document = readFixture(QStringLiteral("two-attachments.xml"));
         ContentView view(document);
         const AttachmentListModel *model = view.sidebar()->listModel();
-        QCOMPARE(model->rowCount(), 2);
-        QCOMPARE(model->row(0).name, QStringLiteral("invoice-1001.pdf"));
-        QCOMPARE(model->row(1).name, QStringLiteral("delivery.png"));
-        QCOMPARE(model->row(0).detail.value(0), QStringLiteral("PDF"));
-        QCOMPARE(model->row(1).detail.value(0), QStringLiteral("PNG"));
-        QCOMPARE(model->row(1).detail.value(1), QStringLiteral("•"));
+        QCOMPARE(model->rowCount(), 3);
+        QCOMPARE(model->row(0).name, QStringLiteral("render.invoice_numbered INV-1001"));
+        QCOMPARE(model->row(1).name, QStringLiteral("invoice-1001.pdf"));
+        QCOMPARE(model->row(2).name, QStringLiteral("delivery.png"));
+        QCOMPARE(model->row(1).detail.value(0), QStringLiteral("PDF"));
+        QCOMPARE(model->row(2).detail.value(0), QStringLiteral("PNG"));
+        QCOMPARE(model->row(2).detail.value(1), QStringLiteral("•"));
     }
 
-    void showingTheHiddenSidebarRevealsTheNote()
+    void theSidebarHidesAndShows()
     {
         const VelloraDocument document = readFixture(QStringLiteral("no-attachments.xml"));
         ContentView view(document);
         view.show();
+        QVERIFY(view.sidebar()->isVisible());
+        view.toggleSidebarAction()->trigger();
+        QCOMPARE(view.sidebarVisibility(), SidebarVisibility::detailOnly);
         QVERIFY(!view.sidebar()->isVisible());
         view.toggleSidebarAction()->trigger();
         QCOMPARE(view.sidebarVisibility(), SidebarVisibility::all);
         QVERIFY(view.sidebar()->isVisible());
-        auto *note = view.sidebar()->findChild<QLabel *>(QStringLiteral("noAttachmentsText"));
-        QVERIFY(note && note->isVisible());
-        QCOMPARE(note->text(), QStringLiteral("attachments.no_attachments"));
-        QCOMPARE(view.sidebar()->findChild<SymbolView *>()->symbol(), QStringLiteral("paperclip"));
-        view.toggleSidebarAction()->trigger();
-        QCOMPARE(view.sidebarVisibility(), SidebarVisibility::detailOnly);
-        QVERIFY(!view.sidebar()->isVisible());
     }
 
     void downloadEnabledForEachSelection_data()
@@ -328,6 +336,17 @@ private slots:
         interaction.out = &out;
         view.setSaveInteraction(interaction);
 
+        // The invoice's row saves the rendering as PDF.
+        QCOMPARE(view.selectedSidebarItem(), std::optional(SidebarItem::invoice()));
+        view.downloadAction()->trigger();
+        QCOMPARE(panels.size(), size_t(1));
+        QCOMPARE(panels.front().proposedName, QStringLiteral("invoice.pdf"));
+        QFile rendering(folder.filePath(QStringLiteral("invoice.pdf")));
+        QVERIFY(rendering.open(QIODevice::ReadOnly));
+        QVERIFY(rendering.readAll().startsWith("%PDF-"));
+        panels.clear();
+
+        view.setSelectedSidebarItem(SidebarItem::attachment(document.ublInfo()->attachments[0]));
         QVERIFY(view.downloadAction()->isEnabled());
         view.downloadAction()->trigger();
         QCOMPARE(panels.size(), size_t(1));
@@ -348,11 +367,12 @@ private slots:
         const VelloraDocument document = documentOf(mixedAttachments);
         ContentView view(document);
         const AttachmentListModel *model = view.sidebar()->listModel();
-        QCOMPARE(model->row(1).name, QStringLiteral("https://example.com/c.pdf"));
-        QCOMPARE(model->row(1).detail, QStringList{QStringLiteral("Link")});
-        // It can be selected; its preview shows the address, which nothing fetches.
+        QCOMPARE(model->row(2).name, QStringLiteral("https://example.com/c.pdf"));
+        QCOMPARE(model->row(2).detail, QStringList{QStringLiteral("Link")});
+        // After the invoice's row. It can be selected; its preview shows the address, which
+        // nothing fetches.
         view.show();
-        view.sidebar()->listView()->selectionModel()->select(model->index(1),
+        view.sidebar()->listView()->selectionModel()->select(model->index(2),
                                                              QItemSelectionModel::ClearAndSelect);
         QCOMPARE(view.selectedSidebarItem()->id(),
                  SidebarItem::attachment(document.ublInfo()->attachments[1]).id());
@@ -498,7 +518,7 @@ private slots:
         const QPointer<QWidget> first = view.detailContent();
         int changes = 0;
         connect(&view, &ContentView::selectedSidebarItemChanged, this, [&changes] { ++changes; });
-        view.sidebar()->listView()->selectionModel()->select(view.sidebar()->listModel()->index(1),
+        view.sidebar()->listView()->selectionModel()->select(view.sidebar()->listModel()->index(2),
                                                              QItemSelectionModel::ClearAndSelect);
         QCOMPARE(changes, 1);
         QVERIFY(first.isNull()); // the previous view is gone with its state

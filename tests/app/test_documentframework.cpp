@@ -422,7 +422,8 @@ private slots:
             file << (action->isSeparator() ? QStringLiteral("-") : action->text());
         }
         QCOMPARE(file, (QStringList{"&New", "&Open…", "Open &Recent", "-", "&Close", "&Save",
-                                    "Save &As…", "Export Invoice XML…", "-", "&Quit"}));
+                                    "Save &As…", "Export Invoice XML…", "render.export_pdf", "-",
+                                    "render.print_preview", "render.print", "-", "&Quit"}));
     }
 
     void aboutItemIsTitledByItsKey()

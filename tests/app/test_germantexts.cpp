@@ -444,6 +444,9 @@ private slots:
         DocumentWindow *window = openWindow(path);
         QVERIFY(window);
         ContentView *view = window->contentView();
+        checkGerman(window, text, QStringLiteral("two-attachments.xml"), "the invoice");
+        view->setSelectedSidebarItem(vellora::app::content::SidebarItem::attachment(
+            window->document().ublInfo()->attachments.front()));
         QTRY_VERIFY(view->findChild<vellora::app::preview::AttachmentPreviewView *>());
         checkGerman(window, text, QStringLiteral("two-attachments.xml"), "first attachment");
         view->setSelectedSidebarItem(std::nullopt);

@@ -90,6 +90,8 @@ QStringList entryKinds(const std::vector<SidebarEntry> &entries)
             kinds << QStringLiteral("pdf:") + entry.row.name;
         } else if (entry.item.embeddedFileIndex()) {
             kinds << QStringLiteral("file:") + entry.row.name;
+        } else if (entry.item.isInvoice()) {
+            kinds << QStringLiteral("invoice:") + entry.row.name;
         } else if (const auto *attachment = entry.item.attachmentValue()) {
             kinds << QString::fromStdString(attachment->filename.value_or("?"));
         } else {
@@ -188,24 +190,30 @@ private slots:
         const QString shownAsFarAsItCan =
             QStringLiteral("The PDF is shown as far as it can be; it gives no invoice data.");
 
-        QTest::newRow("UBL invoice as XML") << bytes(ublInvoice) << ContentLayout::split
-                                            << QStringList{"invoice-1001.pdf", "delivery.png"}
-                                            << true << true << QString() << QString() << QString();
+        // No text table is installed here: the invoice's row shows the key of its word.
+        QTest::newRow("UBL invoice as XML: the invoice first")
+            << bytes(ublInvoice) << ContentLayout::split
+            << QStringList{"invoice:render.invoice_numbered INV-1001", "invoice-1001.pdf",
+                           "delivery.png"}
+            << true << true << QString() << QString() << QString();
         QTest::newRow("XML that is no invoice")
             << readData("app/not-ubl.xml") << ContentLayout::source << QStringList{} << false
             << true << QString() << QString() << QString();
-        QTest::newRow("Factur-X PDF: the PDF, its files, then the invoice's attachment")
+        QTest::newRow("Factur-X PDF: the PDF, the invoice, its files, then the invoice's attachment")
             << bytes(pdfWith({{"factur-x.xml", ciiInvoice}})) << ContentLayout::split
-            << QStringList{"pdf:in.pdf", "file:factur-x.xml", "timesheet.csv"} << true << true
-            << QString() << QString() << "factur-x.xml";
+            << QStringList{"pdf:in.pdf", "invoice:render.invoice_numbered FX-2024-17",
+                           "file:factur-x.xml", "timesheet.csv"}
+            << true << true << QString() << QString() << "factur-x.xml";
         QTest::newRow("XRechnung XML only")
             << bytes(pdfWith({{"xrechnung.xml", ciiInvoice}})) << ContentLayout::split
-            << QStringList{"pdf:in.pdf", "file:xrechnung.xml", "timesheet.csv"} << true << true
-            << QString() << QString() << "xrechnung.xml";
+            << QStringList{"pdf:in.pdf", "invoice:render.invoice_numbered FX-2024-17",
+                           "file:xrechnung.xml", "timesheet.csv"}
+            << true << true << QString() << QString() << "xrechnung.xml";
         QTest::newRow("UBL invoice in a PDF, beside an unrelated file")
             << bytes(pdfWith({{"notes.txt", "not xml"}, {"invoice-ubl.xml", ublInvoice}}))
             << ContentLayout::split
-            << QStringList{"pdf:in.pdf", "file:invoice-ubl.xml", "file:notes.txt",
+            << QStringList{"pdf:in.pdf", "invoice:render.invoice_numbered INV-1001",
+                           "file:invoice-ubl.xml", "file:notes.txt",
                            "invoice-1001.pdf", "delivery.png"}
             << true << true << QString() << QString() << "invoice-ubl.xml";
         QTest::newRow("PDF without embedded files")
@@ -242,7 +250,7 @@ private slots:
         const std::vector<SidebarEntry> sidebar =
             sidebarEntries(document, QStringLiteral("in.pdf"));
         QCOMPARE(entryKinds(sidebar), entries);
-        // The first row is selected: the PDF when there is one.
+        // The first row is selected: the PDF when there is one, else the invoice.
         const InitialSelection initial = initialSelection(sidebar);
         QCOMPARE(initial.selection.has_value(), !entries.isEmpty());
         if (initial.selection) {
@@ -296,14 +304,16 @@ private slots:
         QVERIFY(!view->containerBar());
         QVERIFY(!view->damageBar());
 
-        // The sidebar: the PDF under the file's name, the file it embeds, then the invoice's
-        // attachment.
+        // The sidebar: the PDF under the file's name, its invoice, the file it embeds, then the
+        // invoice's attachment.
         const AttachmentListModel *rows = view->sidebar()->listModel();
-        QCOMPARE(rows->rowCount(), 3);
+        QCOMPARE(rows->rowCount(), 4);
         QCOMPARE(rows->index(0).data().toString(), QStringLiteral("rechnung.pdf"));
         QCOMPARE(rows->row(0).detail.value(0), QStringLiteral("PDF"));
-        QCOMPARE(rows->index(1).data().toString(), QStringLiteral("factur-x.xml"));
-        QCOMPARE(rows->index(2).data().toString(), QStringLiteral("timesheet.csv"));
+        QCOMPARE(rows->index(1).data().toString(),
+                 QStringLiteral("render.invoice_numbered FX-2024-17"));
+        QCOMPARE(rows->index(2).data().toString(), QStringLiteral("factur-x.xml"));
+        QCOMPARE(rows->index(3).data().toString(), QStringLiteral("timesheet.csv"));
         QCOMPARE(view->selectedSidebarItem(), std::optional(SidebarItem::documentFile()));
         QCOMPARE(view->sidebar()->listView()->selectionModel()->selectedRows().value(0).row(), 0);
         QVERIFY(view->downloadAction()->isEnabled());

@@ -125,6 +125,42 @@ TEST_P(Number, FormatsWithGroupingAndHalfEven)
 INSTANTIATE_TEST_SUITE_P(Inspector, Number, testing::ValuesIn(numberCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+struct ExactCase
+{
+    const char *name;
+    const std::string *locale;
+    const char *value;
+    int minFractionDigits;
+    const char *expected;
+};
+
+const ExactCase exactCases[] = {
+    {"pads_to_two", &enUS, "1234.5", 2, "1,234.50"},
+    {"keeps_every_written_digit", &enUS, "0.125", 2, "0.125"},
+    {"keeps_trailing_zeros_written", &enUS, "3.000", 0, "3.000"},
+    {"german_separators", &deDE, "1234.5", 2, "1.234,50"},
+    {"integer_without_fraction", &deDE, "10", 0, "10"},
+    {"negative_padded", &enUS, "-7", 2, "-7.00"},
+    {"exponent_written", &enUS, "1E+3", 2, "1,000.00"},
+    {"exact_beyond_double", &enUS, "123456789012345678901234567890.125", 2,
+     "123,456,789,012,345,678,901,234,567,890.125"},
+    {"huge_exponent_not_formatted", &enUS, "-1E+999999", 2, "-1E+999999"},
+};
+
+class ExactNumber : public testing::TestWithParam<ExactCase>
+{};
+
+TEST_P(ExactNumber, RoundsNothingAway)
+{
+    const ExactCase &c = GetParam();
+    EXPECT_EQ(
+        vellora::inspector::formatExactNumber(decimal(c.value), c.minFractionDigits, *c.locale),
+        c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inspector, ExactNumber, testing::ValuesIn(exactCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST(Formattable, BoundsTheDigitsHandedToTheFormatter)
 {
     using vellora::inspector::formattableDecimalText;

@@ -4,6 +4,7 @@
 #include "app/preview/attachmentdata.h"
 #include "model/ubldocumentinfo.h"
 #include "parser/velloradocument.h"
+#include "render/invoicelayout.h"
 #include "ui/localization.h"
 
 #include <QMimeDatabase>
@@ -80,6 +81,20 @@ PreviewStyleAttachmentRow embeddedFileRow(const parser::pdf::EmbeddedFile &file,
     return row;
 }
 
+PreviewStyleAttachmentRow invoiceRow(const parser::VelloraDocument &document)
+{
+    PreviewStyleAttachmentRow row;
+    if (!document.terms()) {
+        return row;
+    }
+    const render::InvoiceTitle title = render::invoiceTitle(document.terms()->tree);
+    row.name = title.numbered;
+    if (!title.issueDate.isEmpty()) {
+        row.detail << title.issueDate;
+    }
+    return row;
+}
+
 std::optional<preview::ContainedFile> containedFile(const parser::VelloraDocument &document,
                                                     std::size_t index)
 {
@@ -102,11 +117,17 @@ std::vector<SidebarEntry> sidebarEntries(const parser::VelloraDocument &document
                                          const QString &fileName)
 {
     std::vector<SidebarEntry> entries;
-    if (const std::optional<parser::DocumentContainer> &container = document.container()) {
+    const std::optional<parser::DocumentContainer> &container = document.container();
+    if (container) {
         entries.push_back(
             {SidebarItem::documentFile(),
              documentFileRow(fileName, static_cast<std::int64_t>(document.fileContents().size())),
              true});
+    }
+    if (document.ublInfo() && document.terms()) {
+        entries.push_back({SidebarItem::invoice(), invoiceRow(document), true});
+    }
+    if (container) {
         for (std::size_t i = 0; i < container->files.size(); ++i) {
             entries.push_back({SidebarItem::embeddedFile(i), embeddedFileRow(container->files[i]),
                                container->files[i].bytes.has_value()});
@@ -138,7 +159,7 @@ const model::UBLAttachment *selectedAttachment(const std::optional<SidebarItem> 
 
 bool isDownloadEnabled(const std::optional<SidebarItem> &selection)
 {
-    if (selection && selection->isDocumentFile()) {
+    if (selection && (selection->isDocumentFile() || selection->isInvoice())) {
         return true;
     }
     const model::UBLAttachment *attachment = selectedAttachment(selection);

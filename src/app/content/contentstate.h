@@ -74,22 +74,27 @@ QString embeddedFileMimeType(const parser::pdf::EmbeddedFile &file);
 std::optional<preview::ContainedFile> containedFile(const parser::VelloraDocument &document,
                                                     std::size_t index);
 
+// The sidebar row of the invoice itself: "Invoice" or "Credit note" with its number, and its
+// issue date as the file writes it.
+PreviewStyleAttachmentRow invoiceRow(const parser::VelloraDocument &document);
+
 // The sidebar's rows: for a PDF the PDF itself first (named `fileName`, the name of the file
-// opened) and every file it embeds; then the model's attachments in document order.
+// opened); then the invoice itself, for every document whose invoice was read; then every
+// file the PDF embeds; then the model's attachments in document order.
 std::vector<SidebarEntry> sidebarEntries(const parser::VelloraDocument &document,
                                          const QString &fileName);
 
 // When the split layout first comes on screen: the first entry with content is selected (the
-// PDF, else the first attachment that carries its file), else the first entry; without
-// entries nothing is, and the sidebar column is hidden.
+// PDF, else the invoice, else the first attachment that carries its file), else the first
+// entry; without entries nothing is, and the sidebar column is hidden.
 InitialSelection initialSelection(const std::vector<SidebarEntry> &entries);
 
 // The attachment a selection shows in the detail area; nullptr for no selection and for
 // the XML source item, which the detail area treats alike.
 const model::UBLAttachment *selectedAttachment(const std::optional<SidebarItem> &selection);
 
-// Download is offered for the opened PDF, and for a selected attachment that carries
-// embedded content.
+// Download is offered for the opened PDF, for the invoice (as the PDF of its rendering), and
+// for a selected attachment that carries embedded content.
 bool isDownloadEnabled(const std::optional<SidebarItem> &selection);
 // The same, and for a file the PDF embeds when its bytes could be read.
 bool isDownloadEnabled(const std::optional<SidebarItem> &selection,

@@ -9,6 +9,9 @@
 #include "inspector/views/inspectorpanel.h"
 #include "parser/velloradocument.h"
 #include "rules/views/findingspanel.h"
+#include "render/pageview.h"
+#include "render/pdfexport.h"
+#include "render/printing.h"
 #include "ui/localization.h"
 #include "ui/symbols.h"
 #include "ui/symbolview.h"
@@ -17,10 +20,13 @@
 #include "xmlview/views/xmlsourceswitch.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
@@ -28,6 +34,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace vellora::app::content {
 
@@ -185,6 +192,8 @@ ContentView::ContentView(const parser::VelloraDocument &document, QWidget *paren
         m_outerLayout->addWidget(m_containerBar);
     }
 
+    buildInvoiceActions();
+    startInvoiceLayout();
     if (m_layout == ContentLayout::source) {
         buildSourceLayout();
     } else {
@@ -242,8 +251,131 @@ QList<QWidget *> ContentView::focusOrder() const
     return order;
 }
 
+void ContentView::buildInvoiceActions()
+{
+    const bool hasInvoice = m_document.terms().has_value() && m_document.ublInfo();
+    m_print = new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.print")), this);
+    m_print->setObjectName(QStringLiteral("printAction"));
+    m_print->setShortcut(QKeySequence::Print);
+    m_printPreview =
+        new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.print_preview")), this);
+    m_printPreview->setObjectName(QStringLiteral("printPreviewAction"));
+    m_exportPdf =
+        new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.export_pdf")), this);
+    m_exportPdf->setObjectName(QStringLiteral("exportPdfAction"));
+    m_showTermIds =
+        new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.show_term_ids")), this);
+    m_showTermIds->setObjectName(QStringLiteral("showTermIdsAction"));
+    m_showTermIds->setCheckable(true);
+    for (QAction *action : {m_print, m_printPreview, m_exportPdf, m_showTermIds}) {
+        action->setEnabled(hasInvoice);
+    }
+    // The pages as on screen, with or without the term numbers.
+    const auto pages = [this] {
+        render::PageSetup setup;
+        setup.size = QPageSize(render::pageSizeFor(QLocale())).size(QPageSize::Point);
+        setup.showTermIds = m_showTermIds->isChecked();
+        return std::make_unique<render::InvoicePages>(invoiceLayout(), setup);
+    };
+    connect(m_print, &QAction::triggered, this,
+            [this, pages] { render::printWithDialog(*pages(), this); });
+    connect(m_printPreview, &QAction::triggered, this,
+            [this, pages] { render::printPreview(*pages(), this); });
+    connect(m_exportPdf, &QAction::triggered, this, &ContentView::saveInvoicePdf);
+    connect(m_showTermIds, &QAction::toggled, this, [this](bool show) {
+        if (m_invoiceView) {
+            m_invoiceView->setShowTermIds(show);
+        }
+    });
+}
+
+void ContentView::startInvoiceLayout()
+{
+    if (!m_document.terms() || !m_document.ublInfo()) {
+        return;
+    }
+    const render::LayoutOptions options = render::layoutOptionsFor(QLocale());
+    const parser::VelloraDocument *document = &m_document;
+    m_layoutFuture = QtConcurrent::run([document, options] {
+        auto made = render::invoiceLayout(*document, options);
+        auto *layout = std::get_if<std::shared_ptr<const render::InvoiceLayout>>(&made);
+        return layout ? *layout : std::shared_ptr<const render::InvoiceLayout>();
+    });
+    m_layoutWatcher = new QFutureWatcher<std::shared_ptr<const render::InvoiceLayout>>(this);
+    connect(m_layoutWatcher, &QFutureWatcherBase::finished, this, [this] {
+        m_invoiceLayout = m_layoutFuture.result();
+        if (m_invoiceView && m_invoiceLayout) {
+            m_invoiceView->setInvoiceLayout(m_invoiceLayout);
+        }
+    });
+    m_layoutWatcher->setFuture(m_layoutFuture);
+}
+
+std::shared_ptr<const render::InvoiceLayout> ContentView::invoiceLayout()
+{
+    if (!m_invoiceLayout && m_layoutFuture.isValid()) {
+        m_invoiceLayout = m_layoutFuture.result(); // waits for the worker
+    }
+    if (!m_invoiceLayout && m_document.terms()) {
+        auto made = render::invoiceLayout(m_document, render::layoutOptionsFor(QLocale()));
+        if (auto *layout = std::get_if<std::shared_ptr<const render::InvoiceLayout>>(&made)) {
+            m_invoiceLayout = *layout;
+        }
+    }
+    return m_invoiceLayout;
+}
+
+void ContentView::saveInvoicePdf()
+{
+    const preview::SaveInteraction interaction =
+        m_saveInteraction ? *m_saveInteraction : preview::SaveInteraction::interactive(this);
+    QString name = QFileInfo(m_fileName).completeBaseName();
+    if (name.isEmpty()) {
+        name = QStringLiteral("invoice");
+    }
+    preview::SavePanel panel;
+    panel.title = m_exportPdf->text();
+    panel.proposedName = name + QStringLiteral(".pdf");
+    panel.nameFilters = {QStringLiteral("PDF (*.pdf)")};
+    panel.defaultSuffix = QStringLiteral("pdf");
+    const std::optional<QString> path = interaction.chooseLocation(panel);
+    if (!path) {
+        return;
+    }
+    QString reason;
+    if (!exportPdf(*path, &reason)) {
+        if (interaction.showFailure) {
+            interaction.showFailure(
+                ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.export_failed")), reason);
+        }
+    }
+}
+
+bool ContentView::exportPdf(const QString &path, QString *reason)
+{
+    const std::shared_ptr<const render::InvoiceLayout> layout = invoiceLayout();
+    if (!layout) {
+        return false;
+    }
+    render::PageSetup setup;
+    setup.size = QPageSize(render::pageSizeFor(QLocale())).size(QPageSize::Point);
+    setup.showTermIds = m_showTermIds->isChecked();
+    const render::InvoicePages pages(layout, setup);
+    if (const std::optional<render::ExportFailure> failure = render::writePdf(pages, path)) {
+        if (reason) {
+            *reason = failure->reason;
+        }
+        return false;
+    }
+    return true;
+}
+
 ContentView::~ContentView()
 {
+    // The worker reads the document, which may go when the view has gone.
+    if (m_layoutFuture.isValid()) {
+        m_layoutFuture.waitForFinished();
+    }
     if (m_toolBar && !m_toolBar->parent()) {
         delete m_toolBar;
     }
@@ -464,7 +596,22 @@ void ContentView::showDetail()
         m_selection ? m_selection->embeddedFileIndex() : std::nullopt;
     std::optional<preview::ContainedFile> contained =
         embedded ? containedFile(m_document, *embedded) : std::nullopt;
-    if (m_selection && m_selection->isDocumentFile()) {
+    m_invoiceView = nullptr;
+    if (m_selection && m_selection->isInvoice() && m_document.terms()) {
+        render::LayoutOptions options = render::layoutOptionsFor(QLocale());
+        std::shared_ptr<const render::InvoiceLayout> shown = m_invoiceLayout;
+        if (!shown) {
+            // A first look: the head and the first lines, enough for the first page, while
+            // the worker lays out the whole.
+            options.lineLimit = 60;
+            shown = std::make_shared<const render::InvoiceLayout>(
+                render::layOutInvoice(m_document.terms()->tree, m_document.text(), options));
+        }
+        m_invoiceView = new render::InvoicePageView(shown, options.language, m_detail);
+        m_invoiceView->setShowTermIds(m_showTermIds->isChecked());
+        m_detailContent = m_invoiceView;
+        m_detailContent->setProperty("sidebarItemId", QString::fromStdString(m_selection->id()));
+    } else if (m_selection && m_selection->isDocumentFile()) {
         m_detailContent = new preview::AttachmentPreviewView(documentFile(), m_detail);
         m_detailContent->setProperty("sidebarItemId", QString::fromStdString(m_selection->id()));
     } else if (contained) {
@@ -583,7 +730,9 @@ void ContentView::saveSelectedAttachment()
         m_saveInteraction ? *m_saveInteraction : preview::SaveInteraction::interactive(this);
     const std::optional<std::size_t> embedded =
         m_selection ? m_selection->embeddedFileIndex() : std::nullopt;
-    if (m_selection && m_selection->isDocumentFile()) {
+    if (m_selection && m_selection->isInvoice()) {
+        saveInvoicePdf();
+    } else if (m_selection && m_selection->isDocumentFile()) {
         preview::saveFile(documentFile(), interaction);
     } else if (embedded) {
         if (const std::optional<preview::ContainedFile> file =

@@ -8,8 +8,11 @@
 #include "app/preview/previewstate.h"
 #include "rules/check.h"
 
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,6 +35,11 @@ namespace vellora::rules::views {
 class FindingsPanel;
 class FindingsStatusButton;
 } // namespace vellora::rules::views
+
+namespace vellora::render {
+struct InvoiceLayout;
+class InvoicePageView;
+} // namespace vellora::render
 
 namespace vellora::app::content {
 
@@ -80,6 +88,21 @@ public:
     QAction *toggleSidebarAction() const { return m_toggleSidebar; }
     QAction *downloadAction() const { return m_download; }
     QAction *informationAction() const { return m_information; }
+
+    // The rendering of the invoice while the invoice row is selected, else nullptr.
+    render::InvoicePageView *invoiceView() const { return m_invoiceView; }
+    // The rendering's actions for the window's menus: Print…, Print Preview…, Export as PDF…
+    // (File) and Show Business Term Numbers (View); disabled without an invoice.
+    QAction *printAction() const { return m_print; }
+    QAction *printPreviewAction() const { return m_printPreview; }
+    QAction *exportPdfAction() const { return m_exportPdf; }
+    QAction *showTermIdsAction() const { return m_showTermIds; }
+    // Asks where to save the rendering as PDF (through the save interaction, as Download
+    // does for an attachment) and writes it there.
+    void saveInvoicePdf();
+    // Writes the rendering as PDF to `path`; false, with the reason in `reason`, when it
+    // cannot.
+    bool exportPdf(const QString &path, QString *reason = nullptr);
 
     // The bar saying the file is damaged; nullptr for a well-formed file.
     QWidget *damageBar() const { return m_damageBar; }
@@ -136,6 +159,10 @@ signals:
 
 private:
     void buildSourceLayout();
+    void buildInvoiceActions();
+    void startInvoiceLayout();
+    // The layout of the invoice, made when first needed; null without an invoice.
+    std::shared_ptr<const render::InvoiceLayout> invoiceLayout();
     void buildSplitLayout();
     void showDetail();
     QWidget *createAttachmentDetail(const model::UBLAttachment &attachment);
@@ -154,6 +181,17 @@ private:
     std::optional<SidebarItem> m_selection;
     bool m_showInspector = false;
     SidebarVisibility m_sidebarVisibility = SidebarVisibility::all;
+
+    // The whole invoice's layout, made on a worker thread when the window opens: the screen
+    // shows a first look at it (the first lines) until it is done.
+    std::shared_ptr<const render::InvoiceLayout> m_invoiceLayout;
+    QFuture<std::shared_ptr<const render::InvoiceLayout>> m_layoutFuture;
+    QFutureWatcher<std::shared_ptr<const render::InvoiceLayout>> *m_layoutWatcher = nullptr;
+    render::InvoicePageView *m_invoiceView = nullptr;
+    QAction *m_print = nullptr;
+    QAction *m_printPreview = nullptr;
+    QAction *m_exportPdf = nullptr;
+    QAction *m_showTermIds = nullptr;
 
     QToolBar *m_toolBar = nullptr;
     QAction *m_toggleSidebar = nullptr;

@@ -13,6 +13,9 @@ std::string SidebarItem::id() const
     if (const std::optional<std::size_t> index = embeddedFileIndex()) {
         return "embeddedFile-" + std::to_string(*index);
     }
+    if (isInvoice()) {
+        return "invoice";
+    }
     return isDocumentFile() ? "documentFile" : "rawXML";
 }
 
@@ -41,7 +44,7 @@ std::size_t std::hash<vellora::app::content::SidebarItem>::operator()(
         vellora::model::hashCombine(seed, 3);
         vellora::model::hashCombine(seed, *index);
     } else {
-        vellora::model::hashCombine(seed, item.isDocumentFile() ? 2 : 1);
+        vellora::model::hashCombine(seed, item.isInvoice() ? 4 : item.isDocumentFile() ? 2 : 1);
     }
     return seed;
 }

@@ -41,6 +41,12 @@ public:
         bool operator==(const EmbeddedFile &) const = default;
     };
 
+    // The invoice itself, as the rendering shows it.
+    struct Invoice
+    {
+        bool operator==(const Invoice &) const = default;
+    };
+
     static SidebarItem attachment(model::UBLAttachment attachment)
     {
         return SidebarItem(std::move(attachment));
@@ -48,6 +54,7 @@ public:
     static SidebarItem rawXML() { return SidebarItem(RawXML{}); }
     static SidebarItem documentFile() { return SidebarItem(DocumentFile{}); }
     static SidebarItem embeddedFile(std::size_t index) { return SidebarItem(EmbeddedFile{index}); }
+    static SidebarItem invoice() { return SidebarItem(Invoice{}); }
 
     // The attachment of an attachment item, nullptr for the other kinds.
     const model::UBLAttachment *attachmentValue() const
@@ -62,23 +69,25 @@ public:
         const auto *file = std::get_if<EmbeddedFile>(&m_value);
         return file ? std::optional(file->index) : std::nullopt;
     }
+    bool isInvoice() const { return std::holds_alternative<Invoice>(m_value); }
 
     // "attachment-" and the attachment's id in canonical upper-case form, "documentFile",
-    // "embeddedFile-" and the file's position, or "rawXML".
+    // "embeddedFile-" and the file's position, "invoice", or "rawXML".
     std::string id() const;
 
     // Attachments compare by the attachment rule (id, documentID, filename, mimeType,
-    // embeddedData); two XML source items are equal, and so are two document file items;
-    // embedded file items are equal by position; items of different kinds never are.
+    // embeddedData); two XML source items are equal, and so are two document file items and
+    // two invoice items; embedded file items are equal by position; items of different kinds
+    // never are.
     friend bool operator==(const SidebarItem &, const SidebarItem &) = default;
 
 private:
     explicit SidebarItem(
-        std::variant<model::UBLAttachment, RawXML, DocumentFile, EmbeddedFile> value)
+        std::variant<model::UBLAttachment, RawXML, DocumentFile, EmbeddedFile, Invoice> value)
         : m_value(std::move(value))
     {}
 
-    std::variant<model::UBLAttachment, RawXML, DocumentFile, EmbeddedFile> m_value;
+    std::variant<model::UBLAttachment, RawXML, DocumentFile, EmbeddedFile, Invoice> m_value;
 };
 
 // One row of the sidebar: the item it selects and the texts it shows.
@@ -98,8 +107,8 @@ std::vector<SidebarEntry> attachmentEntries(const std::vector<model::UBLAttachme
 
 } // namespace vellora::app::content
 
-// The kind first (0 attachment, 1 XML source, 2 document file, 3 embedded file), then the
-// attachment's own hash or the file's position.
+// The kind first (0 attachment, 1 XML source, 2 document file, 3 embedded file, 4 invoice),
+// then the attachment's own hash or the file's position.
 template <>
 struct std::hash<vellora::app::content::SidebarItem>
 {

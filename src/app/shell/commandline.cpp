@@ -2,10 +2,12 @@
 #include "app/shell/commandline.h"
 
 #include "app/shell/velloraapp.h"
+#include "render/pdfexport.h"
 #include "ui/localization.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -28,6 +30,10 @@ void declareOptions(QCommandLineParser &parser)
     parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
                                         qtParser.addHelpOption().description()));
     parser.addVersionOption();
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("export-pdf"),
+        ui::localized(QT_TRANSLATE_NOOP("Localizable", "commandline.export_pdf")),
+        ui::localized(QT_TRANSLATE_NOOP("Localizable", "commandline.export_pdf_value"))));
     parser.addPositionalArgument(
         ui::localized(QT_TRANSLATE_NOOP("Localizable", "commandline.files")),
         ui::localized(QT_TRANSLATE_NOOP("Localizable", "commandline.files_description")),
@@ -65,21 +71,39 @@ CommandLineRequest readCommandLine(const QStringList &arguments)
     const QString program = arguments.value(0).section(QLatin1Char('/'), -1);
     // Help and version are answered even beside a wrong option: they are what was asked for.
     if (parser.isSet(QStringLiteral("help"))) {
-        return {CommandLineRequest::Action::help, {}, helpText(parser, program)};
+        return {CommandLineRequest::Action::help, {}, helpText(parser, program), {}};
     }
     if (parser.isSet(QStringLiteral("version"))) {
         return {CommandLineRequest::Action::version,
                 {},
                 QCoreApplication::applicationName() + QLatin1Char(' ') +
-                    QCoreApplication::applicationVersion() + QLatin1Char('\n')};
+                    QCoreApplication::applicationVersion() + QLatin1Char('\n'),
+                {}};
     }
     if (!parsed) {
         return {CommandLineRequest::Action::wrongUsage,
                 {},
                 program + QStringLiteral(": ") + parser.errorText() + QLatin1Char('\n') +
-                    helpText(parser, program).section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n')};
+                    helpText(parser, program).section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n'),
+                {}};
     }
-    return {CommandLineRequest::Action::open, parser.positionalArguments(), {}};
+    if (parser.isSet(QStringLiteral("export-pdf"))) {
+        const QStringList files = parser.positionalArguments();
+        if (files.size() != 1) {
+            return {CommandLineRequest::Action::wrongUsage,
+                    {},
+                    program + QStringLiteral(": ") +
+                        ui::localized(
+                            QT_TRANSLATE_NOOP("Localizable", "commandline.export_pdf_one_file")) +
+                        QLatin1Char('\n'),
+                    {}};
+        }
+        return {CommandLineRequest::Action::exportPdf,
+                files,
+                {},
+                parser.value(QStringLiteral("export-pdf"))};
+    }
+    return {CommandLineRequest::Action::open, parser.positionalArguments(), {}, {}};
 }
 
 void printAnswer(const CommandLineRequest &request)
@@ -160,6 +184,53 @@ std::optional<int> answerInTerminal(int argc, char **argv)
     }
     ui::removeTranslations(application);
     return std::nullopt;
+}
+
+std::optional<int> exportInTerminal(int argc, char **argv)
+{
+    bool asked = false;
+    for (int i = 1; i < argc && !asked; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--") {
+            break;
+        }
+        asked = argument == "--export-pdf" || argument.starts_with("--export-pdf=");
+    }
+    if (!asked) {
+        return std::nullopt;
+    }
+    // No window is shown and no display is needed: the offscreen platform paints, and gives
+    // the fonts, as the screen would.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Standard error carries the one line of a failure only: the toolkit's notes about the
+    // environment (a missing runtime folder and the like) are not for this terminal.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) {
+            const QByteArray line = message.toLocal8Bit() + '\n';
+            std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+        }
+    });
+    QGuiApplication application(argc, argv);
+    VelloraApp::declareIdentity();
+    ui::installTranslations(application, QLocale::system());
+    const CommandLineRequest request = readCommandLine(application.arguments());
+    if (request.action != CommandLineRequest::Action::exportPdf) {
+        printAnswer(request);
+        return request.exitStatus();
+    }
+    const QString file = request.files.front();
+    if (const std::optional<render::ExportFailure> failure =
+            render::exportPdf(file, request.output, QLocale::system())) {
+        const QString program = application.arguments().value(0).section(QLatin1Char('/'), -1);
+        QString reason = failure->reason;
+        reason.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        const QByteArray line = (program + QStringLiteral(": ") + file + QStringLiteral(": ") +
+                                 reason + QLatin1Char('\n'))
+                                    .toLocal8Bit();
+        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace vellora::app::shell

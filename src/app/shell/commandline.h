@@ -18,11 +18,13 @@ struct CommandLineRequest
         help,       // print `text` (the help) on standard output
         version,    // print `text` (name and version) on standard output
         wrongUsage, // print `text` (what is wrong, and where to find help) on standard error
+        exportPdf,  // write the rendering of the one file of `files` as PDF to `output`
     };
 
     Action action = Action::open;
     QStringList files;
     QString text;
+    QString output; // exportPdf: the PDF to write
 
     // The status the program ends with when it answers without opening a window.
     int exitStatus() const { return action == Action::wrongUsage ? 1 : 0; }
@@ -59,5 +61,11 @@ inline constexpr int noDisplayExitStatus = 1;
 // nullopt when the program is to start. Wrong usage is left to the start, after the toolkit
 // has taken its own options (-platform, -style, ...) out of the arguments.
 std::optional<int> answerInTerminal(int argc, char **argv);
+
+// Exports the rendering of an invoice as PDF when the command line asks for it
+// ("--export-pdf OUT.pdf FILE"), without a window and without a display: returns the exit
+// status when it has (0, or 1 with a one-line reason on standard error), nullopt when the
+// command line asks for something else.
+std::optional<int> exportInTerminal(int argc, char **argv);
 
 } // namespace vellora::app::shell

@@ -5,6 +5,7 @@
 #include "app/content/contentview.h"
 #include "app/shell/documentcontroller.h"
 #include "rules/views/findingspanel.h"
+#include "render/pageview.h"
 #include "ui/localization.h"
 
 #include <QAction>
@@ -41,7 +42,12 @@ DocumentWindow::DocumentWindow(DocumentController &controller, parser::VelloraDo
     resize(1100, 760);
 }
 
-DocumentWindow::~DocumentWindow() = default;
+DocumentWindow::~DocumentWindow()
+{
+    // The content reads the document (a worker may still be laying out its invoice): it goes
+    // before the document does, not after it with the other child widgets.
+    delete m_contentView;
+}
 
 void DocumentWindow::setFilePath(const QString &path)
 {
@@ -100,6 +106,11 @@ void DocumentWindow::buildMenus()
     if (QAction *download = m_contentView->downloadAction()) {
         file->addAction(download);
     }
+    // The rendering of the invoice, printed or written as PDF.
+    file->addAction(m_contentView->exportPdfAction());
+    file->addSeparator();
+    file->addAction(m_contentView->printPreviewAction());
+    file->addAction(m_contentView->printAction());
     file->addSeparator();
     QAction *quit = addAction(file, "quitAction", QT_TRANSLATE_NOOP("Localizable", "&Quit"),
                               QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -119,6 +130,8 @@ void DocumentWindow::buildMenus()
     QMenu *view = menuBar()->addMenu(ui::localized(QT_TRANSLATE_NOOP("Localizable", "&View")));
     view->setObjectName(QStringLiteral("viewMenu"));
     view->addActions(m_contentView->viewMenuActions());
+    view->addSeparator();
+    view->addAction(m_contentView->showTermIdsAction());
 
     // Help holds one item: About, titled by its key.
     QMenu *help = menuBar()->addMenu(ui::localized(QT_TRANSLATE_NOOP("Localizable", "&Help")));
@@ -148,7 +161,9 @@ void DocumentWindow::fillRecentMenu(QMenu *menu)
 void DocumentWindow::copyFocusedText()
 {
     QWidget *focus = QApplication::focusWidget();
-    if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
+    if (auto *invoice = qobject_cast<render::InvoicePageView *>(focus)) {
+        invoice->copy();
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
         plain->copy();
     } else if (auto *rich = qobject_cast<QTextEdit *>(focus)) {
         rich->copy();
@@ -162,7 +177,9 @@ void DocumentWindow::copyFocusedText()
 void DocumentWindow::selectAllFocusedText()
 {
     QWidget *focus = QApplication::focusWidget();
-    if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
+    if (auto *invoice = qobject_cast<render::InvoicePageView *>(focus)) {
+        invoice->selectAll();
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
         plain->selectAll();
     } else if (auto *rich = qobject_cast<QTextEdit *>(focus)) {
         rich->selectAll();

@@ -9,6 +9,10 @@ int main(int argc, char **argv)
     if (const std::optional<int> status = vellora::app::shell::answerInTerminal(argc, argv)) {
         return *status;
     }
+    // --export-pdf writes the rendering without a window, also where there is no display.
+    if (const std::optional<int> status = vellora::app::shell::exportInTerminal(argc, argv)) {
+        return *status;
+    }
     vellora::app::shell::VelloraApp application(argc, argv);
     return application.run();
 }

@@ -1,0 +1,543 @@
+// SPDX-License-Identifier: MIT
+#include "render/pageview.h"
+
+#include "ui/localization.h"
+#include "ui/theme.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vellora::render {
+
+namespace {
+
+constexpr int pageGap = 16;
+constexpr qreal minZoom = 0.25;
+constexpr qreal maxZoom = 4.0;
+
+PageColors screenColors(const QPalette &palette)
+{
+    if (!ui::theme::isDark(palette)) {
+        return PageColors::print();
+    }
+    PageColors colors;
+    colors.paper = QColor(0x26, 0x26, 0x28);
+    colors.text = QColor(0xee, 0xee, 0xee);
+    colors.muted = QColor(0xaa, 0xaa, 0xaa);
+    colors.detail = QColor(0xcc, 0xcc, 0xcc);
+    colors.rule = QColor(0x66, 0x66, 0x66);
+    colors.band = QColor(0x3a, 0x3a, 0x3d);
+    return colors;
+}
+
+} // namespace
+
+std::vector<RunPosition> findRuns(const std::vector<std::vector<TextRun>> &pages,
+                                  const QString &needle)
+{
+    std::vector<RunPosition> found;
+    if (needle.isEmpty()) {
+        return found;
+    }
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        for (std::size_t run = 0; run < pages[page].size(); ++run) {
+            const TextRun &r = pages[page][run];
+            if (r.text.contains(needle, Qt::CaseInsensitive) ||
+                (r.value != r.text && r.value.contains(needle, Qt::CaseInsensitive))) {
+                found.push_back({static_cast<int>(page), run});
+            }
+        }
+    }
+    return found;
+}
+
+QString copiedText(std::vector<TextRun> runs)
+{
+    std::stable_sort(runs.begin(), runs.end(), [](const TextRun &a, const TextRun &b) {
+        const bool sameLine = std::abs(a.rect.center().y() - b.rect.center().y()) <
+                              std::min(a.rect.height(), b.rect.height()) / 2;
+        return sameLine ? a.rect.left() < b.rect.left() : a.rect.top() < b.rect.top();
+    });
+    QString out;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (i > 0) {
+            const TextRun &before = runs[i - 1];
+            const bool sameLine = std::abs(before.rect.center().y() - runs[i].rect.center().y()) <
+                                  std::min(before.rect.height(), runs[i].rect.height()) / 2;
+            out += sameLine ? QLatin1Char('\t') : QLatin1Char('\n');
+        }
+        out += runs[i].text;
+    }
+    return out;
+}
+
+QString termToolTip(const QString &term, terms::NameLanguage language)
+{
+    if (term.isEmpty()) {
+        return {};
+    }
+    const QByteArray id = term.toUtf8();
+    const std::optional<std::string_view> name = terms::termName(
+        std::string_view(id.constData(), static_cast<std::size_t>(id.size())), language);
+    return name ? term + QLatin1Char(' ') +
+                      QString::fromUtf8(name->data(), static_cast<qsizetype>(name->size()))
+                : term;
+}
+
+InvoicePageView::InvoicePageView(std::shared_ptr<const InvoiceLayout> layout,
+                                 terms::NameLanguage language, QWidget *parent)
+    : QAbstractScrollArea(parent), m_layout(std::move(layout)), m_language(language)
+{
+    setObjectName(QStringLiteral("invoicePageView"));
+    PageSetup setup;
+    setup.size = QPageSize(pageSizeFor(QLocale())).size(QPageSize::Point);
+    m_pages = std::make_unique<InvoicePages>(m_layout, setup);
+    viewport()->setMouseTracking(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setBackgroundRole(QPalette::Dark);
+    viewport()->setBackgroundRole(QPalette::Dark);
+
+    m_findAction =
+        new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.find")), this);
+    m_findAction->setObjectName(QStringLiteral("findInInvoiceAction"));
+    m_findAction->setShortcut(QKeySequence::Find);
+    m_findAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_findAction, &QAction::triggered, this, &InvoicePageView::showFindBar);
+    m_copyAction =
+        new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.copy")), this);
+    m_copyAction->setObjectName(QStringLiteral("copyFromInvoiceAction"));
+    // Ctrl+C is the window's Edit → Copy, which copies from the view that has the focus.
+    connect(m_copyAction, &QAction::triggered, this, &InvoicePageView::copy);
+    m_zoomIn = new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.zoom_in")), this);
+    m_zoomIn->setShortcut(QKeySequence::ZoomIn);
+    m_zoomIn->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_zoomIn, &QAction::triggered, this, [this] { setZoom(m_zoom * 1.25); });
+    m_zoomOut =
+        new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.zoom_out")), this);
+    m_zoomOut->setShortcut(QKeySequence::ZoomOut);
+    m_zoomOut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_zoomOut, &QAction::triggered, this, [this] { setZoom(m_zoom / 1.25); });
+    m_actualSize =
+        new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.actual_size")), this);
+    m_actualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    m_actualSize->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_actualSize, &QAction::triggered, this, [this] { setZoom(1.0); });
+    addActions({m_findAction, m_copyAction, m_zoomIn, m_zoomOut, m_actualSize});
+
+    m_findBar = new QLineEdit(this);
+    m_findBar->setObjectName(QStringLiteral("invoiceFindBar"));
+    m_findBar->setPlaceholderText(m_findAction->text());
+    m_findBar->setClearButtonEnabled(true);
+    m_findBar->hide();
+    connect(m_findBar, &QLineEdit::returnPressed, this, [this] {
+        const bool backwards = QApplication::keyboardModifiers() & Qt::ShiftModifier;
+        find(m_findBar->text(), backwards);
+    });
+    connect(m_findBar, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_found.reset();
+        find(text);
+    });
+    updateScrollBars();
+}
+
+InvoicePageView::~InvoicePageView() = default;
+
+qreal InvoicePageView::scale() const
+{
+    return m_zoom * static_cast<qreal>(logicalDpiY()) / 72.0;
+}
+
+QSize InvoicePageView::pageSize() const
+{
+    const QSizeF points = m_pages->setup().size;
+    return QSize(qRound(points.width() * scale()), qRound(points.height() * scale()));
+}
+
+int InvoicePageView::pageTop(int index) const
+{
+    return pageGap + index * (pageSize().height() + pageGap);
+}
+
+QRect InvoicePageView::pageRect(int index) const
+{
+    const QSize size = pageSize();
+    const int left = std::max(pageGap, (viewport()->width() - size.width()) / 2);
+    return QRect(QPoint(left - horizontalScrollBar()->value(),
+                        pageTop(index) - verticalScrollBar()->value()),
+                 size);
+}
+
+void InvoicePageView::updateScrollBars()
+{
+    const QSize size = pageSize();
+    const int height = pageGap + m_pages->pageCount() * (size.height() + pageGap);
+    const int width = size.width() + 2 * pageGap;
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(40);
+    verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
+}
+
+void InvoicePageView::setZoom(qreal zoom)
+{
+    zoom = std::clamp(zoom, minZoom, maxZoom);
+    if (qFuzzyCompare(zoom, m_zoom)) {
+        return;
+    }
+    // Keep the point at the top of the view where it is in the document.
+    const qreal at = static_cast<qreal>(verticalScrollBar()->value()) / scale();
+    m_zoom = zoom;
+    updateScrollBars();
+    verticalScrollBar()->setValue(qRound(at * scale()));
+    viewport()->update();
+}
+
+void InvoicePageView::setInvoiceLayout(std::shared_ptr<const InvoiceLayout> layout)
+{
+    m_layout = std::move(layout);
+    const int at = verticalScrollBar()->value();
+    m_pages = std::make_unique<InvoicePages>(m_layout, m_pages->setup());
+    m_runs.clear();
+    m_selection.clear();
+    m_found.reset();
+    updateScrollBars();
+    verticalScrollBar()->setValue(at);
+    viewport()->update();
+}
+
+void InvoicePageView::setShowTermIds(bool show)
+{
+    if (show == showTermIds()) {
+        return;
+    }
+    PageSetup setup = m_pages->setup();
+    setup.showTermIds = show;
+    m_pages = std::make_unique<InvoicePages>(m_layout, setup);
+    m_runs.clear();
+    m_selection.clear();
+    m_found.reset();
+    updateScrollBars();
+    viewport()->update();
+}
+
+const std::vector<TextRun> &InvoicePageView::runsOf(int page) const
+{
+    auto found = m_runs.find(page);
+    if (found == m_runs.end()) {
+        found = m_runs.emplace(page, m_pages->pageText(page)).first;
+    }
+    return found->second;
+}
+
+const TextRun *InvoicePageView::run(const RunPosition &position) const
+{
+    const std::vector<TextRun> &runs = runsOf(position.page);
+    return position.run < runs.size() ? &runs[position.run] : nullptr;
+}
+
+void InvoicePageView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    const PageColors colors = screenColors(palette());
+    const QRect visible = event->rect();
+    const QSize size = pageSize();
+    const int first = std::max(0, (verticalScrollBar()->value() - pageGap) /
+                                      std::max(1, size.height() + pageGap));
+    for (int page = first; page < m_pages->pageCount(); ++page) {
+        const QRect rect = pageRect(page);
+        if (rect.top() > visible.bottom()) {
+            break;
+        }
+        if (!rect.intersects(visible)) {
+            continue;
+        }
+        painter.fillRect(rect, colors.paper);
+        painter.save();
+        painter.translate(rect.topLeft());
+        painter.scale(scale(), scale());
+        painter.setClipRect(QRectF(QPointF(0, 0), m_pages->setup().size));
+        // Selection and the current match under the text.
+        QColor highlight = palette().color(QPalette::Highlight);
+        highlight.setAlphaF(0.35);
+        for (const RunPosition &selected : m_selection) {
+            if (selected.page == page) {
+                painter.fillRect(runsOf(page)[selected.run].rect.adjusted(-1, 0, 1, 0), highlight);
+            }
+        }
+        if (m_found && m_found->page == page) {
+            painter.fillRect(runsOf(page)[m_found->run].rect.adjusted(-1, 0, 1, 0),
+                             ui::theme::named(ui::theme::Named::orange, palette()));
+        }
+        m_pages->paintPage(painter, page, colors);
+        painter.restore();
+    }
+}
+
+void InvoicePageView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+    if (m_findBar->isVisible()) {
+        m_findBar->move(viewport()->width() - m_findBar->width() - 12, 8);
+    }
+}
+
+void InvoicePageView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+QPoint InvoicePageView::documentPoint(const QPoint &viewportPoint) const
+{
+    return viewportPoint + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+std::optional<RunPosition> InvoicePageView::runAt(const QPoint &point) const
+{
+    for (int page = 0; page < m_pages->pageCount(); ++page) {
+        const QRect rect = pageRect(page);
+        if (rect.top() > point.y()) {
+            break;
+        }
+        if (!rect.contains(point)) {
+            continue;
+        }
+        const QPointF at = QPointF(point - rect.topLeft()) / scale();
+        const std::vector<TextRun> &runs = runsOf(page);
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (runs[i].rect.adjusted(-1, -1, 1, 1).contains(at)) {
+                return RunPosition{page, i};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void InvoicePageView::selectBetween(QPoint from, QPoint to)
+{
+    m_selection.clear();
+    const QRect band = QRect(from, to).normalized();
+    const QSize size = pageSize();
+    for (int page = 0; page < m_pages->pageCount(); ++page) {
+        const QRect rect =
+            pageRect(page).translated(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        if (!rect.intersects(band)) {
+            continue;
+        }
+        // The band within the page, in points; a band over several pages takes the rest of
+        // the first and the beginning of the last.
+        QRectF inPage = QRectF(band.translated(-rect.topLeft()))
+                            .intersected(QRectF(QPointF(0, 0), QSizeF(size)));
+        inPage = QRectF(inPage.topLeft() / scale(), inPage.size() / scale());
+        const std::vector<TextRun> &runs = runsOf(page);
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (runs[i].rect.intersects(inPage)) {
+                m_selection.push_back({page, i});
+            }
+        }
+    }
+    viewport()->update();
+    emit selectionChanged();
+}
+
+void InvoicePageView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    m_pressedAt = documentPoint(event->position().toPoint());
+    m_dragging = true;
+    if (!m_selection.empty()) {
+        m_selection.clear();
+        viewport()->update();
+        emit selectionChanged();
+    }
+}
+
+void InvoicePageView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
+        selectBetween(m_pressedAt, documentPoint(event->position().toPoint()));
+    } else {
+        m_dragging = false;
+    }
+}
+
+void InvoicePageView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    m_selection.clear();
+    if (const std::optional<RunPosition> at = runAt(event->position().toPoint())) {
+        // The whole value, over every run it wraps into.
+        const TextRun *clicked = run(*at);
+        const std::vector<TextRun> &runs = runsOf(at->page);
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (runs[i].value == clicked->value && runs[i].term == clicked->term &&
+                std::abs(static_cast<long>(i) - static_cast<long>(at->run)) < 64) {
+                m_selection.push_back({at->page, i});
+            }
+        }
+    }
+    viewport()->update();
+    emit selectionChanged();
+}
+
+void InvoicePageView::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    const std::optional<RunPosition> at = runAt(event->pos());
+    if (at) {
+        const QString value = run(*at)->value;
+        QAction *copyValue =
+            menu.addAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.copy_value")));
+        copyValue->setObjectName(QStringLiteral("copyValueAction"));
+        connect(copyValue, &QAction::triggered, this,
+                [value] { QApplication::clipboard()->setText(value); });
+    }
+    menu.addAction(m_copyAction);
+    m_copyAction->setEnabled(!m_selection.empty());
+    QAction *all =
+        menu.addAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.select_all")));
+    connect(all, &QAction::triggered, this, &InvoicePageView::selectAll);
+    menu.exec(event->globalPos());
+    m_copyAction->setEnabled(true);
+}
+
+void InvoicePageView::wheelEvent(QWheelEvent *event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        setZoom(event->angleDelta().y() > 0 ? m_zoom * 1.1 : m_zoom / 1.1);
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+bool InvoicePageView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const std::optional<RunPosition> at = runAt(help->pos());
+        const QString tip = at ? termToolTip(run(*at)->term, m_language) : QString();
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        }
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+bool InvoicePageView::find(const QString &needle, bool backwards)
+{
+    m_needle = needle;
+    if (needle.isEmpty()) {
+        m_found.reset();
+        viewport()->update();
+        return false;
+    }
+    // Page by page from the current match, so that a long document is searched no further
+    // than the next match.
+    const int count = m_pages->pageCount();
+    const int start = m_found ? m_found->page
+                              : std::max(0, verticalScrollBar()->value() /
+                                                std::max(1, pageSize().height() + pageGap));
+    for (int step = 0; step <= count; ++step) {
+        const int page = ((backwards ? start - step : start + step) % count + count) % count;
+        std::vector<std::vector<TextRun>> one(1, runsOf(page));
+        std::vector<RunPosition> matches = findRuns(one, needle);
+        if (backwards) {
+            std::reverse(matches.begin(), matches.end());
+        }
+        for (RunPosition match : matches) {
+            match.page = page;
+            const bool after = !m_found || step > 0 ||
+                               (backwards ? match.run < m_found->run : match.run > m_found->run);
+            if (after) {
+                m_found = match;
+                scrollToRun(match);
+                viewport()->update();
+                return true;
+            }
+        }
+    }
+    m_found.reset();
+    viewport()->update();
+    return false;
+}
+
+void InvoicePageView::scrollToRun(const RunPosition &position)
+{
+    const TextRun *r = run(position);
+    if (!r) {
+        return;
+    }
+    const int y = pageTop(position.page) + qRound(r->rect.top() * scale());
+    if (y < verticalScrollBar()->value() ||
+        y > verticalScrollBar()->value() + viewport()->height() - 40) {
+        verticalScrollBar()->setValue(y - viewport()->height() / 3);
+    }
+}
+
+QString InvoicePageView::selectedText() const
+{
+    std::vector<TextRun> runs;
+    QString out;
+    int page = m_selection.empty() ? 0 : m_selection.front().page;
+    for (const RunPosition &position : m_selection) {
+        if (position.page != page) {
+            out += copiedText(std::move(runs)) + QLatin1Char('\n');
+            runs.clear();
+            page = position.page;
+        }
+        runs.push_back(*run(position));
+    }
+    return out + copiedText(std::move(runs));
+}
+
+void InvoicePageView::selectAll()
+{
+    m_selection.clear();
+    for (int page = 0; page < m_pages->pageCount(); ++page) {
+        for (std::size_t i = 0; i < runsOf(page).size(); ++i) {
+            m_selection.push_back({page, i});
+        }
+    }
+    viewport()->update();
+    emit selectionChanged();
+}
+
+void InvoicePageView::copy() const
+{
+    const QString text = selectedText();
+    if (!text.isEmpty()) {
+        QApplication::clipboard()->setText(text);
+    }
+}
+
+void InvoicePageView::showFindBar()
+{
+    m_findBar->resize(240, m_findBar->sizeHint().height());
+    m_findBar->move(viewport()->width() - m_findBar->width() - 12, 8);
+    m_findBar->show();
+    m_findBar->raise();
+    m_findBar->setFocus();
+    m_findBar->selectAll();
+}
+
+} // namespace vellora::render

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+#include "render/pdfexport.h"
+
+#include "ui/localization.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace vellora::render {
+
+LayoutOptions layoutOptionsFor(const QLocale &locale)
+{
+    LayoutOptions options;
+    options.language = locale.language() == QLocale::German ? terms::NameLanguage::german
+                                                            : terms::NameLanguage::english;
+    const QString name = locale.name();
+    options.locale = locale.language() == QLocale::C ? std::string("en_US") : name.toStdString();
+    return options;
+}
+
+std::variant<std::shared_ptr<const InvoiceLayout>, ExportFailure>
+invoiceLayout(const parser::VelloraDocument &document, const LayoutOptions &options)
+{
+    const std::optional<terms::InvoiceTerms> &terms = document.terms();
+    if (!terms) {
+        QString reason = QString::fromStdString(
+            std::string(document.container() ? parser::VelloraDocument::noEmbeddedInvoiceMessage
+                                             : parser::VelloraDocument::notUblMessage));
+        if (document.validationResult() && !document.ublInfo()) {
+            // ZUGFeRD 1.0 and other formats refused with a reason of their own.
+            reason = ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.no_invoice"));
+        }
+        return ExportFailure{ExportFailure::Kind::noInvoice, reason};
+    }
+    return std::make_shared<const InvoiceLayout>(
+        layOutInvoice(terms->tree, document.text(), options));
+}
+
+std::optional<ExportFailure> writePdf(const InvoicePages &pages, const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return ExportFailure{ExportFailure::Kind::unwritable, file.errorString()};
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setPageSize(QPageSize(pages.setup().size, QPageSize::Point));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        const InvoiceLayout &layout = pages.layout();
+        writer.setTitle(layout.number.isEmpty() ? layout.title
+                                                : layout.title + QLatin1Char(' ') + layout.number);
+        writer.setCreator(QCoreApplication::applicationName() + QLatin1Char(' ') +
+                          QCoreApplication::applicationVersion());
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            return ExportFailure{ExportFailure::Kind::unwritable, file.errorString()};
+        }
+        const qreal scale = writer.resolution() / 72.0;
+        const PageColors colors = PageColors::print();
+        for (int page = 0; page < pages.pageCount(); ++page) {
+            if (page > 0) {
+                writer.newPage();
+            }
+            painter.resetTransform();
+            painter.scale(scale, scale);
+            pages.paintPage(painter, page, colors);
+        }
+        painter.end();
+    }
+    if (file.error() != QFileDevice::NoError || !file.commit()) {
+        return ExportFailure{ExportFailure::Kind::unwritable, file.errorString()};
+    }
+    return std::nullopt;
+}
+
+std::optional<ExportFailure> exportPdf(const QString &file, const QString &out,
+                                       const QLocale &locale, bool showTermIds)
+{
+    parser::ReadOptions read;
+    read.readTerms = true;
+    auto result = parser::VelloraDocument::fromFile(file.toStdString(), read);
+    if (const auto *error = std::get_if<parser::DocumentReadError>(&result)) {
+        return ExportFailure{ExportFailure::Kind::unreadable,
+                             QString::fromStdString(error->reason)};
+    }
+    const auto &document = std::get<parser::VelloraDocument>(result);
+    auto layout = invoiceLayout(document, layoutOptionsFor(locale));
+    if (const auto *failure = std::get_if<ExportFailure>(&layout)) {
+        return *failure;
+    }
+    PageSetup setup;
+    setup.size = QPageSize(pageSizeFor(locale)).size(QPageSize::Point);
+    setup.showTermIds = showTermIds;
+    const InvoicePages pages(std::get<std::shared_ptr<const InvoiceLayout>>(std::move(layout)),
+                             setup);
+    return writePdf(pages, out);
+}
+
+} // namespace vellora::render

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Items made, and atomic values read from their lexical forms, printed, and cast from one
 // type to another.
+#include "model/xmlspace.h"
 #include "values.h"
-#include "xmlspace.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace vellora::rules {
+
+using model::isXmlSpace;
+using model::normalizeSpace;
+using model::trimXmlSpace;
 
 Item Item::ofNode(std::uint32_t element)
 {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The function library: the value of each function call the rules make.
 #include "context.h"
+#include "model/xmlspace.h"
 #include "values.h"
-#include "xmlspace.h"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -12,6 +12,10 @@
 #include <limits>
 
 namespace vellora::rules {
+
+using model::isXmlSpace;
+using model::normalizeSpace;
+using model::trimXmlSpace;
 
 namespace {
 

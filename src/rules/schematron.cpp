@@ -5,7 +5,7 @@
 // rule's assertions whose test is false is a finding.
 #include "schematron.h"
 
-#include "xmlspace.h"
+#include "model/xmlspace.h"
 #include "xpath.h"
 
 #include <libxml/parser.h>
@@ -19,6 +19,10 @@
 #include <unordered_set>
 
 namespace vellora::rules {
+
+using model::isXmlSpace;
+using model::normalizeSpace;
+using model::trimXmlSpace;
 
 namespace {
 

@@ -8,7 +8,7 @@
 // decimal that does not parse) is an error, not a false.
 #pragma once
 
-#include "number.h"
+#include "model/number.h"
 #include "tree.h"
 
 #include <cstdint>
@@ -23,6 +23,9 @@
 #include <vector>
 
 namespace vellora::rules {
+
+// The engine's arithmetic is the model's exact decimal.
+using model::Number;
 
 // A dynamic error of the evaluation (a failed cast, a sequence where one value is needed,
 // a division by zero). The rule whose test raised it could not be evaluated.

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "paymentterms.h"
 
-#include "rules/number.h"
+#include "model/number.h"
 
 #include <algorithm>
 
 namespace vellora::sepa {
 
 using model::Decimal;
-using rules::Number;
+using model::Number;
 
 namespace {
 

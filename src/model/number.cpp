@@ -9,7 +9,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace vellora::rules {
+namespace vellora::model {
 
 namespace {
 
@@ -277,4 +277,4 @@ int compare(const Number &a, const Number &b)
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-} // namespace vellora::rules
+} // namespace vellora::model

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace vellora::rules {
+namespace vellora::model {
 
 inline bool isXmlSpace(char c)
 {
@@ -44,4 +44,4 @@ inline std::string normalizeSpace(std::string_view text)
     return out;
 }
 
-} // namespace vellora::rules
+} // namespace vellora::model

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "rules/number.h"
+#include "model/number.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-using vellora::rules::Number;
+using vellora::model::Number;
 
 namespace {
 

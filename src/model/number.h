@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The exact decimal of the rule engine's arithmetic: a coefficient of up to 38 digits and a
-// scale. The rules add, subtract, multiply and compare amounts, percentages and quantities
+// Exact decimal arithmetic: a coefficient of up to 38 digits and a scale. The rule check and
+// the payment terms add, subtract, multiply and compare amounts, percentages and quantities
 // that invoices write with a few dozen digits at most; a result beyond 38 digits is not
-// silently rounded but reported, and the rule that needed it is reported as not evaluated.
+// silently rounded but reported (the rule that needed it is reported as not evaluated).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace vellora::rules {
+namespace vellora::model {
 
 class Number
 {
@@ -62,4 +62,4 @@ private:
     int m_scale = 0; // fraction digits: the value is coefficient × 10^-scale
 };
 
-} // namespace vellora::rules
+} // namespace vellora::model

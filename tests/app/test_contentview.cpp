@@ -390,7 +390,7 @@ private slots:
 
     // References without content (an address, an empty object) are listed in their place but
     // never selected before one that carries its file; with descriptions in rows and preview.
-    void firstSelectionIsAnAttachmentWithContent()
+    void firstSelectionIsAnEntryWithContent()
     {
         const VelloraDocument document = documentOf(R"(<Invoice
     xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2"
@@ -412,15 +412,22 @@ private slots:
         view.resize(900, 600);
         view.show();
         const AttachmentListModel *model = view.sidebar()->listModel();
-        QCOMPARE(model->row(0).name, QStringLiteral("Framework contract"));
-        QCOMPARE(model->row(0).description, QString()); // not said twice
-        QCOMPARE(model->row(2).name, QStringLiteral("ts.csv"));
-        QCOMPARE(model->row(2).description, QStringLiteral("Timesheet for March"));
-        QCOMPARE(model->index(2).data(Qt::ToolTipRole).toString(),
+        // The invoice itself comes first, and is what is selected first: it has content.
+        QCOMPARE(model->row(0).name, QStringLiteral("render.invoice_numbered REF"));
+        QCOMPARE(view.selectedSidebarItem(), std::optional(SidebarItem::invoice()));
+        QCOMPARE(model->row(1).name, QStringLiteral("Framework contract"));
+        QCOMPARE(model->row(1).description, QString()); // not said twice
+        QCOMPARE(model->row(3).name, QStringLiteral("ts.csv"));
+        QCOMPARE(model->row(3).description, QStringLiteral("Timesheet for March"));
+        QCOMPARE(model->index(3).data(Qt::ToolTipRole).toString(),
                  QStringLiteral("ts.csv\nTimesheet for March"));
 
-        QCOMPARE(view.selectedSidebarItem(),
+        // Among the attachments, the first with content would be chosen.
+        const std::vector<SidebarEntry> attachments =
+            attachmentEntries(document.ublInfo()->attachments);
+        QCOMPARE(vellora::app::content::initialSelection(attachments).selection,
                  std::optional(SidebarItem::attachment(document.ublInfo()->attachments[2])));
+        view.setSelectedSidebarItem(SidebarItem::attachment(document.ublInfo()->attachments[2]));
         QVERIFY(view.downloadAction()->isEnabled());
         auto *preview = qobject_cast<AttachmentPreviewView *>(view.detailContent());
         QVERIFY(preview);
@@ -462,6 +469,8 @@ private slots:
         };
         interaction.out = &out;
         view.setSaveInteraction(interaction);
+        // After the invoice's own row.
+        view.setSelectedSidebarItem(SidebarItem::attachment(document.ublInfo()->attachments[0]));
 
         auto *preview = qobject_cast<AttachmentPreviewView *>(view.detailContent());
         QVERIFY(preview);

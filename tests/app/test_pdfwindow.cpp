@@ -507,16 +507,19 @@ private slots:
         ContentView *view = window->contentView();
         QVERIFY(!view->damageBar());
         const AttachmentListModel *rows = view->sidebar()->listModel();
-        QCOMPARE(rows->rowCount(), 5);
-        QCOMPARE(rows->index(1).data().toString(), QStringLiteral("delivery-note.pdf"));
-        QCOMPARE(rows->row(1).detail.value(0), QStringLiteral("PDF"));
-        QCOMPARE(rows->row(1).description, QStringLiteral("Delivery note DN-7"));
-        QCOMPARE(rows->index(1).data(AttachmentListModel::DescriptionRole).toString(),
+        QCOMPARE(rows->rowCount(), 6);
+        // The PDF, its invoice, then the files it embeds and the invoice's attachment.
+        QCOMPARE(rows->index(1).data().toString(),
+                 QStringLiteral("render.invoice_numbered FX-2024-17"));
+        QCOMPARE(rows->index(2).data().toString(), QStringLiteral("delivery-note.pdf"));
+        QCOMPARE(rows->row(2).detail.value(0), QStringLiteral("PDF"));
+        QCOMPARE(rows->row(2).description, QStringLiteral("Delivery note DN-7"));
+        QCOMPARE(rows->index(2).data(AttachmentListModel::DescriptionRole).toString(),
                  QStringLiteral("Delivery note DN-7"));
-        QCOMPARE(rows->index(2).data().toString(), QStringLiteral("factur-x.xml"));
-        QCOMPARE(rows->row(2).detail.value(0), QStringLiteral("XML"));
-        QCOMPARE(rows->index(3).data().toString(), QStringLiteral("packing-list.bin"));
-        QCOMPARE(rows->index(4).data().toString(), QStringLiteral("timesheet.csv"));
+        QCOMPARE(rows->index(3).data().toString(), QStringLiteral("factur-x.xml"));
+        QCOMPARE(rows->row(3).detail.value(0), QStringLiteral("XML"));
+        QCOMPARE(rows->index(4).data().toString(), QStringLiteral("packing-list.bin"));
+        QCOMPARE(rows->index(5).data().toString(), QStringLiteral("timesheet.csv"));
         // The opened PDF stays what is selected first.
         QCOMPARE(view->selectedSidebarItem(), std::optional(SidebarItem::documentFile()));
 

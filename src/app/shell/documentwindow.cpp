@@ -22,6 +22,8 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <utility>
+
 namespace vellora::app::shell {
 
 DocumentWindow::DocumentWindow(DocumentController &controller, parser::VelloraDocument document,
@@ -45,8 +47,9 @@ DocumentWindow::DocumentWindow(DocumentController &controller, parser::VelloraDo
 DocumentWindow::~DocumentWindow()
 {
     // The content reads the document (a worker may still be laying out its invoice): it goes
-    // before the document does, not after it with the other child widgets.
-    delete m_contentView;
+    // before the document does, not after it with the other child widgets. While it goes, the
+    // window no longer asks it for anything (hiding its controls moves the focus).
+    delete std::exchange(m_contentView, nullptr);
 }
 
 void DocumentWindow::setFilePath(const QString &path)
@@ -233,6 +236,9 @@ bool DocumentWindow::focusNextPrevChild(bool next)
 {
     // Tab and Shift+Tab follow the content's reading order, computed when pressed: the
     // detail area makes new controls whenever the selection changes.
+    if (!m_contentView) {
+        return QMainWindow::focusNextPrevChild(next);
+    }
     const QList<QWidget *> order = m_contentView->focusOrder();
     QWidget *focus = focusWidget();
     qsizetype at = -1;

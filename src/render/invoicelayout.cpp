@@ -7,6 +7,7 @@
 #include "inspector/valueformat.h"
 #include "model/date.h"
 #include "model/decimal.h"
+#include "model/xmlspace.h"
 #include "terms/catalogue.h"
 #include "ui/localization.h"
 
@@ -30,18 +31,6 @@ using terms::Term;
 QString qs(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 bool isOneOf(std::string_view id, std::initializer_list<std::string_view> ids)
@@ -238,7 +227,7 @@ private:
 QString Builder::decimalText(std::string_view text, int minFractionDigits) const
 {
     // Long invoices write the same few prices, quantities and rates again and again.
-    std::string key(trimmed(text));
+    std::string key(model::trimXmlSpace(text));
     key += static_cast<char>('0' + minFractionDigits);
     if (const auto found = m_texts.find(key); found != m_texts.end()) {
         return found->second;
@@ -246,9 +235,10 @@ QString Builder::decimalText(std::string_view text, int minFractionDigits) const
     // Digits with at most a sign and a point between digits are formatted; a number
     // written otherwise ("100.", "1e3", "+ 5") is shown as written.
     static const QRegularExpression plain(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
-    const QString written = qs(trimmed(text));
+    const QString written = qs(model::trimXmlSpace(text));
     const std::optional<model::Decimal> value =
-        plain.match(written).hasMatch() ? model::Decimal::fromString(trimmed(text)) : std::nullopt;
+        plain.match(written).hasMatch() ? model::Decimal::fromString(model::trimXmlSpace(text))
+                                        : std::nullopt;
     QString shown =
         value ? qs(inspector::formatExactNumber(*value, minFractionDigits, m_options.locale))
               : written;
@@ -258,7 +248,7 @@ QString Builder::decimalText(std::string_view text, int minFractionDigits) const
 
 QString Builder::dateText(std::string_view text) const
 {
-    text = trimmed(text);
+    text = model::trimXmlSpace(text);
     const std::optional<model::Date> date = model::Date::fromIsoText(text);
     if (!date) {
         return qs(text);
@@ -270,7 +260,7 @@ QString Builder::dateText(std::string_view text) const
 
 QString Builder::valueText(const Term &term) const
 {
-    const std::string_view text = trimmed(term.value);
+    const std::string_view text = model::trimXmlSpace(term.value);
     const terms::TermInfo *info = terms::findTerm(term.id);
     const terms::DataType type = info ? info->type : terms::DataType::text;
     QString out;
@@ -314,13 +304,13 @@ QString Builder::valueText(const Term &term) const
         const std::optional<CodeList> list = schemeListOf(term.id);
         std::optional<std::string> schemeName;
         if (list) {
-            if (auto found = codelists::codeName(*list, trimmed(*scheme))) {
+            if (auto found = codelists::codeName(*list, model::trimXmlSpace(*scheme))) {
                 schemeName = std::string(*found);
             }
         }
-        out += QStringLiteral(" · ") + withCode(schemeName, trimmed(*scheme));
+        out += QStringLiteral(" · ") + withCode(schemeName, model::trimXmlSpace(*scheme));
         if (const std::optional<std::string> &version = term.schemeVersionIdentifier()) {
-            out += QLatin1Char(' ') + qs(trimmed(*version));
+            out += QLatin1Char(' ') + qs(model::trimXmlSpace(*version));
         }
     }
     return out;
@@ -446,7 +436,7 @@ void Builder::line(const Group &group, int depth, const terms::LineGroupIds &ids
         row.vat = cell(category ? category : rate);
         QStringList parts;
         if (category) {
-            parts << qs(trimmed(category->value));
+            parts << qs(model::trimXmlSpace(category->value));
         }
         if (rate) {
             parts << valueText(*rate) + QStringLiteral(" %");
@@ -478,7 +468,7 @@ void Builder::line(const Group &group, int depth, const terms::LineGroupIds &ids
             for (const Term *value : attribute->termsOf("BT-161")) {
                 Field f = field(*value);
                 if (label) {
-                    f.label = qs(trimmed(label->value));
+                    f.label = qs(model::trimXmlSpace(label->value));
                 }
                 row.details.push_back(std::move(f));
             }
@@ -625,7 +615,7 @@ void Builder::totals(std::vector<Block> &out)
     for (Field &f : block.fields) {
         const Term *of = f.term == QLatin1String("BT-111") ? vatCurrency : currency;
         if (of && !f.value.isEmpty()) {
-            f.value += QLatin1Char(' ') + qs(trimmed(of->value));
+            f.value += QLatin1Char(' ') + qs(model::trimXmlSpace(of->value));
         }
     }
     out.push_back(std::move(block));
@@ -775,7 +765,7 @@ InvoiceLayout Builder::build(std::string_view xml)
 
 bool isCreditNoteType(std::string_view code)
 {
-    return isOneOf(trimmed(code),
+    return isOneOf(model::trimXmlSpace(code),
                    {"81", "83", "261", "262", "296", "308", "381", "396", "420", "458", "532"});
 }
 
@@ -788,10 +778,10 @@ InvoiceTitle invoiceTitle(const terms::TermTree &tree)
                     ? ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.credit_note"))
                     : ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.invoice"));
     if (const Term *number = tree.invoice.term("BT-1")) {
-        out.number = qs(trimmed(number->value));
+        out.number = qs(model::trimXmlSpace(number->value));
     }
     if (const Term *issued = tree.invoice.term("BT-2")) {
-        out.issueDate = qs(trimmed(issued->value));
+        out.issueDate = qs(model::trimXmlSpace(issued->value));
     }
     const QString pattern =
         out.creditNote
@@ -820,7 +810,7 @@ InvoiceLayout layOutInvoice(const terms::TermTree &tree, std::string_view xml,
 QString codeText(std::string_view term, std::string_view code, terms::TermSyntax syntax,
                  const LayoutOptions &options)
 {
-    code = trimmed(code);
+    code = model::trimXmlSpace(code);
     if (isCountryTerm(term)) {
         return withCode(codelists::countryName(code, options.locale), code);
     }
@@ -847,7 +837,7 @@ QString codeText(std::string_view term, std::string_view code, terms::TermSyntax
 
 QString accountText(std::string_view account)
 {
-    const QString text = qs(trimmed(account));
+    const QString text = qs(model::trimXmlSpace(account));
     // An IBAN: two letters, two check digits, then letters and digits, without blanks.
     static const QRegularExpression iban(QStringLiteral("^[A-Z]{2}[0-9]{2}[A-Z0-9]{11,30}$"));
     if (!iban.match(text).hasMatch()) {

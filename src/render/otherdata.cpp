@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "render/otherdata.h"
 
+#include "model/xmlspace.h"
 #include "ui/localization.h"
 
 #include <QLocale>
@@ -15,18 +16,6 @@ namespace vellora::render {
 
 namespace {
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -36,7 +25,7 @@ bool isDigit(char c)
 // "2024-03-01"; any other text as it is.
 std::string canonical(std::string_view text)
 {
-    text = trimmed(text);
+    text = model::trimXmlSpace(text);
     if (text.size() == 8 && std::all_of(text.begin(), text.end(), isDigit)) {
         return std::string(text.substr(0, 4)) + '-' + std::string(text.substr(4, 2)) + '-' +
                std::string(text.substr(6, 2));

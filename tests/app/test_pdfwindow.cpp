@@ -199,7 +199,8 @@ private slots:
         QTest::newRow("XML that is no invoice")
             << readData("app/not-ubl.xml") << ContentLayout::source << QStringList{} << false
             << true << QString() << QString() << QString();
-        QTest::newRow("Factur-X PDF: the PDF, the invoice, its files, then the invoice's attachment")
+        QTest::newRow(
+            "Factur-X PDF: the PDF, the invoice, its files, then the invoice's attachment")
             << bytes(pdfWith({{"factur-x.xml", ciiInvoice}})) << ContentLayout::split
             << QStringList{"pdf:in.pdf", "invoice:render.invoice_numbered FX-2024-17",
                            "file:factur-x.xml", "timesheet.csv"}
@@ -212,9 +213,9 @@ private slots:
         QTest::newRow("UBL invoice in a PDF, beside an unrelated file")
             << bytes(pdfWith({{"notes.txt", "not xml"}, {"invoice-ubl.xml", ublInvoice}}))
             << ContentLayout::split
-            << QStringList{"pdf:in.pdf", "invoice:render.invoice_numbered INV-1001",
+            << QStringList{"pdf:in.pdf",           "invoice:render.invoice_numbered INV-1001",
                            "file:invoice-ubl.xml", "file:notes.txt",
-                           "invoice-1001.pdf", "delivery.png"}
+                           "invoice-1001.pdf",     "delivery.png"}
             << true << true << QString() << QString() << "invoice-ubl.xml";
         QTest::newRow("PDF without embedded files")
             << bytes(pdfWith({})) << ContentLayout::split << QStringList{"pdf:in.pdf"} << false

@@ -4,8 +4,8 @@
 #include "app/content/contentstate.h"
 #include "app/content/contentview.h"
 #include "app/shell/documentcontroller.h"
-#include "rules/views/findingspanel.h"
 #include "render/pageview.h"
+#include "rules/views/findingspanel.h"
 #include "ui/localization.h"
 
 #include <QAction>

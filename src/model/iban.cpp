@@ -31,10 +31,9 @@ std::string compactIban(std::string_view account)
     return upperCased(out);
 }
 
-bool passesIbanCheck(std::string_view compact)
+bool passesMod97(std::string_view text)
 {
-    if (compact.size() < 5 || compact.size() > 34 || !isCapital(compact[0]) ||
-        !isCapital(compact[1]) || !isDigit(compact[2]) || !isDigit(compact[3])) {
+    if (text.size() < 4) {
         return false;
     }
     // The first four characters go to the end, each letter becomes 10 to 35, and the number
@@ -44,19 +43,30 @@ bool passesIbanCheck(std::string_view compact)
         if (isDigit(c)) {
             remainder = (remainder * 10 + (c - '0')) % 97;
         } else {
-            remainder = (remainder * 100 + (c - 'A' + 10)) % 97;
+            remainder = (remainder * 100 + ((c >= 'a' ? c - 'a' : c - 'A') + 10)) % 97;
         }
     };
+    for (char c : text.substr(4)) {
+        add(c);
+    }
+    for (char c : text.substr(0, 4)) {
+        add(c);
+    }
+    return remainder == 1;
+}
+
+bool passesIbanCheck(std::string_view compact)
+{
+    if (compact.size() < 5 || compact.size() > 34 || !isCapital(compact[0]) ||
+        !isCapital(compact[1]) || !isDigit(compact[2]) || !isDigit(compact[3])) {
+        return false;
+    }
     for (char c : compact.substr(4)) {
         if (!isDigit(c) && !isCapital(c)) {
             return false;
         }
-        add(c);
     }
-    for (char c : compact.substr(0, 4)) {
-        add(c);
-    }
-    return remainder == 1;
+    return passesMod97(compact);
 }
 
 } // namespace vellora::model

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "paymentblock.h"
 
-#include "model/text.h"
+#include "model/iban.h"
 
 namespace vellora::sepa {
 
@@ -54,13 +54,7 @@ std::string onOneLine(std::string_view text)
 
 std::string ibanInGroups(std::string_view iban)
 {
-    std::string compact;
-    for (char c : iban) {
-        if (c != ' ') {
-            compact += c;
-        }
-    }
-    compact = model::upperCased(compact);
+    const std::string compact = model::compactIban(iban);
     std::string grouped;
     for (std::size_t i = 0; i < compact.size(); ++i) {
         if (i > 0 && i % 4 == 0) {

@@ -100,25 +100,6 @@ bool isPayableAmountText(std::string_view amount)
     return value && smallest <= *value && *value <= largest;
 }
 
-// ISO 7064 mod 97-10 over letters and digits: the first four characters go to the end, each
-// letter becomes its value 10 to 35 (A or a = 10), and the resulting number must leave 1
-// when divided by 97. The remainder is carried digit by digit so no big number is needed.
-// The text holds ASCII letters and digits only.
-bool passesMod97(std::string_view text)
-{
-    const std::string moved = std::string(text.substr(4)) + std::string(text.substr(0, 4));
-    int remainder = 0;
-    for (char c : moved) {
-        if (isAsciiDigit(c)) {
-            remainder = (remainder * 10 + (c - '0')) % 97;
-        } else {
-            const int letter = (c >= 'a' ? c - 'a' : c - 'A') + 10;
-            remainder = (remainder * 100 + letter) % 97;
-        }
-    }
-    return remainder == 1;
-}
-
 // The first payment means' code, when there is a first payment means.
 std::optional<std::string_view> firstMeansCode(const UBLDocumentInfo &document)
 {
@@ -167,7 +148,7 @@ bool SEPAQRCodeService::isCreditorReference(std::string_view text)
             return false;
         }
     }
-    return passesMod97(text);
+    return model::passesMod97(text);
 }
 
 bool SEPAQRCodeService::isValidBIC(const std::optional<std::string> &candidate) const
@@ -322,7 +303,7 @@ SEPAQRCodeService::makePaymentInfo(const UBLDocumentInfo &document,
     }
     info.beneficiaryName = std::string(model::leadingCharacters(
         onOneLine(*beneficiaryName(document, parties)), maxBeneficiaryNameCharacters));
-    info.beneficiaryAccount = model::upperCased(withoutBlanks(onOneLine(*account.id)));
+    info.beneficiaryAccount = model::compactIban(onOneLine(*account.id));
     info.amount = std::move(amount);
 
     // The seller's remittance information stands alone: a creditor reference on the structured

@@ -272,8 +272,8 @@
         <translation>Version %1</translation>
     </message>
     <message>
-        <source>A viewer for UBL invoices and credit notes, built with Qt, libxml2, ICU and libqrencode; icons from KDE Breeze.</source>
-        <translation>Ein Betrachter für UBL-Rechnungen und -Gutschriften, gebaut mit Qt, libxml2, ICU und libqrencode; Symbole aus KDE Breeze.</translation>
+        <source>Checks them against the EN 16931 rules, offline. Built with Qt, libxml2, libqpdf, poppler, ICU and libqrencode; icons from KDE Breeze.</source>
+        <translation>Prüft sie offline gegen die Regeln der EN 16931. Gebaut mit Qt, libxml2, libqpdf, poppler, ICU und libqrencode; Symbole aus KDE Breeze.</translation>
     </message>
     <message>
         <source>The file “%1” couldn’t be opened because there is no such file.</source>

@@ -443,6 +443,32 @@ private slots:
                  QStringLiteral("About Vellora"));
     }
 
+    void aboutTextNamesEveryFormatTheViewerReads_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QStringList>("phrases");
+        QTest::newRow("English") << QLocale(QLocale::English)
+                                 << QStringList({"UBL", "UN/CEFACT CII", "Factur-X/ZUGFeRD",
+                                                 "EN 16931", "Version " VELLORA_VERSION});
+        QTest::newRow("German") << QLocale(QLocale::German)
+                                << QStringList({"UBL", "UN/CEFACT CII", "Factur-X/ZUGFeRD",
+                                                "EN 16931", "Prüft sie offline"});
+    }
+    void aboutTextNamesEveryFormatTheViewerReads()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QStringList, phrases);
+        installTranslations(*QCoreApplication::instance(), locale);
+        const QString text = aboutText();
+        for (const QString &phrase : phrases) {
+            QVERIFY2(text.contains(phrase),
+                     qPrintable(phrase + QStringLiteral(" not in: ") + text));
+        }
+        // Not the wording that named UBL alone.
+        QVERIFY(!text.contains(QStringLiteral("UBL invoices")));
+        QVERIFY(!text.contains(QStringLiteral("UBL-Rechnungen")));
+    }
+
     void recentFilesMenu()
     {
         m_controller->openFile(fixture("not-ubl.xml"));

@@ -85,21 +85,30 @@ void runMessageBox(QWidget *parent, const DocumentMessage &message)
 
 void runAboutPanel(QWidget *parent)
 {
-    QMessageBox::about(
-        parent, ui::localized(QT_TRANSLATE_NOOP("Localizable", "app.about")),
-        QStringLiteral("<h3>%1</h3><p>%2</p><p>%3</p>")
-            .arg(ui::localized(QT_TRANSLATE_NOOP("Localizable", "app.name")).toHtmlEscaped(),
-                 ui::localized(QT_TRANSLATE_NOOP("Localizable", "Version %1"))
-                     .arg(QStringLiteral(VELLORA_VERSION))
-                     .toHtmlEscaped(),
-                 ui::localized(
-                     QT_TRANSLATE_NOOP("Localizable",
-                                       "A viewer for UBL invoices and credit notes, built with "
-                                       "Qt, libxml2, ICU and libqrencode; icons from KDE Breeze."))
-                     .toHtmlEscaped()));
+    QMessageBox::about(parent, ui::localized(QT_TRANSLATE_NOOP("Localizable", "app.about")),
+                       aboutText());
 }
 
 } // namespace
+
+QString aboutText()
+{
+    return QStringLiteral("<h3>%1</h3><p>%2</p><p>%3</p><p>%4</p>")
+        .arg(ui::localized(QT_TRANSLATE_NOOP("Localizable", "app.name")).toHtmlEscaped(),
+             ui::localized(QT_TRANSLATE_NOOP("Localizable", "Version %1"))
+                 .arg(QStringLiteral(VELLORA_VERSION))
+                 .toHtmlEscaped(),
+             // The same words as the command line's help, so the two never disagree on what
+             // the viewer reads.
+             ui::localized(QT_TRANSLATE_NOOP("Localizable", "commandline.description"))
+                 .toHtmlEscaped(),
+             ui::localized(QT_TRANSLATE_NOOP("Localizable",
+                                             "Checks them against the EN 16931 rules, "
+                                             "offline. Built with Qt, libxml2, libqpdf, "
+                                             "poppler, ICU and libqrencode; icons from KDE "
+                                             "Breeze."))
+                 .toHtmlEscaped());
+}
 
 QString readErrorReason(const parser::DocumentReadError &error)
 {

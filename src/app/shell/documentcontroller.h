@@ -29,6 +29,10 @@ struct DocumentMessage
     bool operator==(const DocumentMessage &) const = default;
 };
 
+// What Help → About Vellora says: the name, the version, what the viewer reads (the command
+// line help's own words) and what it is built with, as rich text.
+QString aboutText();
+
 // The line under the message that says why, in the user's language ("not UTF-8: UTF-16
 // detected"); an error the system worded stays in its words.
 QString readErrorReason(const parser::DocumentReadError &error);

@@ -121,19 +121,24 @@ InvoicePageView::InvoicePageView(std::shared_ptr<const InvoiceLayout> layout,
     m_copyAction->setObjectName(QStringLiteral("copyFromInvoiceAction"));
     // Ctrl+C is the window's Edit → Copy, which copies from the view that has the focus.
     connect(m_copyAction, &QAction::triggered, this, &InvoicePageView::copy);
+    // The window shows one detail view at a time: its zoom keys work wherever the focus is
+    // (the sidebar, say), as a PDF preview's do.
     m_zoomIn = new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.zoom_in")), this);
+    m_zoomIn->setObjectName(QStringLiteral("zoomInInvoiceAction"));
     m_zoomIn->setShortcut(QKeySequence::ZoomIn);
-    m_zoomIn->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_zoomIn->setShortcutContext(Qt::WindowShortcut);
     connect(m_zoomIn, &QAction::triggered, this, [this] { setZoom(m_zoom * 1.25); });
     m_zoomOut =
         new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.zoom_out")), this);
+    m_zoomOut->setObjectName(QStringLiteral("zoomOutInvoiceAction"));
     m_zoomOut->setShortcut(QKeySequence::ZoomOut);
-    m_zoomOut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_zoomOut->setShortcutContext(Qt::WindowShortcut);
     connect(m_zoomOut, &QAction::triggered, this, [this] { setZoom(m_zoom / 1.25); });
     m_actualSize =
         new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.actual_size")), this);
+    m_actualSize->setObjectName(QStringLiteral("actualSizeInvoiceAction"));
     m_actualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    m_actualSize->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_actualSize->setShortcutContext(Qt::WindowShortcut);
     connect(m_actualSize, &QAction::triggered, this, [this] { setZoom(1.0); });
     addActions({m_findAction, m_copyAction, m_zoomIn, m_zoomOut, m_actualSize});
 

@@ -9,7 +9,9 @@
 #include "app/shell/documentcontroller.h"
 #include "app/shell/documentwindow.h"
 #include "parser/velloradocument.h"
+#include "render/pageview.h"
 #include "rules/views/findingspanel.h"
+#include "support/pdffixtures.h"
 #include "ui/focusring.h"
 #include "ui/localization.h"
 #include "ui/symbols.h"
@@ -19,9 +21,11 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPdfView>
 #include <QPropertyAnimation>
 #include <QSettings>
 #include <QStyle>
@@ -113,6 +117,25 @@ QStringList unnamedIn(QWidget *window)
     return unnamed;
 }
 
+// A Factur-X PDF in `dir`: the CII invoice of the test data and a delivery note beside it.
+QString facturXFile(const QTemporaryDir &dir)
+{
+    QFile cii(dataDir + QStringLiteral("/app/cii-invoice.xml"));
+    if (!cii.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const std::string pdf = testsupport::pdfWithEmbeddedFiles(
+        {{"factur-x.xml", cii.readAll().toStdString(), {}},
+         {"lieferschein.txt", "Lieferschein 4711\n3 Kartons\n", {}}});
+    const QString path = dir.filePath(QStringLiteral("rechnung.pdf"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(pdf.data(), static_cast<qint64>(pdf.size())) != static_cast<qint64>(pdf.size())) {
+        return {};
+    }
+    return path;
+}
+
 QAction *findAction(QWidget *window, const char *name)
 {
     return window->findChild<QAction *>(QLatin1String(name));
@@ -185,6 +208,8 @@ private slots:
             row("XML source, find bar", invoice, "find");
             row("XML source, tree", invoice, "tree");
             row("findings list", findings, "findings");
+            row("Factur-X PDF as opened", QStringLiteral("facturx"), "opened");
+            row("Factur-X PDF, its invoice", QStringLiteral("facturx"), "invoice");
             row("no attachments", dataDir + QStringLiteral("/app/no-attachments.xml"), "opened");
             row("not an invoice", notUbl, "opened");
             row("new document", QString(), "opened");
@@ -197,13 +222,24 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, state);
         ui::installTranslations(*QCoreApplication::instance(), QLocale(language));
+        if (file == QLatin1String("facturx")) {
+            file = facturXFile(m_dir);
+            QVERIFY(!file.isEmpty());
+        }
         DocumentWindow *window =
             file.isEmpty() ? m_controller->newDocument() : m_controller->openFile(file);
         QVERIFY(window);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         app::content::ContentView *view = window->contentView();
-        if (state == QLatin1String("inspector")) {
+        if (state == QLatin1String("opened") && file.endsWith(QLatin1String(".pdf"))) {
+            // The PDF's own pages, decoded: their zoom buttons are part of the walk.
+            QTRY_VERIFY(!view->zoomActions().isEmpty());
+        } else if (state == QLatin1String("invoice")) {
+            view->sidebar()->listView()->setCurrentIndex(
+                view->sidebar()->listView()->model()->index(1, 0));
+            QTRY_VERIFY(view->invoiceView());
+        } else if (state == QLatin1String("inspector")) {
             view->informationAction()->trigger();
             view->inspectorAnimation()->setCurrentTime(view->inspectorAnimation()->duration());
         } else if (state == QLatin1String("source") || state == QLatin1String("find") ||
@@ -290,6 +326,76 @@ private slots:
         QVERIFY(!view->showInspector());
         QTest::keyClick(window, Qt::Key_I, Qt::ControlModifier);
         QVERIFY(view->showInspector());
+        window->close();
+    }
+
+    // The View menu holds the zoom of what the detail area shows, with its shortcuts, and the
+    // keys zoom while the focus is elsewhere (in the sidebar).
+    void zoomIsInTheViewMenuAndActsFromAnywhere_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("the invoice's rendering")
+            << dataDir + QStringLiteral("/app/two-attachments.xml")
+            << QStringList(
+                   {"zoomInInvoiceAction", "zoomOutInvoiceAction", "actualSizeInvoiceAction"});
+        QTest::newRow("a Factur-X PDF's pages")
+            << QStringLiteral("facturx")
+            << QStringList({"zoomInAction", "zoomOutAction", "fitWidthAction"});
+    }
+    void zoomIsInTheViewMenuAndActsFromAnywhere()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, names);
+        if (file == QLatin1String("facturx")) {
+            file = facturXFile(m_dir);
+        }
+        DocumentWindow *window = m_controller->openFile(file);
+        QVERIFY(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        app::content::ContentView *view = window->contentView();
+        QTRY_COMPARE(view->zoomActions().size(), 3);
+
+        auto *menu = window->findChild<QMenu *>(QStringLiteral("viewMenu"));
+        emit menu->aboutToShow();
+        QStringList inMenu;
+        for (QAction *action : menu->actions()) {
+            if (names.contains(action->objectName())) {
+                inMenu << action->objectName();
+            }
+        }
+        QCOMPARE(inMenu, names);
+        const QList<QAction *> zoom = view->zoomActions();
+        QCOMPARE(zoom[0]->shortcut(), QKeySequence(QKeySequence::ZoomIn));
+        QCOMPARE(zoom[1]->shortcut(), QKeySequence(QKeySequence::ZoomOut));
+        QCOMPARE(zoom[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+
+        // The rendering's zoom, or the PDF's (a factor of its own once it no longer fits the
+        // width).
+        const auto zoomNow = [view]() -> qreal {
+            if (render::InvoicePageView *invoice = view->invoiceView()) {
+                return invoice->zoom();
+            }
+            auto *pdf = view->detailContent()->findChild<QPdfView *>();
+            return pdf && pdf->zoomMode() == QPdfView::ZoomMode::Custom ? pdf->zoomFactor() : -1;
+        };
+        view->sidebar()->listView()->setFocus();
+        QTRY_VERIFY(view->sidebar()->listView()->hasFocus());
+        const qreal before = zoomNow();
+        QTest::keyClick(window, Qt::Key_Plus, Qt::ControlModifier);
+        QTRY_VERIFY2(zoomNow() > before, qPrintable(QString::number(zoomNow())));
+        QVERIFY(view->sidebar()->listView()->hasFocus());
+        const qreal larger = zoomNow();
+        QTest::keyClick(window, Qt::Key_Minus, Qt::ControlModifier);
+        QTRY_VERIFY(zoomNow() < larger);
+
+        // Shown once more with something else selected, the menu drops the zoom it held.
+        view->xmlSourceAction()->trigger();
+        emit menu->aboutToShow();
+        for (QAction *action : menu->actions()) {
+            QVERIFY2(!names.contains(action->objectName()), qPrintable(action->objectName()));
+        }
         window->close();
     }
 

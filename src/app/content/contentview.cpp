@@ -6,6 +6,7 @@
 #include "app/content/inspectorcolumn.h"
 #include "app/content/previewstylesidebar.h"
 #include "app/preview/attachmentpreviewview.h"
+#include "app/preview/pdfpreviewview.h"
 #include "inspector/views/inspectorpanel.h"
 #include "parser/velloradocument.h"
 #include "render/pageview.h"
@@ -657,6 +658,23 @@ QList<QAction *> ContentView::viewMenuActions() const
         actions << m_viewSeparator << m_toggleSidebar << m_information;
     }
     return actions;
+}
+
+QList<QAction *> ContentView::zoomActions() const
+{
+    if (!m_detailContent || isXmlSourceShown()) {
+        return {};
+    }
+    if (m_invoiceView) {
+        return {m_invoiceView->zoomInAction(), m_invoiceView->zoomOutAction(),
+                m_invoiceView->actualSizeAction()};
+    }
+    // A PDF's preview is made once the attachment's bytes are decoded, so it is looked for
+    // when asked.
+    if (auto *pdf = m_detailContent->findChild<preview::PDFPreviewView *>()) {
+        return {pdf->zoomInAction(), pdf->zoomOutAction(), pdf->fitWidthAction()};
+    }
+    return {};
 }
 
 void ContentView::setXmlSourceShown(bool shown)

@@ -128,6 +128,11 @@ public:
     // The window's View menu: Raw, Tree, Find…, and in the split layout XML Source, EN 16931
     // Findings (for an invoice), Toggle Sidebar (F9) and Information (Ctrl+I).
     QList<QAction *> viewMenuActions() const;
+    // The zoom of what the detail area shows, for the View menu: the rendering's Zoom In,
+    // Zoom Out and Actual Size, or a PDF preview's Zoom In, Zoom Out and Fit Width, each with
+    // its shortcut; empty while nothing shown there zooms (an attachment that is not a PDF,
+    // the XML source).
+    QList<QAction *> zoomActions() const;
 
     // The controls Tab reaches now, in reading order: the toolbar (once the window holds it),
     // the bars, sidebar, detail, inspector, findings; only those on show and enabled.

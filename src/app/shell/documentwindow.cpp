@@ -135,6 +135,12 @@ void DocumentWindow::buildMenus()
     view->addActions(m_contentView->viewMenuActions());
     view->addSeparator();
     view->addAction(m_contentView->showTermIdsAction());
+    // The zoom of whatever the detail area shows, the actions of that view itself, so that
+    // their shortcuts show here and act as they do there.
+    view->addSeparator();
+    m_zoomSection = view->addSeparator();
+    m_zoomSection->setVisible(false);
+    connect(view, &QMenu::aboutToShow, this, [this, view] { fillZoomSection(view); });
 
     // Help holds one item: About, titled by its key.
     QMenu *help = menuBar()->addMenu(ui::localized(QT_TRANSLATE_NOOP("Localizable", "&Help")));
@@ -143,6 +149,21 @@ void DocumentWindow::buildMenus()
     about->setObjectName(QStringLiteral("aboutAction"));
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this, [this] { m_controller.showAbout(this); });
+}
+
+void DocumentWindow::fillZoomSection(QMenu *view)
+{
+    for (const QPointer<QAction> &shown : std::as_const(m_zoomShown)) {
+        if (shown) {
+            view->removeAction(shown);
+        }
+    }
+    m_zoomShown.clear();
+    const QList<QAction *> zoom = m_contentView ? m_contentView->zoomActions() : QList<QAction *>();
+    for (QAction *action : zoom) {
+        view->insertAction(m_zoomSection, action);
+        m_zoomShown << action;
+    }
 }
 
 void DocumentWindow::fillRecentMenu(QMenu *menu)

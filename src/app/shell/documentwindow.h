@@ -4,8 +4,11 @@
 
 #include "parser/velloradocument.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
+class QAction;
 class QMenu;
 class QMimeData;
 
@@ -57,11 +60,16 @@ protected:
 private:
     void buildMenus();
     void fillRecentMenu(QMenu *menu);
+    // Puts the zoom actions of what the detail area shows now into the View menu, in place of
+    // those it held.
+    void fillZoomSection(QMenu *view);
 
     DocumentController &m_controller;
     const parser::VelloraDocument m_document;
     QString m_filePath;
     ContentView *m_contentView = nullptr;
+    QAction *m_zoomSection = nullptr; // the View menu's zoom actions go before it
+    QList<QPointer<QAction>> m_zoomShown;
 };
 
 // The local files among dropped URLs, in order.

@@ -59,7 +59,7 @@ echo "== apt remove --purge vellora"
 in_root env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -qq vellora
 left=$(in_root sh -c 'ls -d /usr/bin/vellora /usr/bin/vellora-dump \
     /usr/share/applications/io.github.vellora.Vellora.desktop \
-    /usr/share/applications/vellora-open-with.desktop /usr/share/mime/packages/vellora-ubl.xml /usr/share/mime/application/x-vellora-ubl.xml \
+    /usr/share/applications/zz-vellora-open-with.desktop /usr/share/mime/packages/vellora-ubl.xml /usr/share/mime/application/x-vellora-ubl.xml \
     /usr/share/icons/hicolor/*/apps/io.github.vellora.Vellora.* 2>/dev/null' || true)
 left+=$(grep -h 'vellora' "$root/usr/share/applications/mimeinfo.cache" 2>/dev/null || true)
 if [ -n "$left" ]; then

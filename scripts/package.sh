@@ -31,7 +31,7 @@ expected=(
     ./usr/bin/vellora
     ./usr/bin/vellora-dump
     "./usr/share/applications/$app_id.desktop"
-    ./usr/share/applications/vellora-open-with.desktop
+    ./usr/share/applications/zz-vellora-open-with.desktop
     "./usr/share/metainfo/$app_id.metainfo.xml"
     ./usr/share/mime/packages/vellora-ubl.xml
     "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"

@@ -118,7 +118,7 @@ private slots:
         QTest::newRow("viewer") << "bin/vellora" << true;
         QTest::newRow("dump") << "bin/vellora-dump" << true;
         QTest::newRow("launcher") << "share/applications/" + appId + ".desktop" << false;
-        QTest::newRow("open with") << "share/applications/vellora-open-with.desktop" << false;
+        QTest::newRow("open with") << "share/applications/zz-vellora-open-with.desktop" << false;
         QTest::newRow("metainfo") << "share/metainfo/" + appId + ".metainfo.xml" << false;
         QTest::newRow("mime package") << "share/mime/packages/vellora-ubl.xml" << false;
         QTest::newRow("scalable icon")
@@ -315,6 +315,13 @@ private slots:
         QTest::newRow("PDF beside two viewers")
             << QStringList({"qpdfview.desktop=application/pdf;", "atril.desktop=application/pdf;"})
             << pdfType << "atril.desktop";
+        // Names that sort after "vellora": the entry's own name must still come last.
+        QTest::newRow("PDF beside xpdf")
+            << QStringList({"xpdf.desktop=application/pdf;"}) << pdfType << "xpdf.desktop";
+        QTest::newRow("PDF beside xreader")
+            << QStringList({"xreader.desktop=application/pdf;"}) << pdfType << "xreader.desktop";
+        QTest::newRow("PDF beside zathura, named by itself")
+            << QStringList({"zathura.desktop=application/pdf;"}) << pdfType << "zathura.desktop";
         QTest::newRow("XML beside an editor")
             << QStringList({gedit}) << xmlType << "org.gnome.gedit.desktop";
         QTest::newRow("text/xml beside a browser")
@@ -327,7 +334,7 @@ private slots:
             << QStringList({mupdf, gedit}) << ciiType << appId + ".desktop";
         // Alone, Vellora is what there is: it is offered.
         QTest::newRow("PDF, no other viewer")
-            << QStringList() << pdfType << "vellora-open-with.desktop";
+            << QStringList() << pdfType << "zz-vellora-open-with.desktop";
     }
 
     void defaultApplicationOnABareDesktop()

@@ -75,7 +75,7 @@ private slots:
                                          {"application/x-vellora-ubl", "application/x-vellora-cii"})
                                   << QStringList({"Categories=Office;Finance;Viewer;"});
         QTest::newRow("open with")
-            << "vellora-open-with.desktop"
+            << "zz-vellora-open-with.desktop"
             << QStringList({"application/pdf", "application/xml", "text/xml"})
             << QStringList({"NoDisplay=true", "InitialPreference=0"});
     }

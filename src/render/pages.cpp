@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "render/pages.h"
 
+#include "render/paymentpanel.h"
+#include "sepa/qrmatrix.h"
 #include "ui/localization.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 namespace vellora::render {
@@ -28,6 +32,8 @@ struct FlowItem
         tableRow,     // one row of a block's table with its details (block, index)
         linesHeader,  // the lines table's column headings
         line,         // a line of the lines table (index)
+        paymentPanel, // the payment panel's texts beside the code for the full amount
+        paymentCodes, // a row of the payment panel's discount codes (index: the first)
     };
     Kind kind = Kind::title;
     const Block *block = nullptr;
@@ -54,6 +60,13 @@ constexpr qreal columnGap = 18.0; // between blocks side by side
 constexpr qreal cellPadding = 3.0;
 constexpr qreal footerHeight = 22.0;
 constexpr qreal depthIndent = 12.0;
+// A payment code's side, its quiet zone included: 40 mm, what a phone's camera reads from
+// arm's length on paper and on screen.
+constexpr qreal codeSide = 40.0 / 25.4 * 72.0;
+// A discount code's cell: the code and its caption under it.
+constexpr qreal codeCellWidth = codeSide + 36.0;
+// The white border a scanner needs around a code, in modules.
+constexpr int quietZone = 4;
 
 // The width of text in a font, from the advances of its characters: the rendering's fonts
 // have no kerning, so for the Latin scripts the sum is the width the shaped text takes, and
@@ -244,7 +257,8 @@ public:
     // `edges`: the lines table's column edges (lineColumnEdges).
     Painter(const InvoiceLayout &layout, const PageSetup &setup, const std::array<qreal, 7> &edges)
         : m_layout(layout), m_setup(setup), m_width(setup.size.width() - 2 * setup.margin),
-          m_edges(edges)
+          m_edges(edges),
+          m_payment(layout.payment ? &layout.payment->forAccount(setup.paymentAccount) : nullptr)
     {}
 
     // The height of `item`, painted at `top` when the canvas is active.
@@ -305,11 +319,64 @@ private:
 
     std::array<qreal, 7> lineColumns() const { return m_edges; }
 
+    qreal paymentPanel(Canvas &canvas, qreal top) const;
+    qreal paymentCodes(Canvas &canvas, std::size_t first, qreal top) const;
+    // A payment code with its caption under it, `width` wide from `x`.
+    qreal paymentCode(Canvas &canvas, const PaymentCode &code, qreal x, qreal top,
+                      qreal width) const;
+
     const InvoiceLayout &m_layout;
     const PageSetup &m_setup;
     qreal m_width;
     std::array<qreal, 7> m_edges;
+    const PaymentPanel *m_payment; // the panel shown, if any
 };
+
+// How many discount codes a row of the payment panel holds.
+std::size_t codesPerRow(const PageSetup &setup)
+{
+    const qreal width = setup.size.width() - 2 * setup.margin;
+    return static_cast<std::size_t>(
+        std::max<qreal>(1, std::floor((width + columnGap) / (codeCellWidth + columnGap))));
+}
+
+// Paints the QR code of `payload` as dark squares on a white square of `side` at `at`, the
+// quiet zone inside it: black on white on every device (a scanner needs dark on light), sharp
+// at any scale (vectors, one path for the whole symbol, so that no seam shows between
+// modules).
+void paintQRCode(QPainter &painter, const QString &payload, const QPointF &at, qreal side)
+{
+    const QByteArray bytes = payload.toUtf8();
+    const std::optional<sepa::QRMatrix> matrix =
+        sepa::QRMatrix::encode(std::string_view(bytes.constData(), bytes.size()));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRectF(at, QSizeF(side, side)), Qt::white);
+    if (matrix) {
+        const int n = matrix->size();
+        const qreal module = side / (n + 2 * quietZone);
+        const QPointF origin = at + QPointF(quietZone * module, quietZone * module);
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        for (int y = 0; y < n; ++y) {
+            // One rectangle per run of dark modules in a row.
+            for (int x = 0; x < n;) {
+                if (!matrix->isDark(x, y)) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < n && matrix->isDark(x, y)) {
+                    ++x;
+                }
+                path.addRect(QRectF(origin.x() + start * module, origin.y() + y * module,
+                                    (x - start) * module, module));
+            }
+        }
+        painter.fillPath(path, Qt::black);
+    }
+    painter.restore();
+}
 
 qreal Painter::fieldRow(Canvas &canvas, const Field &field, qreal x, qreal top, qreal width,
                         bool alignRight, bool strong) const
@@ -567,6 +634,88 @@ qreal Painter::tableRow(Canvas &canvas, const Block &block, std::size_t index, q
     return height;
 }
 
+qreal Painter::paymentCode(Canvas &canvas, const PaymentCode &code, qreal x, qreal top,
+                           qreal width) const
+{
+    const qreal left = x + (width - codeSide) / 2;
+    if (canvas.painter) {
+        paintQRCode(*canvas.painter, code.payload, QPointF(left, top), codeSide);
+        canvas.font = nullptr; // the code's painting leaves the painter as it found it, but
+        canvas.pen = 0;        // the next text states its font and pen again all the same
+    }
+    const qreal caption = text(canvas, fonts().small, textColor(canvas), code.caption, x,
+                               top + codeSide + 3, width, Qt::AlignLeft);
+    return codeSide + 3 + caption;
+}
+
+qreal Painter::paymentPanel(Canvas &canvas, qreal top) const
+{
+    const Fonts &f = fonts();
+    const PaymentPanel &panel = *m_payment;
+    const qreal x = m_setup.margin;
+    // The code for the full amount on the right, the texts beside it.
+    const bool code = !panel.codes.empty();
+    const qreal right = code ? codeCellWidth : 0;
+    const qreal width = code ? m_width - right - columnGap : m_width;
+    qreal y = top;
+    for (const QString &notice : panel.notices) {
+        y += text(canvas, f.bold, textColor(canvas), notice, x, y, width) + 4;
+    }
+    for (const Field &row : panel.rows) {
+        y += fieldRow(canvas, row, x, y, width, false, row.term == QLatin1String("BT-115"));
+    }
+    for (const QString &offer : panel.offers) {
+        y += text(canvas, f.body, textColor(canvas), offer, x, y, width) + 2;
+    }
+    for (const PaymentAccountRows &account : panel.accounts) {
+        y += 4;
+        const qreal accountTop = y;
+        const qreal indent = 6;
+        for (const Field &field : account.fields) {
+            const std::size_t from = canvas.runs ? canvas.runs->size() : 0;
+            y += fieldRow(canvas, field, x + indent, y, width - indent);
+            if (canvas.runs && field.term == QLatin1String("BT-84")) {
+                // Copying the IBAN gives it as a banking app's field takes it: no blanks.
+                QString compact = field.value;
+                compact.remove(QLatin1Char(' '));
+                for (std::size_t i = from; i < canvas.runs->size(); ++i) {
+                    if ((*canvas.runs)[i].value == field.value) {
+                        (*canvas.runs)[i].value = compact;
+                    }
+                }
+            }
+        }
+        if (account.chosen) {
+            y += text(canvas, f.small, textColor(canvas),
+                      ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.code_account")),
+                      x + indent, y, width - indent);
+            // A bar beside the account the codes pay into.
+            if (canvas.painter) {
+                canvas.painter->fillRect(QRectF(x, accountTop, 2, y - accountTop),
+                                         textColor(canvas));
+            }
+        }
+    }
+    if (code) {
+        y = std::max(
+            y, top + paymentCode(canvas, panel.codes.front(), x + m_width - right, top, right));
+    }
+    return y - top + 4;
+}
+
+qreal Painter::paymentCodes(Canvas &canvas, std::size_t first, qreal top) const
+{
+    const std::vector<PaymentCode> &codes = m_payment->codes;
+    const std::size_t perRow = codesPerRow(m_setup);
+    qreal height = 0;
+    for (std::size_t i = first; i < codes.size() && i < first + perRow; ++i) {
+        const qreal x =
+            m_setup.margin + static_cast<qreal>(i - first) * (codeCellWidth + columnGap);
+        height = std::max(height, paymentCode(canvas, codes[i], x, top, codeCellWidth));
+    }
+    return height + 4;
+}
+
 qreal Painter::item(Canvas &canvas, const FlowItem &item, qreal top) const
 {
     const qreal x = m_setup.margin;
@@ -599,6 +748,10 @@ qreal Painter::item(Canvas &canvas, const FlowItem &item, qreal top) const
         return linesHeader(canvas, top);
     case Kind::line:
         return line(canvas, m_layout.lines[item.index], top);
+    case Kind::paymentPanel:
+        return m_payment ? paymentPanel(canvas, top) : 0;
+    case Kind::paymentCodes:
+        return m_payment ? paymentCodes(canvas, item.index, top) : 0;
     }
     return 0;
 }
@@ -675,6 +828,16 @@ InvoicePages::InvoicePages(std::shared_ptr<const InvoiceLayout> layout, const Pa
         }
         m_items.push_back(
             {Kind::blockHeading, &block, nullptr, 0, true, FlowItem::Table::none, gap});
+        if (block.kind == BlockKind::payment && m_layout->payment) {
+            // The codes and what they pay first, then the payment data as written.
+            m_items.push_back(
+                {Kind::paymentPanel, &block, nullptr, 0, false, FlowItem::Table::none, 0});
+            const PaymentPanel &panel = m_layout->payment->forAccount(m_setup.paymentAccount);
+            for (std::size_t first = 1; first < panel.codes.size(); first += codesPerRow(m_setup)) {
+                m_items.push_back(
+                    {Kind::paymentCodes, &block, nullptr, first, false, FlowItem::Table::none, 6});
+            }
+        }
         for (std::size_t i = 0; i < block.fields.size(); ++i) {
             m_items.push_back(
                 {Kind::fieldRow, &block, nullptr, i, false, FlowItem::Table::none, 0});

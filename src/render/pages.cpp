@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <memory>
 
 namespace vellora::render {
@@ -33,7 +32,7 @@ struct FlowItem
         linesHeader,  // the lines table's column headings
         line,         // a line of the lines table (index)
         paymentPanel, // the payment panel's texts beside the code for the full amount
-        paymentCodes, // a row of the payment panel's discount codes (index: the first)
+        paymentCode,  // a discount's code with what it pays (index: of the code)
     };
     Kind kind = Kind::title;
     const Block *block = nullptr;
@@ -63,8 +62,6 @@ constexpr qreal depthIndent = 12.0;
 // A payment code's side, its quiet zone included: 40 mm, what a phone's camera reads from
 // arm's length on paper and on screen.
 constexpr qreal codeSide = 40.0 / 25.4 * 72.0;
-// A discount code's cell: the code and its caption under it.
-constexpr qreal codeCellWidth = codeSide + 36.0;
 // The white border a scanner needs around a code, in modules.
 constexpr int quietZone = 4;
 
@@ -319,11 +316,14 @@ private:
 
     std::array<qreal, 7> lineColumns() const { return m_edges; }
 
+    // The payment panel's texts, and the code for the full amount on their right.
     qreal paymentPanel(Canvas &canvas, qreal top) const;
-    qreal paymentCodes(Canvas &canvas, std::size_t first, qreal top) const;
-    // A payment code with its caption under it, `width` wide from `x`.
-    qreal paymentCode(Canvas &canvas, const PaymentCode &code, qreal x, qreal top,
-                      qreal width) const;
+    // A discount's code on the right, what it pays on its left.
+    qreal paymentCode(Canvas &canvas, const PaymentCode &code, qreal top) const;
+    // Paints `code`'s QR at the right margin from `top`.
+    void paymentQR(Canvas &canvas, const PaymentCode &code, qreal top) const;
+    // The width the texts beside a code take.
+    qreal besideCode() const { return m_width - codeSide - columnGap; }
 
     const InvoiceLayout &m_layout;
     const PageSetup &m_setup;
@@ -331,14 +331,6 @@ private:
     std::array<qreal, 7> m_edges;
     const PaymentPanel *m_payment; // the panel shown, if any
 };
-
-// How many discount codes a row of the payment panel holds.
-std::size_t codesPerRow(const PageSetup &setup)
-{
-    const qreal width = setup.size.width() - 2 * setup.margin;
-    return static_cast<std::size_t>(
-        std::max<qreal>(1, std::floor((width + columnGap) / (codeCellWidth + columnGap))));
-}
 
 // Paints the QR code of `payload` as dark squares on a white square of `side` at `at`, the
 // quiet zone inside it: black on white on every device (a scanner needs dark on light), sharp
@@ -634,18 +626,20 @@ qreal Painter::tableRow(Canvas &canvas, const Block &block, std::size_t index, q
     return height;
 }
 
-qreal Painter::paymentCode(Canvas &canvas, const PaymentCode &code, qreal x, qreal top,
-                           qreal width) const
+void Painter::paymentQR(Canvas &canvas, const PaymentCode &code, qreal top) const
 {
-    const qreal left = x + (width - codeSide) / 2;
     if (canvas.painter) {
-        paintQRCode(*canvas.painter, code.payload, QPointF(left, top), codeSide);
-        canvas.font = nullptr; // the code's painting leaves the painter as it found it, but
-        canvas.pen = 0;        // the next text states its font and pen again all the same
+        paintQRCode(*canvas.painter, code.payload,
+                    QPointF(m_setup.margin + m_width - codeSide, top), codeSide);
     }
-    const qreal caption = text(canvas, fonts().small, textColor(canvas), code.caption, x,
-                               top + codeSide + 3, width, Qt::AlignLeft);
-    return codeSide + 3 + caption;
+}
+
+qreal Painter::paymentCode(Canvas &canvas, const PaymentCode &code, qreal top) const
+{
+    paymentQR(canvas, code, top);
+    const qreal caption = text(canvas, fonts().bold, textColor(canvas), code.caption,
+                               m_setup.margin, top, besideCode());
+    return std::max(codeSide, caption) + 4;
 }
 
 qreal Painter::paymentPanel(Canvas &canvas, qreal top) const
@@ -655,9 +649,12 @@ qreal Painter::paymentPanel(Canvas &canvas, qreal top) const
     const qreal x = m_setup.margin;
     // The code for the full amount on the right, the texts beside it.
     const bool code = !panel.codes.empty();
-    const qreal right = code ? codeCellWidth : 0;
-    const qreal width = code ? m_width - right - columnGap : m_width;
+    const qreal width = code ? besideCode() : m_width;
     qreal y = top;
+    if (code) {
+        // What to do with the code beside it.
+        y += text(canvas, f.bold, textColor(canvas), panel.codes.front().caption, x, y, width) + 4;
+    }
     for (const QString &notice : panel.notices) {
         y += text(canvas, f.bold, textColor(canvas), notice, x, y, width) + 4;
     }
@@ -697,23 +694,10 @@ qreal Painter::paymentPanel(Canvas &canvas, qreal top) const
         }
     }
     if (code) {
-        y = std::max(
-            y, top + paymentCode(canvas, panel.codes.front(), x + m_width - right, top, right));
+        paymentQR(canvas, panel.codes.front(), top);
+        y = std::max(y, top + codeSide);
     }
     return y - top + 4;
-}
-
-qreal Painter::paymentCodes(Canvas &canvas, std::size_t first, qreal top) const
-{
-    const std::vector<PaymentCode> &codes = m_payment->codes;
-    const std::size_t perRow = codesPerRow(m_setup);
-    qreal height = 0;
-    for (std::size_t i = first; i < codes.size() && i < first + perRow; ++i) {
-        const qreal x =
-            m_setup.margin + static_cast<qreal>(i - first) * (codeCellWidth + columnGap);
-        height = std::max(height, paymentCode(canvas, codes[i], x, top, codeCellWidth));
-    }
-    return height + 4;
 }
 
 qreal Painter::item(Canvas &canvas, const FlowItem &item, qreal top) const
@@ -750,8 +734,10 @@ qreal Painter::item(Canvas &canvas, const FlowItem &item, qreal top) const
         return line(canvas, m_layout.lines[item.index], top);
     case Kind::paymentPanel:
         return m_payment ? paymentPanel(canvas, top) : 0;
-    case Kind::paymentCodes:
-        return m_payment ? paymentCodes(canvas, item.index, top) : 0;
+    case Kind::paymentCode:
+        return m_payment && item.index < m_payment->codes.size()
+                   ? paymentCode(canvas, m_payment->codes[item.index], top)
+                   : 0;
     }
     return 0;
 }
@@ -833,9 +819,9 @@ InvoicePages::InvoicePages(std::shared_ptr<const InvoiceLayout> layout, const Pa
             m_items.push_back(
                 {Kind::paymentPanel, &block, nullptr, 0, false, FlowItem::Table::none, 0});
             const PaymentPanel &panel = m_layout->payment->forAccount(m_setup.paymentAccount);
-            for (std::size_t first = 1; first < panel.codes.size(); first += codesPerRow(m_setup)) {
+            for (std::size_t code = 1; code < panel.codes.size(); ++code) {
                 m_items.push_back(
-                    {Kind::paymentCodes, &block, nullptr, first, false, FlowItem::Table::none, 6});
+                    {Kind::paymentCode, &block, nullptr, code, false, FlowItem::Table::none, 6});
             }
         }
         for (std::size_t i = 0; i < block.fields.size(); ++i) {

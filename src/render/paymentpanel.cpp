@@ -73,13 +73,15 @@ PaymentPanel paymentPanel(const sepa::PaymentBlock &block, const LayoutOptions &
         const sepa::PaymentAccount &account = block.accounts[i];
         PaymentAccountRows rows;
         rows.chosen = block.code && block.chosenAccount == i;
-        rows.fields.push_back({sepaInfoLabelText(SEPAInfoLabel::iban), qs(account.display),
+        rows.fields.push_back({sepaInfoLabelText(SEPAInfoLabel::iban),
+                               qs(account.display),
                                QStringLiteral("BT-84"),
                                {}});
         if (account.bic) {
-            rows.fields.push_back(
-                {sepaInfoLabelText(SEPAInfoLabel::bic), qs(*account.bic), QStringLiteral("BT-86"),
-                 {}});
+            rows.fields.push_back({sepaInfoLabelText(SEPAInfoLabel::bic),
+                                   qs(*account.bic),
+                                   QStringLiteral("BT-86"),
+                                   {}});
         }
         if (account.name) {
             rows.fields.push_back(

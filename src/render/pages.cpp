@@ -667,10 +667,9 @@ qreal Painter::paymentPanel(Canvas &canvas, qreal top) const
     for (const PaymentAccountRows &account : panel.accounts) {
         y += 4;
         const qreal accountTop = y;
-        const qreal indent = 6;
         for (const Field &field : account.fields) {
             const std::size_t from = canvas.runs ? canvas.runs->size() : 0;
-            y += fieldRow(canvas, field, x + indent, y, width - indent);
+            y += fieldRow(canvas, field, x, y, width);
             if (canvas.runs && field.term == QLatin1String("BT-84")) {
                 // Copying the IBAN gives it as a banking app's field takes it: no blanks.
                 QString compact = field.value;
@@ -684,11 +683,11 @@ qreal Painter::paymentPanel(Canvas &canvas, qreal top) const
         }
         if (account.chosen) {
             y += text(canvas, f.small, textColor(canvas),
-                      ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.code_account")),
-                      x + indent, y, width - indent);
-            // A bar beside the account the codes pay into.
+                      ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.code_account")), x, y,
+                      width);
+            // A bar in the margin beside the account the codes pay into.
             if (canvas.painter) {
-                canvas.painter->fillRect(QRectF(x, accountTop, 2, y - accountTop),
+                canvas.painter->fillRect(QRectF(x - 6, accountTop, 2, y - accountTop),
                                          textColor(canvas));
             }
         }
@@ -825,8 +824,10 @@ InvoicePages::InvoicePages(std::shared_ptr<const InvoiceLayout> layout, const Pa
             }
         }
         for (std::size_t i = 0; i < block.fields.size(); ++i) {
-            m_items.push_back(
-                {Kind::fieldRow, &block, nullptr, i, false, FlowItem::Table::none, 0});
+            // The payment data as written, a little apart from the panel above it.
+            const bool belowPanel = i == 0 && block.kind == BlockKind::payment && m_layout->payment;
+            m_items.push_back({Kind::fieldRow, &block, nullptr, i, false, FlowItem::Table::none,
+                               belowPanel ? gap / 2 : 0});
         }
     };
     // Parties side by side, two at a time; other blocks across the page.

@@ -47,7 +47,8 @@ PaymentPanel paymentPanel(const sepa::PaymentBlock &block, const LayoutOptions &
         }
     }
 
-    if (block.payee) {
+    // A credit note pays the reader: naming the seller as the one paid would mislead.
+    if (block.payee && !panel.credited) {
         panel.rows.push_back(
             {sepaInfoLabelText(SEPAInfoLabel::beneficiary), qs(*block.payee), {}, {}});
     }

@@ -5,6 +5,7 @@
 #include "support/decimals.h"
 
 #include "parser/velloradocument.h"
+#include "render/pageview.h"
 #include "render/paymentpanel.h"
 #include "render/pdfexport.h"
 #include "sepa/paymentblock.h"
@@ -102,7 +103,7 @@ struct PanelCase
     QString payee;
     QString amountLabel;
     QString amount;
-    QString reference; // null: no reference row
+    QString reference;             // null: no reference row
     std::vector<QString> accounts; // the IBANs as shown
     std::optional<std::size_t> chosen;
     // The full amount's code pays into this account; null: no code at all.
@@ -114,54 +115,102 @@ struct PanelCase
 
 std::vector<PanelCase> panelCases()
 {
-    const QString invalidFirst =
-        QStringLiteral("The account DE00370400440532013000 fails its check digits: ask the seller.");
+    const QString invalidFirst = QStringLiteral(
+        "The account DE00370400440532013000 fails its check digits: ask the seller.");
     return {
         {"invoice with a payee",
          [](UBLDocumentInfo &, PaymentDetails &details) {
              details.payeeName = "Factoring GmbH";
              details.dueDate = Date::fromYearMonthDay(2026, 12, 10);
          },
-         std::nullopt, "Factoring GmbH", "Amount", QStringLiteral("€1,234.50"), "INV-7",
-         {"DE89 3704 0044 0532 0130 00"}, 0, "DE89370400440532013000", {"EUR1234.50"}, {}, {}},
+         std::nullopt,
+         "Factoring GmbH",
+         "Amount",
+         QStringLiteral("€1,234.50"),
+         "INV-7",
+         {"DE89 3704 0044 0532 0130 00"},
+         0,
+         "DE89370400440532013000",
+         {"EUR1234.50"},
+         {},
+         {}},
         {"no payee: the seller",
-         [](UBLDocumentInfo &, PaymentDetails &) {}, std::nullopt, "Muster GmbH", "Amount",
-         QStringLiteral("€1,234.50"), "INV-7", {"DE89 3704 0044 0532 0130 00"}, 0,
-         "DE89370400440532013000", {"EUR1234.50"}, {}, {}},
+         [](UBLDocumentInfo &, PaymentDetails &) {},
+         std::nullopt,
+         "Muster GmbH",
+         "Amount",
+         QStringLiteral("€1,234.50"),
+         "INV-7",
+         {"DE89 3704 0044 0532 0130 00"},
+         0,
+         "DE89370400440532013000",
+         {"EUR1234.50"},
+         {},
+         {}},
         {"first account fails its check digits: the code for the second",
          [](UBLDocumentInfo &document, PaymentDetails &) {
              document.paymentMeans = {meansTo("58", "DE00370400440532013000"),
                                       meansTo("58", "FR1420041010050500013M02606")};
          },
-         std::nullopt, "Muster GmbH", "Amount", QStringLiteral("€1,234.50"), "INV-7",
-         {"DE00370400440532013000", "FR14 2004 1010 0505 0001 3M02 606"}, 1,
-         "FR1420041010050500013M02606", {"EUR1234.50"}, {invalidFirst}, {}},
+         std::nullopt,
+         "Muster GmbH",
+         "Amount",
+         QStringLiteral("€1,234.50"),
+         "INV-7",
+         {"DE00370400440532013000", "FR14 2004 1010 0505 0001 3M02 606"},
+         1,
+         "FR1420041010050500013M02606",
+         {"EUR1234.50"},
+         {invalidFirst},
+         {}},
         {"the reader picks the failing account: no code, and why",
          [](UBLDocumentInfo &document, PaymentDetails &) {
              document.paymentMeans = {meansTo("58", "DE00370400440532013000"),
                                       meansTo("58", "FR1420041010050500013M02606")};
          },
-         0, "Muster GmbH", "Amount", QStringLiteral("€1,234.50"), "INV-7",
-         {"DE00370400440532013000", "FR14 2004 1010 0505 0001 3M02 606"}, std::nullopt, {}, {},
-         {invalidFirst}, {}},
+         0,
+         "Muster GmbH",
+         "Amount",
+         QStringLiteral("€1,234.50"),
+         "INV-7",
+         {"DE00370400440532013000", "FR14 2004 1010 0505 0001 3M02 606"},
+         std::nullopt,
+         {},
+         {},
+         {invalidFirst},
+         {}},
         {"direct debit: no code, with the account and mandate",
          [](UBLDocumentInfo &document, PaymentDetails &details) {
              document.paymentMeans.front().paymentMeansCode = "59";
              details.mandateReference = "M-1";
              details.debitedAccount = "DE75512108001245126199";
          },
-         std::nullopt, "Muster GmbH", "Amount", QStringLiteral("€1,234.50"), "INV-7",
-         {"DE89 3704 0044 0532 0130 00"}, std::nullopt, {}, {},
+         std::nullopt,
+         "Muster GmbH",
+         "Amount",
+         QStringLiteral("€1,234.50"),
+         "INV-7",
+         {"DE89 3704 0044 0532 0130 00"},
+         std::nullopt,
+         {},
+         {},
          {QStringLiteral("This invoice is collected by direct debit from your account "
                          "DE75 5121 0800 1245 1261 99 under mandate M-1; do not transfer it.")},
          {}},
-        {"credit note: credited, no code, no reference",
+        {"credit note: credited, no code, no payee, no reference",
          [](UBLDocumentInfo &document, PaymentDetails &details) {
              document.documentType = UBLDocumentType::creditNote;
              details.paymentTerms = "#SKONTO#TAGE=14#PROZENT=2.00#\n";
          },
-         std::nullopt, "Muster GmbH", "Amount credited to you", QStringLiteral("€1,234.50"), {},
-         {"DE89 3704 0044 0532 0130 00"}, std::nullopt, {}, {},
+         std::nullopt,
+         {},
+         "Amount credited to you",
+         QStringLiteral("€1,234.50"),
+         {},
+         {"DE89 3704 0044 0532 0130 00"},
+         std::nullopt,
+         {},
+         {},
          {QStringLiteral("This is a credit note: the supplier owes you the amount, so there is "
                          "nothing to transfer.")},
          {}},
@@ -170,17 +219,33 @@ std::vector<PanelCase> panelCases()
              details.paymentTerms =
                  "#SKONTO#TAGE=14#PROZENT=2.00#\n#SKONTO#TAGE=7#PROZENT=3.00#\nNet 30 days\n";
          },
-         std::nullopt, "Muster GmbH", "Amount", QStringLiteral("€1,234.50"), "INV-7",
-         {"DE89 3704 0044 0532 0130 00"}, 0, "DE89370400440532013000",
-         {"EUR1234.50", "EUR1209.81", "EUR1197.46"}, {}, {}},
+         std::nullopt,
+         "Muster GmbH",
+         "Amount",
+         QStringLiteral("€1,234.50"),
+         "INV-7",
+         {"DE89 3704 0044 0532 0130 00"},
+         0,
+         "DE89370400440532013000",
+         {"EUR1234.50", "EUR1209.81", "EUR1197.46"},
+         {},
+         {}},
         {"discounts without a code are offered as text",
          [](UBLDocumentInfo &document, PaymentDetails &details) {
              document.paymentMeans = {meansTo("58", "DE00370400440532013000")};
              details.paymentTerms = "#SKONTO#TAGE=14#PROZENT=2.00#\n";
          },
-         std::nullopt, "Muster GmbH", "Amount", QStringLiteral("€1,234.50"), "INV-7",
-         {"DE00370400440532013000"}, std::nullopt, {}, {}, {invalidFirst},
-         {QStringLiteral("Pay €1,209.81 by Nov 24, 2026 (2 % discount)")}},
+         std::nullopt,
+         "Muster GmbH",
+         "Amount",
+         QStringLiteral("€1,234.50"),
+         "INV-7",
+         {"DE00370400440532013000"},
+         std::nullopt,
+         {},
+         {},
+         {invalidFirst},
+         {QStringLiteral("Pay €1,209.81 by Nov 24, 2026 (2\u00A0% discount)")}},
     };
 }
 
@@ -197,8 +262,8 @@ QStringList decodeAll(const QImage &image)
     const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
                                 ZXing::ImageFormat::Lum, static_cast<int>(gray.bytesPerLine()));
     QStringList payloads;
-    for (const ZXing::Result &result : ZXing::ReadBarcodes(
-             view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode))) {
+    for (const ZXing::Result &result :
+         ZXing::ReadBarcodes(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode))) {
         const ZXing::ByteArray &bytes = result.bytes();
         payloads << QString::fromUtf8(reinterpret_cast<const char *>(bytes.data()),
                                       static_cast<qsizetype>(bytes.size()));
@@ -288,6 +353,7 @@ private slots:
             QCOMPARE(lines[6], c.codeAccount);
             QCOMPARE(lines[7], c.codeAmounts[i]);
             QCOMPARE(lines[5], c.payee);
+            QVERIFY(!panel.codes[i].caption.isEmpty());
         }
         if (!c.codeAmounts.empty() && !c.picked) {
             // The full amount's code is the payment code the document gives.
@@ -306,15 +372,15 @@ private slots:
         UBLDocumentInfo document = invoice();
         PaymentDetails details;
         details.paymentTerms = "#SKONTO#TAGE=14#PROZENT=2.00#\n#SKONTO#TAGE=21#PROZENT=3.00#\n";
-        const PaymentPanel panel = vellora::render::paymentPanels(
-                                       document, details, vellora::render::LayoutOptions{})
-                                       .standard;
+        const PaymentPanel panel =
+            vellora::render::paymentPanels(document, details, vellora::render::LayoutOptions{})
+                .standard;
         QCOMPARE(panel.codes.size(), 3u);
         // Counted from the issue date, across the month's end.
         QCOMPARE(panel.codes[1].caption,
-                 QStringLiteral("Pay €1,209.81 by Nov 24, 2026 (2 % discount)"));
+                 QStringLiteral("Pay €1,209.81 by Nov 24, 2026 (2\u00A0% discount)"));
         QCOMPARE(panel.codes[2].caption,
-                 QStringLiteral("Pay €1,197.46 by Dec 1, 2026 (3 % discount)"));
+                 QStringLiteral("Pay €1,197.46 by Dec 1, 2026 (3\u00A0% discount)"));
         // A discount's code differs from the full one in its amount only.
         QStringList full = payloadLines(panel.codes[0].payload);
         QStringList discounted = payloadLines(panel.codes[1].payload);
@@ -348,6 +414,72 @@ private slots:
         QCOMPARE(payloadLines(second.codes.front().payload)[4], QStringLiteral("BKAUATWWXXX"));
     }
 
+    // What the page shows of the panel, as Find and the context menu's copy of a single value
+    // see it; and the codes made for another account when the reader picks it.
+    void pageTextAndPicking()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("picking.xml"));
+        writeFile(file,
+                  replaced(vellora::testing::renderingFixture(), "<cac:PaymentMeans>",
+                           "<cac:PaymentMeans><cbc:PaymentMeansCode>58</cbc:PaymentMeansCode>"
+                           "<cac:PayeeFinancialAccount><cbc:ID>AT611904300234573201</cbc:ID>"
+                           "</cac:PayeeFinancialAccount></cac:PaymentMeans><cac:PaymentMeans>"));
+        vellora::parser::ReadOptions read;
+        read.readTerms = true;
+        auto result = vellora::parser::VelloraDocument::fromFile(file.toStdString(), read);
+        const auto &document = std::get<vellora::parser::VelloraDocument>(result);
+        auto made = vellora::render::invoiceLayout(document, vellora::render::LayoutOptions{});
+        const auto layout =
+            std::get<std::shared_ptr<const vellora::render::InvoiceLayout>>(std::move(made));
+        QVERIFY(layout->payment);
+
+        // The runs of every page, in order, and the value after a label's run.
+        const auto runsOf = [](const vellora::render::InvoicePages &pages) {
+            std::vector<vellora::render::TextRun> runs;
+            for (int page = 0; page < pages.pageCount(); ++page) {
+                const auto more = pages.pageText(page);
+                runs.insert(runs.end(), more.begin(), more.end());
+            }
+            return runs;
+        };
+        const auto valueAfter = [](const std::vector<vellora::render::TextRun> &runs,
+                                   const QString &label) {
+            for (std::size_t i = 0; i + 1 < runs.size(); ++i) {
+                if (runs[i].text == label) {
+                    return runs[i + 1].value;
+                }
+            }
+            return QString();
+        };
+        const QString codeNote = localized("render.code_account");
+        const auto chosenIban = [&](const std::vector<vellora::render::TextRun> &runs) {
+            // The IBAN run just above the note that the codes pay into its account.
+            QString iban;
+            for (const auto &run : runs) {
+                if (run.term == QLatin1String("BT-84") && run.text.contains(QLatin1Char(' '))) {
+                    iban = run.value;
+                }
+                if (run.text == codeNote) {
+                    return iban;
+                }
+            }
+            return QString();
+        };
+
+        vellora::render::PageSetup setup;
+        const vellora::render::InvoicePages pages(layout, setup);
+        const auto runs = runsOf(pages);
+        // The reference and the IBAN copy as a payer types them.
+        QCOMPARE(valueAfter(runs, localized("sepa.payment_reference")), QStringLiteral("INV-42"));
+        QCOMPARE(chosenIban(runs), QStringLiteral("AT611904300234573201"));
+
+        vellora::render::InvoicePageView view(layout, vellora::terms::NameLanguage::english);
+        QCOMPARE(view.paymentAccount(), std::optional<std::size_t>());
+        view.setPaymentAccount(1);
+        QCOMPARE(view.paymentAccount(), std::optional<std::size_t>(1));
+        QCOMPARE(chosenIban(runsOf(view.pages())), QStringLiteral("DE75512108001245126199"));
+    }
+
     // Each file exported to PDF, its first pages rasterised: the codes read back are exactly
     // the payment block's, and a credit note shows none.
     void pdfCodesScan_data()
@@ -359,11 +491,11 @@ private slots:
         const std::string skonto = replaced(
             invoice, "<cbc:Note>30 days net</cbc:Note>",
             "<cbc:Note>#SKONTO#TAGE=14#PROZENT=2.00#\n#SKONTO#TAGE=30#PROZENT=3.00#\n</cbc:Note>");
-        const std::string twoAccounts = replaced(
-            invoice, "<cac:PaymentMeans>",
-            "<cac:PaymentMeans><cbc:PaymentMeansCode>58</cbc:PaymentMeansCode>"
-            "<cac:PayeeFinancialAccount><cbc:ID>DE00512108001245126199</cbc:ID>"
-            "</cac:PayeeFinancialAccount></cac:PaymentMeans><cac:PaymentMeans>");
+        const std::string twoAccounts =
+            replaced(invoice, "<cac:PaymentMeans>",
+                     "<cac:PaymentMeans><cbc:PaymentMeansCode>58</cbc:PaymentMeansCode>"
+                     "<cac:PayeeFinancialAccount><cbc:ID>DE00512108001245126199</cbc:ID>"
+                     "</cac:PayeeFinancialAccount></cac:PaymentMeans><cac:PaymentMeans>");
         const std::string debit =
             replaced(replaced(invoice, "<cbc:PaymentMeansCode>58</cbc:PaymentMeansCode>",
                               "<cbc:PaymentMeansCode>59</cbc:PaymentMeansCode>"),
@@ -398,8 +530,7 @@ private slots:
             {"credit-note.xml",
              vellora::testing::renderingFixture(true),
              0,
-             {QStringLiteral("Amount credited to you"),
-              QStringLiteral("nothing to transfer")}},
+             {QStringLiteral("Amount credited to you"), QStringLiteral("nothing to transfer")}},
         };
         for (const auto &file : files) {
             const QString path = m_dir.filePath(QString::fromUtf8(file.name));
@@ -442,16 +573,15 @@ private slots:
 
         const QString prefix = file + QStringLiteral(".page");
         QProcess raster;
-        raster.start(QStringLiteral("pdftoppm"),
-                     {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"), pdf,
-                      prefix});
+        raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"),
+                                                  QStringLiteral("-png"), pdf, prefix});
         QVERIFY(raster.waitForFinished(120000));
         QCOMPARE(raster.exitCode(), 0);
         QStringList decoded;
         const QFileInfo base(prefix);
         for (const QString &page :
-             QDir(base.path()).entryList({base.fileName() + QStringLiteral("*.png")}, QDir::Files,
-                                         QDir::Name)) {
+             QDir(base.path())
+                 .entryList({base.fileName() + QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
             decoded << decodeAll(QImage(base.path() + QLatin1Char('/') + page));
         }
         decoded.sort();

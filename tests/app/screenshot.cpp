@@ -16,8 +16,8 @@
 // --about pictures the About panel over the window instead of the window.
 // --select=N chooses the N-th attachment (from 1) in the sidebar and waits for its preview.
 // --height=N makes the window N pixels high instead of 720 (a long SEPA tab, say).
-// --scroll-to TEXT scrolls the invoice's rendering, once laid out whole with its payment codes, to the first place
-// that shows TEXT (the payment block's heading, say).
+// --scroll-to TEXT scrolls the rendering, once laid out with its payment codes, to the first
+// place that shows TEXT (the payment block's heading, say).
 // Without FILE the window shows a new document. The text table follows the locale of the
 // environment (LANG, LANGUAGE), as in the application. Run under a display, e.g.
 //   xvfb-run -a -s "-screen 0 1280x900x24" vellora-screenshot out.png invoice.xml
@@ -32,8 +32,8 @@
 #include "app/shell/documentcontroller.h"
 #include "app/shell/documentwindow.h"
 #include "app/shell/velloraapp.h"
-#include "render/pageview.h"
 #include "inspector/views/inspectorpanel.h"
+#include "render/pageview.h"
 #include "rules/views/findingspanel.h"
 #include "ui/theme.h"
 #include "xmlview/views/asynchighlightedxmlview.h"

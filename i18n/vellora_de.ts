@@ -857,6 +857,18 @@ Ohne Anzeige gibt vellora-dump DATEI den Inhalt einer Rechnung als JSON aus, und
         <translation>Gutgeschriebener Betrag</translation>
     </message>
     <message>
+        <source>render.account_name</source>
+        <translation>Kontoinhaber</translation>
+    </message>
+    <message>
+        <source>render.code_account</source>
+        <translation>Die Zahlungscodes gelten für dieses Konto.</translation>
+    </message>
+    <message>
+        <source>render.pick_account</source>
+        <translation>Zahlungscode für Konto</translation>
+    </message>
+    <message>
         <source>render.payment</source>
         <translation>Zahlung</translation>
     </message>

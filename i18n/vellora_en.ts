@@ -857,6 +857,18 @@ Without a display, vellora-dump FILE prints what an invoice holds as JSON, and v
         <translation>Amount credited</translation>
     </message>
     <message>
+        <source>render.account_name</source>
+        <translation>Account name</translation>
+    </message>
+    <message>
+        <source>render.code_account</source>
+        <translation>The payment codes are made for this account.</translation>
+    </message>
+    <message>
+        <source>render.pick_account</source>
+        <translation>Payment Code for Account</translation>
+    </message>
+    <message>
         <source>render.payment</source>
         <translation>Payment</translation>
     </message>

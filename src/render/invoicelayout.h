@@ -11,10 +11,13 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vellora::render {
+
+struct PaymentPanels; // paymentpanel.h
 
 struct LayoutOptions
 {
@@ -108,6 +111,9 @@ struct InvoiceLayout
     QStringList lineColumns;
     std::vector<TableLine> lines;
     std::vector<Block> after;
+    // The payment codes and what they pay (paymentpanel.h), painted at the head of the
+    // payment block; null for a document without payment data (invoiceLayout sets it).
+    std::shared_ptr<const PaymentPanels> payment;
 
     // Where a later addition (a validation report of findings, a payment code) can be put:
     // after the last block of `after`, before "Other data in the file", which always comes

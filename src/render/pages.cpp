@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "render/pages.h"
 
+#include "render/paymentpanel.h"
+#include "sepa/qrmatrix.h"
 #include "ui/localization.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -28,6 +31,8 @@ struct FlowItem
         tableRow,     // one row of a block's table with its details (block, index)
         linesHeader,  // the lines table's column headings
         line,         // a line of the lines table (index)
+        paymentPanel, // the payment panel's texts beside the code for the full amount
+        paymentCode,  // a discount's code with what it pays (index: of the code)
     };
     Kind kind = Kind::title;
     const Block *block = nullptr;
@@ -54,6 +59,11 @@ constexpr qreal columnGap = 18.0; // between blocks side by side
 constexpr qreal cellPadding = 3.0;
 constexpr qreal footerHeight = 22.0;
 constexpr qreal depthIndent = 12.0;
+// A payment code's side, its quiet zone included: 40 mm, what a phone's camera reads from
+// arm's length on paper and on screen.
+constexpr qreal codeSide = 40.0 / 25.4 * 72.0;
+// The white border a scanner needs around a code, in modules.
+constexpr int quietZone = 4;
 
 // The width of text in a font, from the advances of its characters: the rendering's fonts
 // have no kerning, so for the Latin scripts the sum is the width the shaped text takes, and
@@ -244,7 +254,8 @@ public:
     // `edges`: the lines table's column edges (lineColumnEdges).
     Painter(const InvoiceLayout &layout, const PageSetup &setup, const std::array<qreal, 7> &edges)
         : m_layout(layout), m_setup(setup), m_width(setup.size.width() - 2 * setup.margin),
-          m_edges(edges)
+          m_edges(edges),
+          m_payment(layout.payment ? &layout.payment->forAccount(setup.paymentAccount) : nullptr)
     {}
 
     // The height of `item`, painted at `top` when the canvas is active.
@@ -305,11 +316,59 @@ private:
 
     std::array<qreal, 7> lineColumns() const { return m_edges; }
 
+    // The payment panel's texts, and the code for the full amount on their right.
+    qreal paymentPanel(Canvas &canvas, qreal top) const;
+    // A discount's code on the right, what it pays on its left.
+    qreal paymentCode(Canvas &canvas, const PaymentCode &code, qreal top) const;
+    // Paints `code`'s QR at the right margin from `top`.
+    void paymentQR(Canvas &canvas, const PaymentCode &code, qreal top) const;
+    // The width the texts beside a code take.
+    qreal besideCode() const { return m_width - codeSide - columnGap; }
+
     const InvoiceLayout &m_layout;
     const PageSetup &m_setup;
     qreal m_width;
     std::array<qreal, 7> m_edges;
+    const PaymentPanel *m_payment; // the panel shown, if any
 };
+
+// Paints the QR code of `payload` as dark squares on a white square of `side` at `at`, the
+// quiet zone inside it: black on white on every device (a scanner needs dark on light), sharp
+// at any scale (vectors, one path for the whole symbol, so that no seam shows between
+// modules).
+void paintQRCode(QPainter &painter, const QString &payload, const QPointF &at, qreal side)
+{
+    const QByteArray bytes = payload.toUtf8();
+    const std::optional<sepa::QRMatrix> matrix =
+        sepa::QRMatrix::encode(std::string_view(bytes.constData(), bytes.size()));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRectF(at, QSizeF(side, side)), Qt::white);
+    if (matrix) {
+        const int n = matrix->size();
+        const qreal module = side / (n + 2 * quietZone);
+        const QPointF origin = at + QPointF(quietZone * module, quietZone * module);
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        for (int y = 0; y < n; ++y) {
+            // One rectangle per run of dark modules in a row.
+            for (int x = 0; x < n;) {
+                if (!matrix->isDark(x, y)) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < n && matrix->isDark(x, y)) {
+                    ++x;
+                }
+                path.addRect(QRectF(origin.x() + start * module, origin.y() + y * module,
+                                    (x - start) * module, module));
+            }
+        }
+        painter.fillPath(path, Qt::black);
+    }
+    painter.restore();
+}
 
 qreal Painter::fieldRow(Canvas &canvas, const Field &field, qreal x, qreal top, qreal width,
                         bool alignRight, bool strong) const
@@ -567,6 +626,79 @@ qreal Painter::tableRow(Canvas &canvas, const Block &block, std::size_t index, q
     return height;
 }
 
+void Painter::paymentQR(Canvas &canvas, const PaymentCode &code, qreal top) const
+{
+    if (canvas.painter) {
+        paintQRCode(*canvas.painter, code.payload,
+                    QPointF(m_setup.margin + m_width - codeSide, top), codeSide);
+    }
+}
+
+qreal Painter::paymentCode(Canvas &canvas, const PaymentCode &code, qreal top) const
+{
+    paymentQR(canvas, code, top);
+    const qreal caption = text(canvas, fonts().bold, textColor(canvas), code.caption,
+                               m_setup.margin, top, besideCode());
+    return std::max(codeSide, caption) + 4;
+}
+
+qreal Painter::paymentPanel(Canvas &canvas, qreal top) const
+{
+    const Fonts &f = fonts();
+    const PaymentPanel &panel = *m_payment;
+    const qreal x = m_setup.margin;
+    // The code for the full amount on the right, the texts beside it.
+    const bool code = !panel.codes.empty();
+    const qreal width = code ? besideCode() : m_width;
+    qreal y = top;
+    if (code) {
+        // What to do with the code beside it.
+        y += text(canvas, f.bold, textColor(canvas), panel.codes.front().caption, x, y, width) + 4;
+    }
+    for (const QString &notice : panel.notices) {
+        y += text(canvas, f.bold, textColor(canvas), notice, x, y, width) + 4;
+    }
+    for (const Field &row : panel.rows) {
+        y += fieldRow(canvas, row, x, y, width, false, row.term == QLatin1String("BT-115"));
+    }
+    for (const QString &offer : panel.offers) {
+        y += text(canvas, f.body, textColor(canvas), offer, x, y, width) + 2;
+    }
+    for (const PaymentAccountRows &account : panel.accounts) {
+        y += 4;
+        const qreal accountTop = y;
+        for (const Field &field : account.fields) {
+            const std::size_t from = canvas.runs ? canvas.runs->size() : 0;
+            y += fieldRow(canvas, field, x, y, width);
+            if (canvas.runs && field.term == QLatin1String("BT-84")) {
+                // Copying the IBAN gives it as a banking app's field takes it: no blanks.
+                QString compact = field.value;
+                compact.remove(QLatin1Char(' '));
+                for (std::size_t i = from; i < canvas.runs->size(); ++i) {
+                    if ((*canvas.runs)[i].value == field.value) {
+                        (*canvas.runs)[i].value = compact;
+                    }
+                }
+            }
+        }
+        if (account.chosen) {
+            y += text(canvas, f.small, textColor(canvas),
+                      ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.code_account")), x, y,
+                      width);
+            // A bar in the margin beside the account the codes pay into.
+            if (canvas.painter) {
+                canvas.painter->fillRect(QRectF(x - 6, accountTop, 2, y - accountTop),
+                                         textColor(canvas));
+            }
+        }
+    }
+    if (code) {
+        paymentQR(canvas, panel.codes.front(), top);
+        y = std::max(y, top + codeSide);
+    }
+    return y - top + 4;
+}
+
 qreal Painter::item(Canvas &canvas, const FlowItem &item, qreal top) const
 {
     const qreal x = m_setup.margin;
@@ -599,6 +731,12 @@ qreal Painter::item(Canvas &canvas, const FlowItem &item, qreal top) const
         return linesHeader(canvas, top);
     case Kind::line:
         return line(canvas, m_layout.lines[item.index], top);
+    case Kind::paymentPanel:
+        return m_payment ? paymentPanel(canvas, top) : 0;
+    case Kind::paymentCode:
+        return m_payment && item.index < m_payment->codes.size()
+                   ? paymentCode(canvas, m_payment->codes[item.index], top)
+                   : 0;
     }
     return 0;
 }
@@ -675,9 +813,21 @@ InvoicePages::InvoicePages(std::shared_ptr<const InvoiceLayout> layout, const Pa
         }
         m_items.push_back(
             {Kind::blockHeading, &block, nullptr, 0, true, FlowItem::Table::none, gap});
-        for (std::size_t i = 0; i < block.fields.size(); ++i) {
+        if (block.kind == BlockKind::payment && m_layout->payment) {
+            // The codes and what they pay first, then the payment data as written.
             m_items.push_back(
-                {Kind::fieldRow, &block, nullptr, i, false, FlowItem::Table::none, 0});
+                {Kind::paymentPanel, &block, nullptr, 0, false, FlowItem::Table::none, 0});
+            const PaymentPanel &panel = m_layout->payment->forAccount(m_setup.paymentAccount);
+            for (std::size_t code = 1; code < panel.codes.size(); ++code) {
+                m_items.push_back(
+                    {Kind::paymentCode, &block, nullptr, code, false, FlowItem::Table::none, 6});
+            }
+        }
+        for (std::size_t i = 0; i < block.fields.size(); ++i) {
+            // The payment data as written, a little apart from the panel above it.
+            const bool belowPanel = i == 0 && block.kind == BlockKind::payment && m_layout->payment;
+            m_items.push_back({Kind::fieldRow, &block, nullptr, i, false, FlowItem::Table::none,
+                               belowPanel ? gap / 2 : 0});
         }
     };
     // Parties side by side, two at a time; other blocks across the page.

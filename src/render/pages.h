@@ -15,6 +15,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -30,6 +31,9 @@ struct PageSetup
     qreal margin = 42.0;
     // The business term's ID beside each label.
     bool showTermIds = false;
+    // The account the payment codes are made for (an index into the payment panel's
+    // accounts, picked by the reader); the document's own choice without it.
+    std::optional<std::size_t> paymentAccount;
 };
 
 struct PageColors

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "render/pageview.h"
 
+#include "render/paymentpanel.h"
+
 #include "ui/localization.h"
 #include "ui/theme.h"
 
@@ -239,6 +241,23 @@ void InvoicePageView::setShowTermIds(bool show)
     viewport()->update();
 }
 
+void InvoicePageView::setPaymentAccount(std::optional<std::size_t> account)
+{
+    if (account == paymentAccount()) {
+        return;
+    }
+    PageSetup setup = m_pages->setup();
+    setup.paymentAccount = account;
+    const int at = verticalScrollBar()->value();
+    m_pages = std::make_unique<InvoicePages>(m_layout, setup);
+    m_runs.clear();
+    m_selection.clear();
+    m_found.reset();
+    updateScrollBars();
+    verticalScrollBar()->setValue(at);
+    viewport()->update();
+}
+
 const std::vector<TextRun> &InvoicePageView::runsOf(int page) const
 {
     auto found = m_runs.find(page);
@@ -415,6 +434,25 @@ void InvoicePageView::contextMenuEvent(QContextMenuEvent *event)
     }
     menu.addAction(m_copyAction);
     m_copyAction->setEnabled(!m_selection.empty());
+    // Several accounts: the reader may have the codes made for another one.
+    if (const PaymentPanels *payment = m_layout->payment.get();
+        payment && payment->standard.accounts.size() > 1) {
+        QMenu *pick =
+            menu.addMenu(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.pick_account")));
+        pick->setObjectName(QStringLiteral("paymentAccountMenu"));
+        const std::optional<std::size_t> current =
+            paymentAccount() ? paymentAccount() : payment->standardAccount;
+        for (std::size_t i = 0; i < payment->standard.accounts.size(); ++i) {
+            QStringList words;
+            for (const Field &field : payment->standard.accounts[i].fields) {
+                words << field.value;
+            }
+            QAction *account = pick->addAction(words.join(QStringLiteral(" · ")));
+            account->setCheckable(true);
+            account->setChecked(current == i);
+            connect(account, &QAction::triggered, this, [this, i] { setPaymentAccount(i); });
+        }
+    }
     QAction *all =
         menu.addAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.select_all")));
     connect(all, &QAction::triggered, this, &InvoicePageView::selectAll);

@@ -63,6 +63,13 @@ public:
     // Puts the business term's ID beside each label; the pages are broken anew.
     void setShowTermIds(bool show);
 
+    // The account the payment codes are made for, as the reader picked it (the context
+    // menu's "Payment Code for Account"); nullopt for the document's own choice.
+    std::optional<std::size_t> paymentAccount() const { return m_pages->setup().paymentAccount; }
+    // Makes the payment codes for another account (an index into the payment panel's
+    // accounts); the pages are broken anew, the place in the document kept.
+    void setPaymentAccount(std::optional<std::size_t> account);
+
     // Selects the next match of `needle` after the current one (before it, backwards) and
     // scrolls it into view; false when there is none.
     bool find(const QString &needle, bool backwards = false);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "render/pdfexport.h"
 
+#include "render/paymentpanel.h"
+
 #include "ui/localization.h"
 
 #include <QCoreApplication>
@@ -8,7 +10,38 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace vellora::render {
+
+namespace {
+
+// A payment block for the payment panel where the document writes no payment means: the
+// panel says all the same who is paid, how much and by when, and why there is no code.
+void addPaymentBlock(InvoiceLayout &layout)
+{
+    const auto has = [&layout](BlockKind kind) {
+        return std::find_if(layout.after.begin(), layout.after.end(), [kind](const Block &block) {
+                   return block.kind == kind;
+               }) != layout.after.end();
+    };
+    if (has(BlockKind::payment)) {
+        return;
+    }
+    const auto totals =
+        std::find_if(layout.after.begin(), layout.after.end(),
+                     [](const Block &block) { return block.kind == BlockKind::totals; });
+    Block block;
+    block.kind = BlockKind::payment;
+    block.heading = ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.payment"));
+    layout.after.insert(totals == layout.after.end()
+                            ? layout.after.begin() +
+                                  static_cast<std::ptrdiff_t>(layout.appendixIndex())
+                            : totals + 1,
+                        std::move(block));
+}
+
+} // namespace
 
 LayoutOptions layoutOptionsFor(const QLocale &locale)
 {
@@ -34,8 +67,13 @@ invoiceLayout(const parser::VelloraDocument &document, const LayoutOptions &opti
         }
         return ExportFailure{ExportFailure::Kind::noInvoice, reason};
     }
-    return std::make_shared<const InvoiceLayout>(
-        layOutInvoice(terms->tree, document.text(), options));
+    InvoiceLayout layout = layOutInvoice(terms->tree, document.text(), options);
+    if (const model::UBLDocumentInfo *info = document.ublInfo()) {
+        layout.payment = std::make_shared<const PaymentPanels>(
+            paymentPanels(*info, document.paymentDetails(), options));
+        addPaymentBlock(layout);
+    }
+    return std::make_shared<const InvoiceLayout>(std::move(layout));
 }
 
 std::optional<ExportFailure> writePdf(const InvoicePages &pages, const QString &path)

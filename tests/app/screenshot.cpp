@@ -3,7 +3,7 @@
 //
 //   vellora-screenshot OUT.png [FILE] [--dark] [--deselect] [--inspector] [--tab=NAME] [--about]
 //                      [--select=N] [--source] [--tree] [--find TEXT] [--findings[=ROW]]
-//                      [--tabs=N] [--height=N]
+//                      [--tabs=N] [--height=N] [--scroll-to TEXT]
 //
 // --select=N selects the attachment in row N,
 // --source shows a valid invoice's XML source in the detail area (View > XML Source),
@@ -16,6 +16,8 @@
 // --about pictures the About panel over the window instead of the window.
 // --select=N chooses the N-th attachment (from 1) in the sidebar and waits for its preview.
 // --height=N makes the window N pixels high instead of 720 (a long SEPA tab, say).
+// --scroll-to TEXT scrolls the rendering, once laid out with its payment codes, to the first
+// place that shows TEXT (the payment block's heading, say).
 // Without FILE the window shows a new document. The text table follows the locale of the
 // environment (LANG, LANGUAGE), as in the application. Run under a display, e.g.
 //   xvfb-run -a -s "-screen 0 1280x900x24" vellora-screenshot out.png invoice.xml
@@ -31,6 +33,7 @@
 #include "app/shell/documentwindow.h"
 #include "app/shell/velloraapp.h"
 #include "inspector/views/inspectorpanel.h"
+#include "render/pageview.h"
 #include "rules/views/findingspanel.h"
 #include "ui/theme.h"
 #include "xmlview/views/asynchighlightedxmlview.h"
@@ -116,6 +119,12 @@ int main(int argc, char **argv)
         find = arguments.at(at + 1);
         arguments.remove(at, 2);
     }
+    QString scrollTo;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--scroll-to"));
+        at >= 0 && at + 1 < arguments.size()) {
+        scrollTo = arguments.at(at + 1);
+        arguments.remove(at, 2);
+    }
     bool findings = false;
     int findingsRow = 0;
     int tabs = -1;
@@ -135,7 +144,8 @@ int main(int argc, char **argv)
     if (arguments.isEmpty() || arguments.size() > 2) {
         std::fprintf(stderr, "usage: vellora-screenshot OUT.png [FILE] [--dark] [--deselect] "
                              "[--inspector] [--tab=NAME] [--about] [--select=N] [--source] "
-                             "[--tree] [--find TEXT] [--findings[=ROW]] [--tabs=N] [--height=N]\n");
+                             "[--tree] [--find TEXT] [--findings[=ROW]] [--tabs=N] [--height=N] "
+                             "[--scroll-to TEXT]\n");
         return 64;
     }
     if (dark) {
@@ -185,6 +195,19 @@ int main(int argc, char **argv)
             [preview] { return preview->kind() != vellora::app::preview::PreviewKind::loading; },
             10000);
         QTest::qWait(800);
+    }
+    if (!scrollTo.isEmpty()) {
+        vellora::render::InvoicePageView *pages = view->invoiceView();
+        if (!pages) {
+            std::fprintf(stderr, "no rendering to scroll\n");
+            return 1;
+        }
+        waitFor([pages] { return pages->pages().layout().payment != nullptr; }, 20000);
+        if (!pages->find(scrollTo)) {
+            std::fprintf(stderr, "the rendering does not show %s\n", qPrintable(scrollTo));
+            return 1;
+        }
+        pages->find(QString()); // scrolled there; no match marked
     }
     if (source && view->xmlSourceAction()) {
         view->xmlSourceAction()->trigger();

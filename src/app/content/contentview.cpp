@@ -276,6 +276,7 @@ void ContentView::buildInvoiceActions()
         render::PageSetup setup;
         setup.size = QPageSize(render::pageSizeFor(QLocale())).size(QPageSize::Point);
         setup.showTermIds = m_showTermIds->isChecked();
+        setup.paymentAccount = m_invoiceView ? m_invoiceView->paymentAccount() : std::nullopt;
         return std::make_unique<render::InvoicePages>(invoiceLayout(), setup);
     };
     connect(m_print, &QAction::triggered, this,
@@ -361,6 +362,8 @@ bool ContentView::exportPdf(const QString &path, QString *reason)
     render::PageSetup setup;
     setup.size = QPageSize(render::pageSizeFor(QLocale())).size(QPageSize::Point);
     setup.showTermIds = m_showTermIds->isChecked();
+    // The codes for the account picked on screen: what is printed is what was seen.
+    setup.paymentAccount = m_invoiceView ? m_invoiceView->paymentAccount() : std::nullopt;
     const render::InvoicePages pages(layout, setup);
     if (const std::optional<render::ExportFailure> failure = render::writePdf(pages, path)) {
         if (reason) {

@@ -341,13 +341,23 @@ TEST(XPathValue, keptConditionsAndAttributeListsGiveEachQuestionItsOwnAnswer)
         {"for $c in ('S', 'Z', 'E') return count(//L[C = $c])",
          "integer 50, integer 50, integer 0"},
         {"count(//L[position() > 95])", "integer 5"},
+        // A compared value worked out per line is kept for the next comparison with it,
+        // whatever it is compared with; one that depends on the position is not.
+        {"count(//L[normalize-space(C) = 'S'])", "integer 50"},
+        {"count(//L[normalize-space(C) = 'Z'])", "integer 50"},
+        {"for $c in ('Z', 'E', 'S') return count(//L[normalize-space(C) = $c])",
+         "integer 50, integer 0, integer 50"},
+        {"count(//L[xs:decimal(ID) * 2 > 150][normalize-space(C) = 'S'])", "integer 12"},
+        {"count(//L[number(ID) = position()])", "integer 100"},
+        {"count(//L[number(ID) + 1 = position()])", "integer 0"},
+        {"count(//L[xs:decimal(C) = 1])", "error FORG0001"},
         {"count(//@unit)", "integer 101"},
         {"count(//@n:unit)", "integer 50"},
         {"count(//@missing)", "integer 0"},
         {"string((//@unit)[1])", "'ROOT'"},
         {"string((//@unit)[last()])", "'H87'"},
     };
-    const Namespaces withN = {{"n", "urn:n"}};
+    const Namespaces withN = {{"n", "urn:n"}, {"xs", "http://www.w3.org/2001/XMLSchema"}};
     for (int round = 0; round < 2; ++round) {
         for (const Case &c : cases) {
             std::variant<XPath, std::string> xpath = XPath::parse(c.expression, withN);
@@ -356,9 +366,13 @@ TEST(XPathValue, keptConditionsAndAttributeListsGiveEachQuestionItsOwnAnswer)
                 continue;
             }
             ASSERT_TRUE(std::holds_alternative<XPath>(xpath)) << c.expression;
-            EXPECT_EQ(render(document.tree, evaluator.evaluate(std::get<XPath>(xpath), 1)),
-                      c.expected)
-                << c.expression << " round " << round;
+            std::string value;
+            try {
+                value = render(document.tree, evaluator.evaluate(std::get<XPath>(xpath), 1));
+            } catch (const EvaluationError &error) {
+                value = "error " + error.code;
+            }
+            EXPECT_EQ(value, c.expected) << c.expression << " round " << round;
         }
     }
 }

@@ -157,7 +157,8 @@ public:
     // kept per node while a long sequence is filtered when it depends on the node alone.
     // `storage` holds it when it is not kept.
     const Sequence &operandValue(const Expr &operand, const Context &context, Sequence &storage);
-    // While filtering a sequence of 64 items or more, operands' values are kept per node.
+    // While filtering a sequence of 64 items or more, and while matching rules' contexts,
+    // operands' values are kept per node.
     struct LongScan
     {
         explicit LongScan(Evaluator &evaluator) : m_evaluator(evaluator)

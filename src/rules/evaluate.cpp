@@ -61,6 +61,22 @@ bool Evaluator::truth(const Expr &expr, const Context &context)
     return effectiveBoolean(eval(expr, context));
 }
 
+const Sequence &Evaluator::operandValue(const Expr &operand, const Context &context,
+                                        Sequence &storage)
+{
+    if (operand.valueKey == 0 || m_longScans == 0 || !context.item || !context.item->isNode() ||
+        context.item->attribute) {
+        storage = Access::atomizeAll(m_tree, eval(operand, context));
+        return storage;
+    }
+    const std::uint64_t key = (std::uint64_t{operand.valueKey} << 32) | context.item->element;
+    if (const auto found = m_values.find(key); found != m_values.end()) {
+        return found->second;
+    }
+    Sequence value = Access::atomizeAll(m_tree, eval(operand, context));
+    return m_values.emplace(key, std::move(value)).first->second;
+}
+
 namespace {
 
 // The in-scope variables of a context, pointing at the values `bound` holds.
@@ -106,6 +122,10 @@ Sequence applyPredicates(Evaluator &evaluator, const Expr &owner, std::size_t fr
         // depends on its element alone is kept for the next rule that asks it.
         const std::uint32_t key =
             size >= 64 && p < owner.predicateKeys.size() ? owner.predicateKeys[p] : 0;
+        std::optional<Evaluator::LongScan> scan;
+        if (size >= 64) {
+            scan.emplace(evaluator);
+        }
         for (std::size_t i = 0; i < size; ++i) {
             std::int8_t *known = nullptr;
             if (key != 0 && items[i].isNode() && !items[i].attribute) {
@@ -498,7 +518,8 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         case Op::le:
         case Op::gt:
         case Op::ge: {
-            const Sequence left = Access::atomizeAll(tree, eval(*expr.children[0], context));
+            Sequence leftStorage;
+            const Sequence &left = operandValue(*expr.children[0], context, leftStorage);
             // A literal on the right (= 'VAT', >= 0) is compared where it stands.
             const Expr &rightExpr = *expr.children[1];
             if (rightExpr.kind == Expr::Kind::literal) {
@@ -509,7 +530,8 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
                 }
                 return {Item::ofBoolean(false)};
             }
-            const Sequence right = Access::atomizeAll(tree, eval(rightExpr, context));
+            Sequence rightStorage;
+            const Sequence &right = operandValue(rightExpr, context, rightStorage);
             for (const Item &a : left) {
                 for (const Item &b : right) {
                     if (comparePair(expr.op, a, b)) {

@@ -154,6 +154,10 @@ struct Expr
     // number, in every expression read), under which an Evaluator may keep its value; 0
     // where the value depends on variables
     std::vector<std::uint32_t> prefixKeys;
+    // An operand of a general comparison whose value depends on the context node alone (no
+    // variable, no position): the number of its text, under which an Evaluator may keep its
+    // atomized value per node while it filters a long sequence; else 0.
+    std::uint32_t valueKey = 0;
 
     explicit Expr(Kind k);
 };

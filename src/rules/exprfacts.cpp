@@ -19,6 +19,8 @@ bool returnsNumber(const std::string &name)
     return numeric.contains(name);
 }
 
+} // namespace
+
 bool usesPosition(const Expr &expr)
 {
     if (expr.kind == Expr::Kind::call && (expr.name == "position" || expr.name == "last")) {
@@ -32,8 +34,6 @@ bool usesPosition(const Expr &expr)
     return std::any_of(expr.children.begin(), expr.children.end(),
                        [](const auto &child) { return usesPosition(*child); });
 }
-
-} // namespace
 
 bool mayBePosition(const Expr &expr)
 {

@@ -9,6 +9,10 @@ namespace vellora::rules {
 // Whether the value of a predicate may be a number, and so select a position.
 bool mayBePosition(const Expr &expr);
 
+// Whether the value of `expr` depends on the context position or size (position(), last()
+// outside a predicate of its own).
+bool usesPosition(const Expr &expr);
+
 // Sets nameOnly on `expr` and everything below it.
 void markNameOnly(Expr &expr);
 

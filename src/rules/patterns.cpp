@@ -132,6 +132,9 @@ bool Evaluator::condition(const Expr &predicate, std::uint32_t element)
     std::vector<std::pair<const std::string *, const Sequence *>> variables;
     const Item self = Item::ofNode(element);
     Context context{&self, 1, 1, &variables};
+    // Rules of a pattern often test the same value of an element against different codes
+    // ("[normalize-space(cbc:ID) = 'S']", "= 'Z'" ...): each is worked out once per element.
+    const LongScan shared(*this);
     const bool holds = truth(predicate, context);
     if (known) {
         *known = holds ? 1 : 0;

@@ -8,6 +8,7 @@
 // decimal that does not parse) is an error, not a false.
 #pragma once
 
+#include "inlinevector.h"
 #include "model/number.h"
 #include "tree.h"
 
@@ -74,7 +75,7 @@ struct Item
     static Item ofDouble(double value);
 };
 
-using Sequence = std::vector<Item>;
+using Sequence = InlineVector<Item>;
 
 struct Expr;
 
@@ -152,6 +153,25 @@ public:
         return m_conditions.try_emplace((std::uint64_t{key} << 32) | element, std::int8_t{-1})
             .first->second;
     }
+    // The atomized value of `operand` (an operand of a general comparison) in `context`;
+    // kept per node while a long sequence is filtered when it depends on the node alone.
+    // `storage` holds it when it is not kept.
+    const Sequence &operandValue(const Expr &operand, const Context &context, Sequence &storage);
+    // While filtering a sequence of 64 items or more, and while matching rules' contexts,
+    // operands' values are kept per node.
+    struct LongScan
+    {
+        explicit LongScan(Evaluator &evaluator) : m_evaluator(evaluator)
+        {
+            ++evaluator.m_longScans;
+        }
+        ~LongScan() { --m_evaluator.m_longScans; }
+        LongScan(const LongScan &) = delete;
+        LongScan &operator=(const LongScan &) = delete;
+
+    private:
+        Evaluator &m_evaluator;
+    };
     // The places in attributes() of those that may pass the name test of `step`: every
     // attribute of its local name (every attribute for a test of any name), in order.
     const std::vector<std::uint32_t> &attributesNamed(const Expr &step);
@@ -189,6 +209,9 @@ private:
     // Conditions of predicates on the elements of long sequences, by the number of their
     // text and the element: several rules filter the invoice's lines alike.
     std::unordered_map<std::uint64_t, std::int8_t> m_conditions;
+    // Atomized values of comparisons' operands, by the number of their text and the node.
+    std::unordered_map<std::uint64_t, Sequence> m_values;
+    int m_longScans = 0; // LongScan's in progress
     // Per step index: the name test as ids of the tree (Tree::noId: no element has it).
     struct ResolvedTest
     {

@@ -188,8 +188,23 @@ private:
         return left;
     }
 
+    // An operand of a general comparison that names no variable and no position, and
+    // computes something (not a literal, a variable or "." alone), gets its text as the
+    // key under which an Evaluator may keep its value per node: rules compare the same
+    // value of each line with different codes ("normalize-space(cbc:ID) = 'S'", "= 'Z'").
+    void keyValue(Expr &operand, std::size_t start, std::size_t end)
+    {
+        if (operand.kind == Expr::Kind::literal || operand.kind == Expr::Kind::variable ||
+            operand.kind == Expr::Kind::contextItem || end <= start || usesVariable(operand) ||
+            usesPosition(operand)) {
+            return;
+        }
+        operand.valueKey = internPrefix("{" + std::string(m_text.substr(start, end - start)) + "}");
+    }
+
     ExprPtr parseComparison()
     {
+        const std::size_t start = peek().start;
         ExprPtr left = parseRange();
         static const std::array<std::pair<std::string_view, Op>, 6> general = {{{"=", Op::eq},
                                                                                 {"!=", Op::ne},
@@ -205,8 +220,12 @@ private:
                                                                               {"ge", Op::vge}}};
         for (const auto &[symbol, op] : general) {
             if (isSymbol(symbol)) {
+                keyValue(*left, start, lastEnd());
                 ++m_at;
-                return binary(op, std::move(left), parseRange());
+                const std::size_t rightStart = peek().start;
+                ExprPtr right = parseRange();
+                keyValue(*right, rightStart, lastEnd());
+                return binary(op, std::move(left), std::move(right));
             }
         }
         for (const auto &[word, op] : value) {

@@ -5,9 +5,12 @@
 #include <libxml/parser.h>
 
 #include <charconv>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 using namespace vellora::rules;
 
@@ -341,13 +344,23 @@ TEST(XPathValue, keptConditionsAndAttributeListsGiveEachQuestionItsOwnAnswer)
         {"for $c in ('S', 'Z', 'E') return count(//L[C = $c])",
          "integer 50, integer 50, integer 0"},
         {"count(//L[position() > 95])", "integer 5"},
+        // A compared value worked out per line is kept for the next comparison with it,
+        // whatever it is compared with; one that depends on the position is not.
+        {"count(//L[normalize-space(C) = 'S'])", "integer 50"},
+        {"count(//L[normalize-space(C) = 'Z'])", "integer 50"},
+        {"for $c in ('Z', 'E', 'S') return count(//L[normalize-space(C) = $c])",
+         "integer 50, integer 0, integer 50"},
+        {"count(//L[xs:decimal(ID) * 2 > 150][normalize-space(C) = 'S'])", "integer 12"},
+        {"count(//L[number(ID) = position()])", "integer 100"},
+        {"count(//L[number(ID) + 1 = position()])", "integer 0"},
+        {"count(//L[xs:decimal(C) = 1])", "error FORG0001"},
         {"count(//@unit)", "integer 101"},
         {"count(//@n:unit)", "integer 50"},
         {"count(//@missing)", "integer 0"},
         {"string((//@unit)[1])", "'ROOT'"},
         {"string((//@unit)[last()])", "'H87'"},
     };
-    const Namespaces withN = {{"n", "urn:n"}};
+    const Namespaces withN = {{"n", "urn:n"}, {"xs", "http://www.w3.org/2001/XMLSchema"}};
     for (int round = 0; round < 2; ++round) {
         for (const Case &c : cases) {
             std::variant<XPath, std::string> xpath = XPath::parse(c.expression, withN);
@@ -356,9 +369,13 @@ TEST(XPathValue, keptConditionsAndAttributeListsGiveEachQuestionItsOwnAnswer)
                 continue;
             }
             ASSERT_TRUE(std::holds_alternative<XPath>(xpath)) << c.expression;
-            EXPECT_EQ(render(document.tree, evaluator.evaluate(std::get<XPath>(xpath), 1)),
-                      c.expected)
-                << c.expression << " round " << round;
+            std::string value;
+            try {
+                value = render(document.tree, evaluator.evaluate(std::get<XPath>(xpath), 1));
+            } catch (const EvaluationError &error) {
+                value = "error " + error.code;
+            }
+            EXPECT_EQ(value, c.expected) << c.expression << " round " << round;
         }
     }
 }
@@ -412,5 +429,51 @@ const PatternCase patternCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MatchPatternCase, testing::ValuesIn(patternCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// One evaluator offers each line to several rules' contexts that compare the same value
+// with different codes: each context gets its own answer for each line, every time asked,
+// and a condition that fails with an error fails again each time.
+TEST(MatchPatternShared, contextsComparingOneValueAnswerEachLine)
+{
+    const Document document(fixture);
+    std::map<std::string, std::uint32_t> lines; // by the line's ID
+    for (std::uint32_t i = 1; i < document.tree.size(); ++i) {
+        if (document.tree.localName(i) == "ID") {
+            lines[document.tree.stringValue(i)] = document.tree[i].parent;
+        }
+    }
+    const char *texts[] = {"cac:Line[normalize-space(cbc:Code) = 'S']",
+                           "cac:Line[normalize-space(cbc:Code) = 'Z']",
+                           "cac:Line[xs:decimal(cbc:Code) > 0]"};
+    std::vector<XPath> xpaths;
+    std::vector<MatchPattern> patterns;
+    for (const char *text : texts) {
+        std::variant<XPath, std::string> parsed = XPath::parse(text, namespaces);
+        ASSERT_TRUE(std::holds_alternative<XPath>(parsed)) << text;
+        xpaths.push_back(std::move(std::get<XPath>(parsed)));
+    }
+    for (const XPath &xpath : xpaths) {
+        patterns.emplace_back(xpath);
+    }
+    struct Case
+    {
+        const char *line;
+        bool s;
+        bool z;
+    };
+    const Case cases[] = {{"1", true, false}, {"2", false, true}, {"3", true, false}};
+    Evaluator evaluator(document.tree);
+    for (int round = 0; round < 2; ++round) {
+        for (const Case &c : cases) {
+            const std::uint32_t line = lines.at(c.line);
+            EXPECT_EQ(evaluator.matches(patterns[0], line), c.s) << c.line << " round " << round;
+            EXPECT_EQ(evaluator.matches(patterns[1], line), c.z) << c.line << " round " << round;
+            std::optional<EvaluationError> error;
+            EXPECT_FALSE(evaluator.matches(patterns[2], line, &error));
+            ASSERT_TRUE(error.has_value()) << c.line << " round " << round;
+            EXPECT_EQ(error->code, "FORG0001");
+        }
+    }
+}
 
 } // namespace

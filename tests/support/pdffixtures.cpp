@@ -14,13 +14,11 @@
 
 namespace vellora::testsupport {
 
-std::string pdfWithEmbeddedFiles(const std::vector<PdfEmbeddedFile> &files,
-                                 std::string_view pageText)
-{
-    QPDF pdf;
-    pdf.emptyPDF();
+namespace {
 
-    // One A4 page with a line of Helvetica, so that a viewer has something to render.
+// One A4 page with a line of Helvetica, so that a viewer has something to render.
+void addTextPage(QPDF &pdf, std::string_view pageText)
+{
     QPDFObjectHandle font = pdf.makeIndirectObject(
         QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
     QPDFObjectHandle resources = QPDFObjectHandle::parse("<< /Font << >> >>");
@@ -43,6 +41,33 @@ std::string pdfWithEmbeddedFiles(const std::vector<PdfEmbeddedFile> &files,
     page.replaceKey("/Contents", contents);
     page.replaceKey("/Resources", resources);
     QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
+}
+
+// The document's bytes, the same on every run; with `objectStreams` its objects go into
+// object streams and its cross-reference into a stream, as PDF 1.5 writers do.
+std::string written(QPDF &pdf, bool objectStreams = false)
+{
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.setCompressStreams(true);
+    writer.setStaticID(true); // the same bytes on every run
+    if (objectStreams) {
+        writer.setObjectStreamMode(qpdf_o_generate);
+    }
+    writer.write();
+    std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+    return std::string(reinterpret_cast<const char *>(buffer->getBuffer()), buffer->getSize());
+}
+
+} // namespace
+
+std::string pdfWithEmbeddedFiles(const std::vector<PdfEmbeddedFile> &files,
+                                 std::string_view pageText)
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+
+    addTextPage(pdf, pageText);
 
     QPDFEmbeddedFileDocumentHelper embedded(pdf);
     for (const PdfEmbeddedFile &file : files) {
@@ -62,13 +87,25 @@ std::string pdfWithEmbeddedFiles(const std::vector<PdfEmbeddedFile> &files,
         embedded.replaceEmbeddedFile(file.key.empty() ? file.name : file.key, spec);
     }
 
-    QPDFWriter writer(pdf);
-    writer.setOutputMemory();
-    writer.setCompressStreams(true);
-    writer.setStaticID(true); // the same bytes on every run
-    writer.write();
-    std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-    return std::string(reinterpret_cast<const char *>(buffer->getBuffer()), buffer->getSize());
+    return written(pdf);
+}
+
+std::string pdfWithOutputIntent(std::string_view pageText, bool objectStreams)
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+    addTextPage(pdf, pageText);
+    // Not a working ICC profile: only its place in the catalog matters here.
+    QPDFObjectHandle profile = pdf.newStream("not an ICC profile");
+    profile.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(3));
+    QPDFObjectHandle intent = QPDFObjectHandle::parse(
+        "<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier (sRGB) >>");
+    intent.replaceKey("/DestOutputProfile", profile);
+    QPDFObjectHandle intents = QPDFObjectHandle::newArray();
+    intents.appendItem(pdf.makeIndirectObject(intent));
+    pdf.getRoot().replaceKey("/OutputIntents", intents);
+    pdf.getRoot().replaceKey("/Lang", QPDFObjectHandle::newString("de-DE"));
+    return written(pdf, objectStreams);
 }
 
 } // namespace vellora::testsupport

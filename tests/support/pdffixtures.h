@@ -25,4 +25,9 @@ struct PdfEmbeddedFile
 std::string pdfWithEmbeddedFiles(const std::vector<PdfEmbeddedFile> &files,
                                  std::string_view pageText = "Invoice");
 
+// The bytes of a one-page PDF that shows `pageText` and names a PDF/A output intent (with a
+// profile that is none) and a language in its catalog; with `objectStreams` written as PDF
+// 1.5 writers do, objects in object streams and the cross-reference in a stream.
+std::string pdfWithOutputIntent(std::string_view pageText, bool objectStreams);
+
 } // namespace vellora::testsupport

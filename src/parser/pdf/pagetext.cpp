@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "pagetext.h"
 
+#include "qpdffiles.h"
+
 #include <poppler-document.h>
 #include <poppler-global.h>
 #include <poppler-page.h>
@@ -25,10 +27,13 @@ std::optional<std::vector<std::string>> pageTexts(std::string_view pdf)
         return true;
     }();
     (void)silenced;
-    // Poppler reads from the caller's bytes without copying them; they outlive the document,
-    // which ends with this call.
+    // A PDF/A's output intent costs a colour transform per page and changes no text: the
+    // pages are read from a copy whose catalog leaves it out. Poppler reads from the bytes
+    // without copying them; they outlive the document, which ends with this call.
+    const std::optional<std::string> lighter = detail::withoutOutputIntents(pdf);
+    const std::string_view read = lighter ? std::string_view(*lighter) : pdf;
     const std::unique_ptr<poppler::document> document(
-        poppler::document::load_from_raw_data(pdf.data(), static_cast<int>(pdf.size())));
+        poppler::document::load_from_raw_data(read.data(), static_cast<int>(read.size())));
     if (!document || document->is_locked()) {
         return std::nullopt;
     }

@@ -9,6 +9,7 @@
 #include <qpdf/QPDFFileSpecObjectHelper.hh>
 #include <qpdf/QPDFLogger.hh>
 
+#include <cstdio>
 #include <exception>
 #include <utility>
 
@@ -180,6 +181,90 @@ std::optional<std::string> EmbeddedFiles::decode(std::size_t index, std::size_t 
             return std::nullopt;
         }
         return buffer.take();
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+namespace {
+
+// The offset the last "startxref" of `pdf` names, when it names one.
+std::optional<unsigned long long> lastCrossReference(std::string_view pdf)
+{
+    const std::size_t at = pdf.rfind("startxref");
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::size_t i = at + 9;
+    while (i < pdf.size() &&
+           (pdf[i] == ' ' || pdf[i] == '\r' || pdf[i] == '\n' || pdf[i] == '\t')) {
+        ++i;
+    }
+    unsigned long long offset = 0;
+    const std::size_t first = i;
+    for (; i < pdf.size() && pdf[i] >= '0' && pdf[i] <= '9' && i - first < 15; ++i) {
+        offset = offset * 10 + static_cast<unsigned long long>(pdf[i] - '0');
+    }
+    if (i == first || offset >= pdf.size()) {
+        return std::nullopt;
+    }
+    return offset;
+}
+
+} // namespace
+
+std::optional<std::string> withoutOutputIntents(std::string_view pdf)
+{
+    try {
+        const std::optional<unsigned long long> previous = lastCrossReference(pdf);
+        if (!previous) {
+            return std::nullopt;
+        }
+        QPDF document;
+        auto quiet = QPDFLogger::create();
+        quiet->setInfo(quiet->discard());
+        quiet->setWarn(quiet->discard());
+        quiet->setError(quiet->discard());
+        document.setLogger(quiet);
+        document.setSuppressWarnings(true);
+        document.processMemoryFile("page text", pdf.data(), pdf.size());
+        QPDFObjectHandle root = document.getRoot();
+        QPDFObjectHandle trailer = document.getTrailer();
+        if (document.isEncrypted() || document.anyWarnings() || !root.isIndirect() ||
+            !root.isDictionary() || !root.hasKey("/OutputIntents") ||
+            !trailer.getKey("/Size").isInteger()) {
+            return std::nullopt;
+        }
+        QPDFObjectHandle catalog = root.shallowCopy();
+        catalog.removeKey("/OutputIntents");
+        const QPDFObjGen id = root.getObjGen();
+
+        std::string bytes;
+        const std::string body = catalog.unparse();
+        bytes.reserve(pdf.size() + body.size() + 256);
+        bytes.append(pdf);
+        bytes += '\n';
+        const std::size_t objectAt = bytes.size();
+        bytes += std::to_string(id.getObj()) + ' ' + std::to_string(id.getGen()) + " obj\n";
+        bytes += body;
+        bytes += "\nendobj\n";
+        const std::size_t tableAt = bytes.size();
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010zu %05d n \n", objectAt, id.getGen());
+        bytes += "xref\n" + std::to_string(id.getObj()) + " 1\n" + entry;
+        // The new trailer keeps the old one's entries (its /Info and /ID among them) and
+        // points back to the previous cross-reference, as any incremental update does.
+        QPDFObjectHandle newTrailer = QPDFObjectHandle::newDictionary();
+        for (const char *key : {"/Size", "/Root", "/Info", "/ID"}) {
+            if (trailer.hasKey(key)) {
+                newTrailer.replaceKey(key, trailer.getKey(key));
+            }
+        }
+        newTrailer.replaceKey("/Prev",
+                              QPDFObjectHandle::newInteger(static_cast<long long>(*previous)));
+        bytes += "trailer\n" + newTrailer.unparse() + "\nstartxref\n" + std::to_string(tableAt) +
+                 "\n%%EOF\n";
+        return bytes;
     } catch (const std::exception &) {
         return std::nullopt;
     }

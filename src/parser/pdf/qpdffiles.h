@@ -48,4 +48,12 @@ private:
     std::unique_ptr<Private> d;
 };
 
+// `pdf` with an incremental update appended that restates its catalog without the
+// /OutputIntents entry (the colour profile a PDF/A names for its output). A text extractor
+// that meets an output intent builds a colour transform from its ICC profile for every page,
+// which costs far more than reading the text and changes none of it. nullopt when there is
+// nothing to leave out, or when the file is not one to append to safely: encrypted, damaged
+// (qpdf had to repair it), or without a cross-reference position at its end. Never throws.
+std::optional<std::string> withoutOutputIntents(std::string_view pdf);
+
 } // namespace vellora::parser::pdf::detail

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "render/pdfexport.h"
 
+#include "render/validationappendix.h"
+
 #include "ui/localization.h"
 
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+
+#include <future>
+#include <string>
 
 namespace vellora::render {
 
@@ -20,11 +25,12 @@ LayoutOptions layoutOptionsFor(const QLocale &locale)
     return options;
 }
 
-std::variant<std::shared_ptr<const InvoiceLayout>, ExportFailure>
-invoiceLayout(const parser::VelloraDocument &document, const LayoutOptions &options)
+namespace {
+
+// Why `document` gives no layout; nullopt when it has an invoice to lay out.
+std::optional<ExportFailure> noInvoice(const parser::VelloraDocument &document)
 {
-    const std::optional<terms::InvoiceTerms> &terms = document.terms();
-    if (!terms) {
+    if (!document.terms()) {
         QString reason = QString::fromStdString(
             std::string(document.container() ? parser::VelloraDocument::noEmbeddedInvoiceMessage
                                              : parser::VelloraDocument::notUblMessage));
@@ -34,8 +40,19 @@ invoiceLayout(const parser::VelloraDocument &document, const LayoutOptions &opti
         }
         return ExportFailure{ExportFailure::Kind::noInvoice, reason};
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::variant<std::shared_ptr<const InvoiceLayout>, ExportFailure>
+invoiceLayout(const parser::VelloraDocument &document, const LayoutOptions &options)
+{
+    if (std::optional<ExportFailure> failure = noInvoice(document)) {
+        return *std::move(failure);
+    }
     return std::make_shared<const InvoiceLayout>(
-        layOutInvoice(terms->tree, document.text(), options));
+        layOutInvoice(document.terms()->tree, document.text(), options));
 }
 
 std::optional<ExportFailure> writePdf(const InvoicePages &pages, const QString &path)
@@ -79,23 +96,34 @@ std::optional<ExportFailure> writePdf(const InvoicePages &pages, const QString &
 std::optional<ExportFailure> exportPdf(const QString &file, const QString &out,
                                        const QLocale &locale, bool showTermIds)
 {
+    const std::string path = file.toStdString();
+    // The rule check reads the file once more, as `vellora-dump --findings` does, on a thread
+    // of its own while this one reads and lays out the invoice: the report joins the layout
+    // before the pages are broken. (A future of std::async waits for its thread when it
+    // goes, also on the way out of a failure.)
+    std::future<std::optional<std::vector<rules::Finding>>> findings =
+        std::async(std::launch::async, [path] { return parser::findingsOfFile(path); });
     parser::ReadOptions read;
     read.readTerms = true;
-    auto result = parser::VelloraDocument::fromFile(file.toStdString(), read);
+    auto result = parser::VelloraDocument::fromFile(path, read);
     if (const auto *error = std::get_if<parser::DocumentReadError>(&result)) {
         return ExportFailure{ExportFailure::Kind::unreadable,
                              QString::fromStdString(error->reason)};
     }
     const auto &document = std::get<parser::VelloraDocument>(result);
-    auto layout = invoiceLayout(document, layoutOptionsFor(locale));
-    if (const auto *failure = std::get_if<ExportFailure>(&layout)) {
-        return *failure;
+    if (std::optional<ExportFailure> failure = noInvoice(document)) {
+        return failure;
+    }
+    const LayoutOptions options = layoutOptionsFor(locale);
+    auto layout = std::make_shared<InvoiceLayout>(
+        layOutInvoice(document.terms()->tree, document.text(), options));
+    if (const std::optional<std::vector<rules::Finding>> found = findings.get()) {
+        addValidationReport(*layout, *found, options.language);
     }
     PageSetup setup;
     setup.size = QPageSize(pageSizeFor(locale)).size(QPageSize::Point);
     setup.showTermIds = showTermIds;
-    const InvoicePages pages(std::get<std::shared_ptr<const InvoiceLayout>>(std::move(layout)),
-                             setup);
+    const InvoicePages pages(std::move(layout), setup);
     return writePdf(pages, out);
 }
 

@@ -40,12 +40,13 @@ std::uint32_t firstValueLine(const Group &group)
     return first == std::numeric_limits<std::uint32_t>::max() ? 0 : first;
 }
 
-// The line of the value read from `line`, or else of the nearest one read before it (0 when
-// none was).
+// Whether a value was read from `line`, from the line after it, and the line of the nearest
+// one read before it (0 when none was).
 struct Nearest
 {
     std::uint32_t line;
     std::uint32_t exact = 0;
+    std::uint32_t next = 0;
     std::uint32_t before = 0;
 
     void visit(const Group &group)
@@ -56,6 +57,8 @@ struct Nearest
             }
             if (*term.line == line) {
                 exact = line;
+            } else if (*term.line == line + 1) {
+                next = line + 1;
             } else if (*term.line<line && * term.line> before) {
                 before = *term.line;
             }
@@ -92,6 +95,11 @@ FindingTarget findingTarget(const terms::TermTree &tree, std::optional<long> lin
         if (const std::uint32_t first = firstValueLine(*group); first != 0) {
             return {FindingTarget::Kind::value, first};
         }
+    }
+    // An element no term holds whose content starts on the next line holds that value (the
+    // VAT identifier in its tax scheme element).
+    if (nearest.next != 0) {
+        return {FindingTarget::Kind::value, nearest.next};
     }
     if (nearest.before != 0) {
         return {FindingTarget::Kind::value, nearest.before};

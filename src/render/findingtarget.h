@@ -29,8 +29,10 @@ struct FindingTarget
 // - the value read from that very line;
 // - for the start of a group's element, the group's main value: the net amount (BT-131) of
 //   an invoice line, the first value of any other group;
-// - else the nearest value read before that line (a finding inside an element no term
-//   holds shows the value just above it);
+// - for an element no term holds, the value read from the next line: in a file written one
+//   element to a line, its first child (the VAT identifier in its tax scheme element);
+// - else the nearest value read before that line (a finding on a leaf no term holds shows
+//   the value just above it);
 // - the first page's top without a line, or for a line before the first value.
 FindingTarget findingTarget(const terms::TermTree &tree, std::optional<long> line);
 

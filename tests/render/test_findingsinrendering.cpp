@@ -381,7 +381,10 @@ private slots:
             << spreadLine("<cbc:RegistrationName>");
         QTest::newRow("on an item: its name") << std::optional<long>(spreadLine("<cac:Item>"))
                                               << Kind::value << spreadLine("<cbc:Name>Widget");
-        QTest::newRow("inside what no term holds: the value above")
+        QTest::newRow("on an element no term holds: the value inside it")
+            << std::optional<long>(spreadLine("<cac:PartyLegalEntity>")) << Kind::value
+            << spreadLine("<cbc:RegistrationName>");
+        QTest::newRow("on a leaf no term holds: the value above")
             << std::optional<long>(spreadLine("<cbc:ID>VAT</cbc:ID>")) << Kind::value
             << spreadLine("<cbc:Percent>19");
         QTest::newRow("before the first value: the top")

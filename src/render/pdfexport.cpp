@@ -10,9 +10,6 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
-#include <future>
-#include <string>
-
 namespace vellora::render {
 
 LayoutOptions layoutOptionsFor(const QLocale &locale)
@@ -25,12 +22,11 @@ LayoutOptions layoutOptionsFor(const QLocale &locale)
     return options;
 }
 
-namespace {
-
-// Why `document` gives no layout; nullopt when it has an invoice to lay out.
-std::optional<ExportFailure> noInvoice(const parser::VelloraDocument &document)
+std::variant<std::shared_ptr<const InvoiceLayout>, ExportFailure>
+invoiceLayout(const parser::VelloraDocument &document, const LayoutOptions &options)
 {
-    if (!document.terms()) {
+    const std::optional<terms::InvoiceTerms> &terms = document.terms();
+    if (!terms) {
         QString reason = QString::fromStdString(
             std::string(document.container() ? parser::VelloraDocument::noEmbeddedInvoiceMessage
                                              : parser::VelloraDocument::notUblMessage));
@@ -40,19 +36,8 @@ std::optional<ExportFailure> noInvoice(const parser::VelloraDocument &document)
         }
         return ExportFailure{ExportFailure::Kind::noInvoice, reason};
     }
-    return std::nullopt;
-}
-
-} // namespace
-
-std::variant<std::shared_ptr<const InvoiceLayout>, ExportFailure>
-invoiceLayout(const parser::VelloraDocument &document, const LayoutOptions &options)
-{
-    if (std::optional<ExportFailure> failure = noInvoice(document)) {
-        return *std::move(failure);
-    }
     return std::make_shared<const InvoiceLayout>(
-        layOutInvoice(document.terms()->tree, document.text(), options));
+        layOutInvoice(terms->tree, document.text(), options));
 }
 
 std::optional<ExportFailure> writePdf(const InvoicePages &pages, const QString &path)
@@ -96,34 +81,29 @@ std::optional<ExportFailure> writePdf(const InvoicePages &pages, const QString &
 std::optional<ExportFailure> exportPdf(const QString &file, const QString &out,
                                        const QLocale &locale, bool showTermIds)
 {
-    const std::string path = file.toStdString();
-    // The rule check reads the file once more, as `vellora-dump --findings` does, on a thread
-    // of its own while this one reads and lays out the invoice: the report joins the layout
-    // before the pages are broken. (A future of std::async waits for its thread when it
-    // goes, also on the way out of a failure.)
-    std::future<std::optional<std::vector<rules::Finding>>> findings =
-        std::async(std::launch::async, [path] { return parser::findingsOfFile(path); });
+    // The rule check runs in the same read, on the same tree, as `vellora-dump --findings`
+    // runs it: one tree of the file in memory, not two.
     parser::ReadOptions read;
     read.readTerms = true;
-    auto result = parser::VelloraDocument::fromFile(path, read);
+    read.checkRules = true;
+    auto result = parser::VelloraDocument::fromFile(file.toStdString(), read);
     if (const auto *error = std::get_if<parser::DocumentReadError>(&result)) {
         return ExportFailure{ExportFailure::Kind::unreadable,
                              QString::fromStdString(error->reason)};
     }
     const auto &document = std::get<parser::VelloraDocument>(result);
-    if (std::optional<ExportFailure> failure = noInvoice(document)) {
-        return failure;
-    }
     const LayoutOptions options = layoutOptionsFor(locale);
-    auto layout = std::make_shared<InvoiceLayout>(
-        layOutInvoice(document.terms()->tree, document.text(), options));
-    if (const std::optional<std::vector<rules::Finding>> found = findings.get()) {
-        addValidationReport(*layout, *found, options.language);
+    auto layout = invoiceLayout(document, options);
+    if (const auto *failure = std::get_if<ExportFailure>(&layout)) {
+        return *failure;
     }
     PageSetup setup;
     setup.size = QPageSize(pageSizeFor(locale)).size(QPageSize::Point);
     setup.showTermIds = showTermIds;
-    const InvoicePages pages(std::move(layout), setup);
+    const InvoicePages pages(
+        withValidationReport(std::get<std::shared_ptr<const InvoiceLayout>>(std::move(layout)),
+                             document.findings(), options.language),
+        setup);
     return writePdf(pages, out);
 }
 

@@ -753,6 +753,14 @@ Ohne Anzeige gibt vellora-dump DATEI den Inhalt einer Rechnung als JSON aus, und
         <translation>Meldung</translation>
     </message>
     <message>
+        <source>findings.show_in_invoice</source>
+        <translation>In der Rechnung zeigen</translation>
+    </message>
+    <message>
+        <source>findings.show_in_source</source>
+        <translation>Im XML-Quelltext zeigen</translation>
+    </message>
+    <message>
         <source>attachments.list</source>
         <translation>Anhänge</translation>
     </message>
@@ -907,6 +915,10 @@ Ohne Anzeige gibt vellora-dump DATEI den Inhalt einer Rechnung als JSON aus, und
     <message>
         <source>render.page_of</source>
         <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>render.validation_result</source>
+        <translation>Ergebnis</translation>
     </message>
     <message>
         <source>render.no_invoice</source>

@@ -753,6 +753,14 @@ Without a display, vellora-dump FILE prints what an invoice holds as JSON, and v
         <translation>Message</translation>
     </message>
     <message>
+        <source>findings.show_in_invoice</source>
+        <translation>Show in Invoice</translation>
+    </message>
+    <message>
+        <source>findings.show_in_source</source>
+        <translation>Show in XML Source</translation>
+    </message>
+    <message>
         <source>attachments.list</source>
         <translation>Attachments</translation>
     </message>
@@ -907,6 +915,10 @@ Without a display, vellora-dump FILE prints what an invoice holds as JSON, and v
     <message>
         <source>render.page_of</source>
         <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <source>render.validation_result</source>
+        <translation>Result</translation>
     </message>
     <message>
         <source>render.no_invoice</source>

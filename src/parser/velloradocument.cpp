@@ -256,4 +256,37 @@ VelloraDocument::ReadResult VelloraDocument::fromFile(const std::filesystem::pat
     return fromBytes(std::move(file.bytes), file.check, options);
 }
 
+namespace {
+
+// What a read for the findings alone asks for: no terms, the rules, and the comparison of a
+// hybrid PDF's pages, whose differences are findings too.
+ReadOptions findingsOnly()
+{
+    ReadOptions options;
+    options.readTerms = false;
+    options.checkRules = true;
+    options.comparePdfFaces = true;
+    return options;
+}
+
+std::optional<std::vector<rules::Finding>> findingsIn(VelloraDocument::ReadResult read)
+{
+    if (auto *document = std::get_if<VelloraDocument>(&read)) {
+        return document->findings();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::vector<rules::Finding>> findingsOf(std::string bytes)
+{
+    return findingsIn(VelloraDocument::fromBytes(std::move(bytes), findingsOnly()));
+}
+
+std::optional<std::vector<rules::Finding>> findingsOfFile(const std::filesystem::path &path)
+{
+    return findingsIn(VelloraDocument::fromFile(path, findingsOnly()));
+}
+
 } // namespace vellora::parser

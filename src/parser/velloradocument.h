@@ -177,4 +177,11 @@ private:
     std::optional<terms::InvoiceTerms> m_terms;
 };
 
+// The EN 16931 findings of a file's bytes, read as `vellora-dump --findings` reads them (the
+// embedded XML of a PDF, the invoice inside an envelope); nullopt when the bytes hold no
+// invoice. What the window's check and the exported report run, on a thread of their own.
+std::optional<std::vector<rules::Finding>> findingsOf(std::string bytes);
+// The same for the file at `path`; nullopt also when it cannot be read.
+std::optional<std::vector<rules::Finding>> findingsOfFile(const std::filesystem::path &path);
+
 } // namespace vellora::parser

@@ -147,7 +147,7 @@ private:
     Field field(const Term &term)
     {
         m_shown.insert(&term);
-        return {name(term.id), shortened(valueText(term)), qs(term.id), {}};
+        return {name(term.id), shortened(valueText(term)), qs(term.id), {}, term.line};
     }
     Field field(const Term &term, const QString &label)
     {
@@ -412,7 +412,11 @@ void Builder::line(const Group &group, int depth, const terms::LineGroupIds &ids
     TableLine row;
     row.depth = depth;
     const auto cell = [this](const Term *term) {
-        return term ? Field{name(term->id), shortened(valueText(*term)), qs(term->id), {}}
+        return term ? Field{name(term->id),
+                            shortened(valueText(*term)),
+                            qs(term->id),
+                            {},
+                            term->line}
                     : Field{};
     };
     const Group *item = group.group(ids.item);
@@ -515,7 +519,7 @@ void Builder::allowancesCharges(std::vector<Block> &out)
                          std::string_view categoryId, std::string_view rateId,
                          std::string_view reasonId, std::string_view codeId) {
         std::vector<Field> row(6);
-        row[0] = {block.columns[0], kind, qs(group->id), {}};
+        row[0] = {block.columns[0], kind, qs(group->id), {}, group->line};
         const auto put = [&](std::size_t column, const Term *term, const QString &suffix = {}) {
             if (term) {
                 row[column] = field(*term, block.columns[static_cast<qsizetype>(column)]);

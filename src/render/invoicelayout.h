@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct Field
     QString term;
     // For a value no term holds: the element path it was found at ("/Invoice/UBLExtensions/…").
     QString path;
+    // The line of the invoice XML the value was read from (1-based); nullopt when unknown.
+    std::optional<std::uint32_t> line;
 
     bool operator==(const Field &) const = default;
 };
@@ -59,12 +62,15 @@ enum class BlockKind
     payment,
     thirdPartyPayments,
     attachments,
-    furtherTerms, // terms of the invoice that no block above takes
+    furtherTerms,     // terms of the invoice that no block above takes
+    validationReport, // the EN 16931 findings (validationappendix.h)
     otherData,
 };
 
 // A block of the rendering: a heading over labelled rows, or over a small table whose columns
-// are the labels of its rows' fields.
+// are the labels of its rows' fields (a table's labelled rows, if any, come between its
+// heading and the table). The columns share the width equally; the validation report's have
+// widths of their own (validationappendix.h).
 struct Block
 {
     BlockKind kind = BlockKind::seller;

@@ -150,7 +150,8 @@ std::vector<Field> otherData(const terms::TermTree &tree, std::string_view xml)
                                        ? filename
                                        : filename + QStringLiteral(" (") + mime + QLatin1Char(')'),
                                    {},
-                                   path + QStringLiteral("/@filename")});
+                                   path + QStringLiteral("/@filename"),
+                                   std::nullopt});
                     counts.push_back(1);
                 }
             }
@@ -174,7 +175,12 @@ std::vector<Field> otherData(const terms::TermTree &tree, std::string_view xml)
                 if (!value.isEmpty() && (!texts.take(line, asTerm) || moreThanTheDay)) {
                     const auto [at, added] = seen.try_emplace(path + QChar(0) + value, out.size());
                     if (added) {
-                        out.push_back({reader.name().toString(), shortened(value), {}, path});
+                        // The line of the first of equal values.
+                        out.push_back({reader.name().toString(),
+                                       shortened(value),
+                                       {},
+                                       path,
+                                       line ? std::optional<std::uint32_t>(line) : std::nullopt});
                         counts.push_back(1);
                     } else {
                         ++counts[at->second];

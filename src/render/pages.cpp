@@ -2,7 +2,9 @@
 #include "render/pages.h"
 
 #include "render/paymentpanel.h"
+#include "render/validationappendix.h"
 #include "sepa/qrmatrix.h"
+
 #include "ui/localization.h"
 
 #include <QFont>
@@ -216,10 +218,10 @@ QStringList wrapped(const QFont &font, const QString &text, qreal width)
 
 // Draws (or measures) `text` wrapped in `width` from `top`; returns the height it takes.
 // `font` is one of fonts(). The runs recorded carry `whole` (the value the text is part of;
-// the text itself when empty) and `term`.
+// the text itself when empty), `term` and `xmlLine` (the value's line in the XML).
 qreal text(Canvas &canvas, const QFont &font, const QColor &color, const QString &value, qreal x,
            qreal top, qreal width, Qt::Alignment align = Qt::AlignLeft, const QString &term = {},
-           const QString &whole = {})
+           const QString &whole = {}, std::optional<std::uint32_t> xmlLine = std::nullopt)
 {
     if (value.isEmpty()) {
         return 0;
@@ -240,7 +242,7 @@ qreal text(Canvas &canvas, const QFont &font, const QColor &color, const QString
             }
             if (canvas.runs && !line.isEmpty()) {
                 canvas.runs->push_back({QRectF(left, y, advance, lineHeight), line,
-                                        whole.isEmpty() ? value : whole, term});
+                                        whole.isEmpty() ? value : whole, term, xmlLine});
             }
             y += lineHeight;
         }
@@ -293,6 +295,14 @@ private:
             canvas.pen = 0;
             canvas.painter->drawLine(QPointF(x, y), QPointF(x + width, y));
         }
+    }
+    // Where column `index` of `count` of a table block is across the page (its top and
+    // height 0).
+    QRectF column(const Block &block, std::size_t index, std::size_t count) const;
+    // Whether the block's `count` columns have widths of their own: the validation report's.
+    static bool hasColumnShares(const Block &block, std::size_t count)
+    {
+        return block.kind == BlockKind::validationReport && count == validationColumnShares.size();
     }
     void band(Canvas &canvas, const QRectF &rect) const
     {
@@ -395,8 +405,9 @@ qreal Painter::fieldRow(Canvas &canvas, const Field &field, qreal x, qreal top, 
     } else {
         text(canvas, labelFont, mutedColor(canvas), name, x, y + (strong ? 0 : 1), labelWidth);
     }
-    qreal valueHeight = text(canvas, valueFont, textColor(canvas), field.value, valueLeft, y,
-                             valueWidth, alignRight ? Qt::AlignRight : Qt::AlignLeft, field.term);
+    qreal valueHeight =
+        text(canvas, valueFont, textColor(canvas), field.value, valueLeft, y, valueWidth,
+             alignRight ? Qt::AlignRight : Qt::AlignLeft, field.term, {}, field.line);
     if (!field.path.isEmpty()) {
         valueHeight += text(canvas, f.small, mutedColor(canvas), field.path, valueLeft,
                             y + valueHeight, valueWidth);
@@ -477,8 +488,8 @@ qreal Painter::line(Canvas &canvas, const TableLine &row, qreal top) const
                           qreal y) {
         const qreal left = edges[column] + cellPadding + (column <= 1 ? indent : 0);
         const qreal width = edges[column + 1] - left - cellPadding;
-        return text(canvas, font, textColor(canvas), field.value, left, y, width, align,
-                    field.term);
+        return text(canvas, font, textColor(canvas), field.value, left, y, width, align, field.term,
+                    {}, field.line);
     };
     const qreal y = top + cellPadding;
     const qreal itemLeft = edges[1] + cellPadding + indent;
@@ -499,12 +510,13 @@ qreal Painter::line(Canvas &canvas, const TableLine &row, qreal top) const
         if (!posFits) {
             at += text(canvas, f.body, textColor(canvas), row.position.value,
                        edges[0] + cellPadding + indent, at, m_width - 2 * cellPadding - indent,
-                       Qt::AlignLeft, row.position.term);
+                       Qt::AlignLeft, row.position.term, {}, row.position.line);
         } else {
             cell(row.position, 0, Qt::AlignLeft, f.body, at);
         }
         at += text(canvas, f.bold, textColor(canvas), row.item.value, itemLeft, at,
-                   edges[6] - itemLeft - cellPadding, Qt::AlignLeft, row.item.term);
+                   edges[6] - itemLeft - cellPadding, Qt::AlignLeft, row.item.term, {},
+                   row.item.line);
         numbersTop = at;
         height = at - y;
     }
@@ -552,7 +564,7 @@ qreal Painter::flow(Canvas &canvas, const std::vector<Field> &fields, qreal x, q
         if (used >= 0 && oneLine && used + separator + chunkWidth <= width) {
             line += gap + chunk;
             text(runsOnly, font, detailColor(canvas), chunk, x + used + separator, y, width,
-                 Qt::AlignLeft, field.term, field.value);
+                 Qt::AlignLeft, field.term, field.value, field.line);
             used += separator + chunkWidth;
             continue;
         }
@@ -563,13 +575,13 @@ qreal Painter::flow(Canvas &canvas, const std::vector<Field> &fields, qreal x, q
         if (oneLine && chunkWidth <= width) {
             line = chunk;
             text(runsOnly, font, detailColor(canvas), chunk, x, y, width, Qt::AlignLeft, field.term,
-                 field.value);
+                 field.value, field.line);
             used = chunkWidth;
             continue;
         }
         // A value of several lines: the next field starts below it.
         const qreal height = text(canvas, font, detailColor(canvas), chunk, x, y, width,
-                                  Qt::AlignLeft, field.term, field.value);
+                                  Qt::AlignLeft, field.term, field.value, field.line);
         y += height - lineHeight;
         used = width;
     }
@@ -577,17 +589,29 @@ qreal Painter::flow(Canvas &canvas, const std::vector<Field> &fields, qreal x, q
     return used >= 0 ? y - top + lineHeight : 0;
 }
 
+QRectF Painter::column(const Block &block, std::size_t index, std::size_t count) const
+{
+    if (!hasColumnShares(block, count)) {
+        const qreal width = m_width / static_cast<qreal>(std::max<std::size_t>(1, count));
+        return {m_setup.margin + static_cast<qreal>(index) * width, 0, width, 0};
+    }
+    qreal left = m_setup.margin;
+    for (std::size_t i = 0; i < index; ++i) {
+        left += validationColumnShares[i] * m_width;
+    }
+    return {left, 0, validationColumnShares[index] * m_width, 0};
+}
+
 qreal Painter::tableHeader(Canvas &canvas, const Block &block, qreal top) const
 {
     const Fonts &f = fonts();
     const qreal height = f.widths(f.smallBold).lineSpacing() + 2 * cellPadding;
-    const qreal columnWidth =
-        m_width / static_cast<qreal>(std::max<qsizetype>(1, block.columns.size()));
+    const auto count = static_cast<std::size_t>(block.columns.size());
     band(canvas, QRectF(m_setup.margin, top, m_width, height));
-    for (qsizetype column = 0; column < block.columns.size(); ++column) {
-        text(canvas, f.smallBold, textColor(canvas), block.columns[column],
-             m_setup.margin + static_cast<qreal>(column) * columnWidth + cellPadding,
-             top + cellPadding, columnWidth - 2 * cellPadding);
+    for (std::size_t index = 0; index < count; ++index) {
+        const QRectF cell = column(block, index, count);
+        text(canvas, f.smallBold, textColor(canvas), block.columns[static_cast<qsizetype>(index)],
+             cell.left() + cellPadding, top + cellPadding, cell.width() - 2 * cellPadding);
     }
     return height;
 }
@@ -596,22 +620,24 @@ qreal Painter::tableRow(Canvas &canvas, const Block &block, std::size_t index, q
 {
     const Fonts &f = fonts();
     const std::vector<Field> &row = block.rows[index];
-    const qreal columnWidth = m_width / static_cast<qreal>(std::max<std::size_t>(1, row.size()));
-    const qreal cellWidth = columnWidth - 2 * cellPadding;
     qreal height = 0;
     // A cell too long for its column is written below the row, across the page, labelled
-    // with its column: texts never wrap side by side.
+    // with its column: texts never wrap side by side. Only the last column of a table with
+    // column shares wraps where it is, beside cells of one line each.
     std::vector<Field> below;
-    for (std::size_t column = 0; column < row.size(); ++column) {
-        const Field &cell = row[column];
-        if (cell.value.contains(QLatin1Char('\n')) || f.widths(f.body).of(cell.value) > cellWidth) {
+    for (std::size_t index = 0; index < row.size(); ++index) {
+        const Field &cell = row[index];
+        const QRectF place = column(block, index, row.size());
+        const qreal cellWidth = place.width() - 2 * cellPadding;
+        const bool wrapsInPlace = hasColumnShares(block, row.size()) && index + 1 == row.size();
+        if (!wrapsInPlace && (cell.value.contains(QLatin1Char('\n')) ||
+                              f.widths(f.body).of(cell.value) > cellWidth)) {
             below.push_back(cell);
             continue;
         }
-        height = std::max(
-            height, text(canvas, f.body, textColor(canvas), cell.value,
-                         m_setup.margin + static_cast<qreal>(column) * columnWidth + cellPadding,
-                         top + cellPadding, cellWidth, Qt::AlignLeft, cell.term));
+        height = std::max(height, text(canvas, f.body, textColor(canvas), cell.value,
+                                       place.left() + cellPadding, top + cellPadding, cellWidth,
+                                       Qt::AlignLeft, cell.term, {}, cell.line));
     }
     if (height == 0) {
         height = f.widths(f.body).lineSpacing();
@@ -803,6 +829,10 @@ InvoicePages::InvoicePages(std::shared_ptr<const InvoiceLayout> layout, const Pa
         if (!block.columns.isEmpty()) {
             m_items.push_back(
                 {Kind::blockHeading, &block, nullptr, 0, true, FlowItem::Table::none, gap});
+            for (std::size_t i = 0; i < block.fields.size(); ++i) {
+                m_items.push_back(
+                    {Kind::fieldRow, &block, nullptr, i, true, FlowItem::Table::none, 0});
+            }
             m_items.push_back(
                 {Kind::tableHeader, &block, nullptr, 0, true, FlowItem::Table::none, 0});
             for (std::size_t i = 0; i < block.rows.size(); ++i) {

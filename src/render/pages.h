@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,6 +58,8 @@ struct TextRun
     // The whole value the run is part of (a wrapped value spans several runs), its term.
     QString value;
     QString term;
+    // The line of the invoice XML the value was read from; nullopt when unknown.
+    std::optional<std::uint32_t> line;
 };
 
 // One thing placed in the flow of pages (see pages.cpp).

@@ -524,6 +524,53 @@ bool InvoicePageView::find(const QString &needle, bool backwards)
     return false;
 }
 
+std::vector<RunPosition> InvoicePageView::reveal(const FindingTarget &target)
+{
+    m_selection.clear();
+    m_found.reset();
+    // The value whose line is the target's, else the one with the nearest line before it:
+    // page by page in reading order, stopping at the first exact match.
+    std::optional<RunPosition> best;
+    std::uint32_t bestLine = 0;
+    if (target.kind == FindingTarget::Kind::value) {
+        for (int page = 0; page < m_pages->pageCount() && bestLine != target.line; ++page) {
+            const std::vector<TextRun> &runs = runsOf(page);
+            for (std::size_t i = 0; i < runs.size(); ++i) {
+                const std::optional<std::uint32_t> line = runs[i].line;
+                if (line && *line <= target.line && *line > bestLine) {
+                    best = RunPosition{page, i};
+                    bestLine = *line;
+                    if (bestLine == target.line) {
+                        break;
+                    }
+                }
+            }
+        }
+    } else if (target.kind == FindingTarget::Kind::title && m_pages->pageCount() > 0 &&
+               !runsOf(0).empty()) {
+        best = RunPosition{0, 0};
+    }
+    if (!best) {
+        verticalScrollBar()->setValue(0);
+        viewport()->update();
+        emit selectionChanged();
+        return m_selection;
+    }
+    // Every run of the value: a wrapped value spans several.
+    const std::vector<TextRun> &runs = runsOf(best->page);
+    const TextRun &first = runs[best->run];
+    for (std::size_t i = best->run; i < runs.size(); ++i) {
+        if (runs[i].value != first.value || runs[i].line != first.line) {
+            break;
+        }
+        m_selection.push_back({best->page, i});
+    }
+    scrollToRun(*best);
+    viewport()->update();
+    emit selectionChanged();
+    return m_selection;
+}
+
 void InvoicePageView::scrollToRun(const RunPosition &position)
 {
     const TextRun *r = run(position);

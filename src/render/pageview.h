@@ -3,6 +3,7 @@
 // come into view, with zoom, Find, selection and Copy.
 #pragma once
 
+#include "render/findingtarget.h"
 #include "render/pages.h"
 
 #include <QAbstractScrollArea>
@@ -73,6 +74,13 @@ public:
     // Selects the next match of `needle` after the current one (before it, backwards) and
     // scrolls it into view; false when there is none.
     bool find(const QString &needle, bool backwards = false);
+    // Shows where `target` is: selects the value read from its line (all the runs of the
+    // first value shown with that line, or of the nearest one before it), or the title, and
+    // scrolls it into view; the first page's top for Kind::top, or when the rendering shows
+    // no such value. Returns what was selected.
+    std::vector<RunPosition> reveal(const FindingTarget &target);
+    const std::vector<RunPosition> &selection() const { return m_selection; }
+
     // The selected runs' text (copiedText), empty without a selection.
     QString selectedText() const;
     void selectAll();

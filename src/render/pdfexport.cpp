@@ -2,6 +2,7 @@
 #include "render/pdfexport.h"
 
 #include "render/paymentpanel.h"
+#include "render/validationappendix.h"
 
 #include "ui/localization.h"
 
@@ -117,23 +118,29 @@ std::optional<ExportFailure> writePdf(const InvoicePages &pages, const QString &
 std::optional<ExportFailure> exportPdf(const QString &file, const QString &out,
                                        const QLocale &locale, bool showTermIds)
 {
+    // The rule check runs in the same read, on the same tree, as `vellora-dump --findings`
+    // runs it: one tree of the file in memory, not two.
     parser::ReadOptions read;
     read.readTerms = true;
+    read.checkRules = true;
     auto result = parser::VelloraDocument::fromFile(file.toStdString(), read);
     if (const auto *error = std::get_if<parser::DocumentReadError>(&result)) {
         return ExportFailure{ExportFailure::Kind::unreadable,
                              QString::fromStdString(error->reason)};
     }
     const auto &document = std::get<parser::VelloraDocument>(result);
-    auto layout = invoiceLayout(document, layoutOptionsFor(locale));
+    const LayoutOptions options = layoutOptionsFor(locale);
+    auto layout = invoiceLayout(document, options);
     if (const auto *failure = std::get_if<ExportFailure>(&layout)) {
         return *failure;
     }
     PageSetup setup;
     setup.size = QPageSize(pageSizeFor(locale)).size(QPageSize::Point);
     setup.showTermIds = showTermIds;
-    const InvoicePages pages(std::get<std::shared_ptr<const InvoiceLayout>>(std::move(layout)),
-                             setup);
+    const InvoicePages pages(
+        withValidationReport(std::get<std::shared_ptr<const InvoiceLayout>>(std::move(layout)),
+                             document.findings(), options.language),
+        setup);
     return writePdf(pages, out);
 }
 

@@ -45,8 +45,8 @@ invoiceLayout(const parser::VelloraDocument &document, const LayoutOptions &opti
 // PDF's title is the document's title and number, its creator the application.
 std::optional<ExportFailure> writePdf(const InvoicePages &pages, const QString &path);
 
-// Reads `file`, lays out its invoice and writes it as PDF to `out`, on pages of the size
-// `locale` prefers.
+// Reads `file`, lays out its invoice with the "Validation report" of its EN 16931 findings
+// after it, and writes it as PDF to `out`, on pages of the size `locale` prefers.
 std::optional<ExportFailure> exportPdf(const QString &file, const QString &out,
                                        const QLocale &locale, bool showTermIds = false);
 

@@ -3,14 +3,15 @@
 //
 //   vellora-screenshot OUT.png [FILE] [--dark] [--deselect] [--inspector] [--tab=NAME] [--about]
 //                      [--select=N] [--source] [--tree] [--find TEXT] [--findings[=ROW]]
-//                      [--tabs=N] [--height=N] [--scroll-to TEXT]
+//                      [--in-invoice] [--tabs=N] [--height=N] [--scroll-to TEXT]
 //
 // --select=N selects the attachment in row N,
 // --source shows a valid invoice's XML source in the detail area (View > XML Source),
 // --tree switches the source to its tree, --find searches the source, raw or tree.
 //
 // --findings opens the EN 16931 findings once checked; --findings=ROW also chooses row ROW
-// (from 1), which shows its line in the XML source.
+// (from 1), which shows its line in the XML source; --in-invoice then shows its value in
+// the rendering instead (Show in Invoice).
 // --tabs=N presses Tab N times from the first control of the toolbar, to picture the focus.
 // --tab=NAME shows the inspector on the tab of that raw name ("lines", "sepa", …).
 // --about pictures the About panel over the window instead of the window.
@@ -127,9 +128,12 @@ int main(int argc, char **argv)
     }
     bool findings = false;
     int findingsRow = 0;
+    bool inInvoice = false;
     int tabs = -1;
     for (const QString &argument : arguments) {
-        if (argument == QLatin1String("--findings")) {
+        if (argument == QLatin1String("--in-invoice")) {
+            inInvoice = true;
+        } else if (argument == QLatin1String("--findings")) {
             findings = true;
         } else if (argument.startsWith(QLatin1String("--findings="))) {
             findings = true;
@@ -139,13 +143,14 @@ int main(int argc, char **argv)
         }
     }
     arguments.removeIf([](const QString &a) {
-        return a.startsWith(QLatin1String("--findings")) || a.startsWith(QLatin1String("--tabs="));
+        return a.startsWith(QLatin1String("--findings")) ||
+               a.startsWith(QLatin1String("--tabs=")) || a == QLatin1String("--in-invoice");
     });
     if (arguments.isEmpty() || arguments.size() > 2) {
         std::fprintf(stderr, "usage: vellora-screenshot OUT.png [FILE] [--dark] [--deselect] "
                              "[--inspector] [--tab=NAME] [--about] [--select=N] [--source] "
-                             "[--tree] [--find TEXT] [--findings[=ROW]] [--tabs=N] [--height=N] "
-                             "[--scroll-to TEXT]\n");
+                             "[--tree] [--find TEXT] [--findings[=ROW]] [--in-invoice] [--tabs=N] "
+                             "[--height=N] [--scroll-to TEXT]\n");
         return 64;
     }
     if (dark) {
@@ -235,6 +240,9 @@ int main(int argc, char **argv)
             list->setCurrentIndex(index);
             emit list->activated(index);
             waitFor([view] { return view->xmlSourceView()->markedLine() > 0; }, 10000);
+            if (inInvoice) {
+                view->findingsPanel()->showSelectedInInvoice();
+            }
         }
     }
     if (tabs >= 0) {

@@ -4,6 +4,8 @@
 // shows the line in the XML source, Ctrl+C and "Copy All".
 #include "app/content/contentview.h"
 #include "parser/velloradocument.h"
+#include "render/findingtarget.h"
+#include "render/pageview.h"
 #include "rules/views/findingspanel.h"
 #include "rules/views/findingsreport.h"
 #include "ui/localization.h"
@@ -16,7 +18,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 
@@ -331,6 +337,102 @@ private slots:
         QCOMPARE(cleanView.findingsStatus()->text(), QStringLiteral("Erfüllt EN 16931"));
         QCOMPARE(cleanView.findingsStatus()->state(), FindingsState::meets);
         useLanguage("en");
+    }
+
+    // "Show in Invoice" leaves the XML source for the rendering, with the invoice's row
+    // selected and the value of the finding selected in it.
+    void showInInvoiceSwitchesToTheRendering()
+    {
+        useLanguage("en");
+        const parser::VelloraDocument document = readFile(fixture, true);
+        app::content::ContentView view(document);
+        view.resize(1000, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto *panel = view.findingsPanel();
+        view.findingsAction()->trigger();
+        QVERIFY(panel->isVisible());
+        auto *button = panel->showInInvoiceButton();
+        QVERIFY(button->isVisible());
+
+        // The rule that could not be checked is about the invoice period (line 8): a click
+        // shows that line in the XML source.
+        const auto &rows = panel->rows();
+        const auto notChecked = std::find_if(rows.begin(), rows.end(),
+                                             [](const FindingRow &row) { return row.notChecked; });
+        QVERIFY(notChecked != rows.end());
+        QCOMPARE(notChecked->line.value_or(0), 8L);
+        auto *list = panel->listView();
+        const QModelIndex index =
+            list->model()->index(static_cast<int>(notChecked - rows.begin()), 1);
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        QVERIFY(view.isXmlSourceShown());
+        QVERIFY(button->isEnabled());
+
+        QSignalSpy chosen(panel, &rules::views::FindingsPanel::valueChosen);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(chosen.size(), 1);
+        QVERIFY(!view.isXmlSourceShown());
+        QVERIFY(view.selectedSidebarItem() && view.selectedSidebarItem()->isInvoice());
+        render::InvoicePageView *rendering = view.invoiceView();
+        QVERIFY(rendering);
+        QVERIFY(rendering->isVisible());
+        // The period's element starts its group: its first value, the start date.
+        const render::FindingTarget target =
+            render::findingTarget(document.terms()->tree, notChecked->line);
+        QCOMPARE(target, (render::FindingTarget{render::FindingTarget::Kind::value, 9}));
+        QCOMPARE(rendering->selection().size(), std::size_t(1));
+        const render::TextRun *run = rendering->run(rendering->selection().front());
+        QVERIFY(run);
+        QCOMPARE(run->term, QStringLiteral("BT-73"));
+        QCOMPARE(run->line, std::optional<std::uint32_t>(9));
+    }
+
+    // Export as PDF while the check still runs waits for it: the report is in the PDF.
+    void windowExportHasTheValidationReport()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        }
+        useLanguage("en");
+        const parser::VelloraDocument document = readFile(fixture);
+        app::content::ContentView view(document);
+        QVERIFY(view.isCheckingFindings());
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("invoice.pdf"));
+        QString reason;
+        QVERIFY2(view.exportPdf(out, &reason), qPrintable(reason));
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+        QVERIFY(process.waitForFinished(60000));
+        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("Validation report")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("BR-29")));
+        QVERIFY(text.contains(QStringLiteral("Not checked")));
+        // The window's list gets the same findings when the event loop hands them over.
+        QTRY_VERIFY(!view.isCheckingFindings());
+    }
+
+    // Without a rendering to show, the list offers no "Show in Invoice".
+    void showInInvoiceOnlyWhereItWorks()
+    {
+        rules::views::FindingsPanel panel;
+        panel.setFindings(std::vector<Finding>{finding("BR-CO-15", Severity::error, 5)});
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(!panel.isShowInInvoiceAvailable());
+        QVERIFY(panel.showInInvoiceButton()->isHidden());
+        QSignalSpy chosen(&panel, &rules::views::FindingsPanel::valueChosen);
+        panel.listView()->setCurrentIndex(panel.listView()->model()->index(0, 0));
+        panel.showSelectedInInvoice();
+        QCOMPARE(chosen.size(), 0);
+        panel.setShowInInvoiceAvailable(true);
+        QVERIFY(panel.showInInvoiceButton()->isVisible());
+        QVERIFY(panel.showInInvoiceButton()->isEnabled());
+        panel.showSelectedInInvoice();
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.front().front().value<std::optional<long>>(), std::optional<long>(5));
     }
 
     // Lines far down a long text are reached: the pieces up to them are shown first.

@@ -42,15 +42,14 @@ std::optional<std::vector<std::string>> textsAsTheyAre(const std::string &pdf)
 }
 
 class OutputIntent : public testing::TestWithParam<bool>
-{
-};
+{};
 
 // Written with a classic cross-reference table, and with a cross-reference stream that the
 // appended table must point back to.
 TEST_P(OutputIntent, IsLeftOutByAnUpdateThatKeepsTheRestOfTheCatalogAndTheText)
 {
-    const std::string pdf = pdfWithOutputIntent("Rechnung 4711\nIBAN DE89 3704 0044 0532 0130 00",
-                                                GetParam());
+    const std::string pdf =
+        pdfWithOutputIntent("Rechnung 4711\nIBAN DE89 3704 0044 0532 0130 00", GetParam());
     const std::optional<std::string> lighter = withoutOutputIntents(pdf);
     ASSERT_TRUE(lighter);
     // The file itself is untouched: the update only follows it.
@@ -89,8 +88,7 @@ void PrintTo(const UntouchedCase &c, std::ostream *os)
 }
 
 class Untouched : public testing::TestWithParam<UntouchedCase>
-{
-};
+{};
 
 // Nothing to leave out, or a file an update cannot safely follow: the pages are read as
 // they are.
@@ -126,7 +124,8 @@ TEST(PageText, CorpusPdfsReadTheSameText)
             continue;
         }
         std::ifstream in(entry.path(), std::ios::binary);
-        const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string pdf((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
         ++pdfs;
         lightened += withoutOutputIntents(pdf).has_value() ? 1 : 0;
         EXPECT_EQ(pageTexts(pdf), textsAsTheyAre(pdf)) << entry.path();

@@ -2,7 +2,10 @@
 // Small invoices for the rendering's tests: each shows one decision of the layout.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vellora::testing {
 
@@ -61,6 +64,16 @@ inline std::string renderingFixture(bool creditNote = false, const std::string &
 </)" + root +
            R"(>
 )";
+}
+
+// The line (1-based) of `xml` on which `needle` first occurs; 0 when it does not.
+inline std::uint32_t lineOf(std::string_view xml, std::string_view needle)
+{
+    const std::size_t at = xml.find(needle);
+    if (at == std::string_view::npos) {
+        return 0;
+    }
+    return static_cast<std::uint32_t>(std::count(xml.begin(), xml.begin() + at, '\n') + 1);
 }
 
 } // namespace vellora::testing

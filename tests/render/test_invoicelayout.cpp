@@ -257,10 +257,14 @@ private slots:
         QCOMPARE(blockOf(layout, BlockKind::seller)->heading, QStringLiteral("Seller"));
         // The references hold the buyer reference and the process.
         const Block *references = blockOf(layout, BlockKind::references);
-        QCOMPARE(references->fields.front(), (Field{QStringLiteral("Buyer reference"),
-                                                    QStringLiteral("04011000-12345-03"),
-                                                    QStringLiteral("BT-10"),
-                                                    {}}));
+        // Each value keeps the line it was read from.
+        QCOMPARE(references->fields.front(),
+                 (Field{QStringLiteral("Buyer reference"),
+                        QStringLiteral("04011000-12345-03"),
+                        QStringLiteral("BT-10"),
+                        {},
+                        testing::lineOf(testing::renderingFixture(creditNote),
+                                        "<cbc:BuyerReference>")}));
         // The VAT breakdown: one row per category and rate, the exemption under it.
         const Block *vat = blockOf(layout, BlockKind::vatBreakdown);
         QCOMPARE(vat->rows.size(), std::size_t(1));
@@ -314,7 +318,8 @@ private slots:
                         QStringLiteral("Till 7"),
                         {},
                         QStringLiteral("/Invoice/UBLExtensions/UBLExtension/ExtensionContent/"
-                                       "Shop/Till")}));
+                                       "Shop/Till"),
+                        testing::lineOf(testing::renderingFixture(), "<Till>")}));
         for (const Field &f : other->fields) {
             QVERIFY2(f.label == "Till" || f.label == "ID" || f.label == "ChargeIndicator",
                      qPrintable(f.path));
@@ -459,11 +464,11 @@ private slots:
         using render::TextRun;
         // Two lines of a page: a label and its value, and a value wrapped over two runs.
         const std::vector<std::vector<TextRun>> pages = {
-            {{QRectF(0, 0, 40, 10), "Invoice number", "Invoice number", {}},
-             {QRectF(50, 0, 40, 10), "INV-42", "INV-42", "BT-1"},
-             {QRectF(50, 12, 40, 10), "Hauptstr.", "Hauptstr. 1 Berlin", "BT-35"},
-             {QRectF(50, 24, 40, 10), "1 Berlin", "Hauptstr. 1 Berlin", "BT-35"}},
-            {{QRectF(0, 0, 40, 10), "inv-42", "inv-42", {}}},
+            {{QRectF(0, 0, 40, 10), "Invoice number", "Invoice number", {}, {}},
+             {QRectF(50, 0, 40, 10), "INV-42", "INV-42", "BT-1", {}},
+             {QRectF(50, 12, 40, 10), "Hauptstr.", "Hauptstr. 1 Berlin", "BT-35", {}},
+             {QRectF(50, 24, 40, 10), "1 Berlin", "Hauptstr. 1 Berlin", "BT-35", {}}},
+            {{QRectF(0, 0, 40, 10), "inv-42", "inv-42", {}, {}}},
         };
         // Case-insensitive, across pages, and in a wrapped value's whole text.
         const std::vector<render::RunPosition> found = render::findRuns(pages, "inv-42");

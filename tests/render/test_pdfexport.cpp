@@ -208,6 +208,52 @@ private slots:
         }
     }
 
+    // The program checks what it exports and adds the "Validation report": for a Factur-X
+    // PDF, of the invoice XML it embeds.
+    void exportHasTheValidationReport_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("shown");
+        const QString corpus = QStringLiteral(VELLORA_TEST_DATA_DIR "/../../../shared/corpus/");
+        QTest::newRow("UBL with findings")
+            << corpus + QStringLiteral("ubl/josemmo-einvoicing/peppol-rounding.xml")
+            << QStringList{QStringLiteral("Validation report"), QStringLiteral("UBL-SR-53"),
+                           QStringLiteral("Rule"), QStringLiteral("Severity")};
+        QTest::newRow("Factur-X PDF")
+            << corpus +
+                   QStringLiteral("cii/facturxdotnet/"
+                                  "Facture_F20220025-LE_FOURNISSEUR-POUR-LE_CLIENT_BASIC_WL.pdf")
+            << QStringList{QStringLiteral("Validation report"), QStringLiteral("BR-S-08"),
+                           QStringLiteral("BR-CO-10")};
+        QTest::newRow("clean") << QStringLiteral(VELLORA_TEST_DATA_DIR "/rules/clean-invoice.xml")
+                               << QStringList{QStringLiteral("Validation report"),
+                                              QStringLiteral("Meets EN 16931")};
+    }
+
+    void exportHasTheValidationReport()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, shown);
+        if (!QFile::exists(file)) {
+            QSKIP("the shared corpus is not beside the project");
+        }
+        const QString out = path("report.pdf");
+        const Run run = runExport({QStringLiteral("--export-pdf"), out, file});
+        QCOMPARE(run.status, 0);
+        const QString text = poppler(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+        if (text.isEmpty()) {
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        }
+        for (const QString &expected : shown) {
+            QVERIFY2(text.contains(expected), qPrintable(expected));
+        }
+        // A clean invoice lists no findings; one with findings does not meet the rules.
+        QCOMPARE(text.contains(QStringLiteral("Meets EN 16931")),
+                 shown.contains(QStringLiteral("Meets EN 16931")));
+        QCOMPARE(text.contains(QStringLiteral("Severity")),
+                 !shown.contains(QStringLiteral("Meets EN 16931")));
+    }
+
     void commandLineTakesOneFile()
     {
         const Run run = runExport({QStringLiteral("--export-pdf"), path("two.pdf"),

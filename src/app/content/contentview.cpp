@@ -12,6 +12,7 @@
 #include "render/pageview.h"
 #include "render/pdfexport.h"
 #include "render/printing.h"
+#include "render/validationappendix.h"
 #include "rules/views/findingspanel.h"
 #include "ui/localization.h"
 #include "ui/symbols.h"
@@ -277,7 +278,7 @@ void ContentView::buildInvoiceActions()
         setup.size = QPageSize(render::pageSizeFor(QLocale())).size(QPageSize::Point);
         setup.showTermIds = m_showTermIds->isChecked();
         setup.paymentAccount = m_invoiceView ? m_invoiceView->paymentAccount() : std::nullopt;
-        return std::make_unique<render::InvoicePages>(invoiceLayout(), setup);
+        return std::make_unique<render::InvoicePages>(printedLayout(), setup);
     };
     connect(m_print, &QAction::triggered, this,
             [this, pages] { render::printWithDialog(*pages(), this); });
@@ -327,6 +328,15 @@ std::shared_ptr<const render::InvoiceLayout> ContentView::invoiceLayout()
     return m_invoiceLayout;
 }
 
+std::shared_ptr<const render::InvoiceLayout> ContentView::printedLayout()
+{
+    const std::optional<std::vector<rules::Finding>> &findings =
+        m_document.findings() || !m_findingsCheck ? m_document.findings()
+                                                  : m_findingsCheck->waitForFindings();
+    return render::withValidationReport(invoiceLayout(), findings,
+                                        render::layoutOptionsFor(QLocale()).language);
+}
+
 void ContentView::saveInvoicePdf()
 {
     const preview::SaveInteraction interaction =
@@ -355,7 +365,7 @@ void ContentView::saveInvoicePdf()
 
 bool ContentView::exportPdf(const QString &path, QString *reason)
 {
-    const std::shared_ptr<const render::InvoiceLayout> layout = invoiceLayout();
+    const std::shared_ptr<const render::InvoiceLayout> layout = printedLayout();
     if (!layout) {
         return false;
     }
@@ -533,6 +543,11 @@ void ContentView::buildFindings()
     connect(m_findingsStatus, &QToolButton::toggled, m_findingsAction, &QAction::setChecked);
     connect(m_findingsPanel, &rules::views::FindingsPanel::lineChosen, this,
             &ContentView::revealSourceLine);
+    // Only a document with a rendering has values to show.
+    m_findingsPanel->setShowInInvoiceAvailable(m_layout == ContentLayout::split &&
+                                               m_document.terms().has_value());
+    connect(m_findingsPanel, &rules::views::FindingsPanel::valueChosen, this,
+            &ContentView::revealInvoiceValue);
 
     if (m_document.findings()) {
         showFindings(m_document.findings());
@@ -569,6 +584,28 @@ void ContentView::revealSourceLine(long line)
     }
     m_xmlSourceAction->setChecked(true);
     m_xmlSource->revealLine(line);
+}
+
+void ContentView::revealInvoiceValue(std::optional<long> line)
+{
+    if (m_layout != ContentLayout::split || !m_document.terms()) {
+        return;
+    }
+    if (m_xmlSourceAction && m_xmlSourceAction->isChecked()) {
+        m_xmlSourceAction->setChecked(false);
+    }
+    setSelectedSidebarItem(SidebarItem::invoice());
+    if (!m_invoiceView) {
+        return;
+    }
+    // The value may lie beyond the first look at a long invoice: the whole is needed.
+    if (m_invoiceView->pages().layout().partial) {
+        if (const std::shared_ptr<const render::InvoiceLayout> whole = invoiceLayout()) {
+            m_invoiceView->setInvoiceLayout(whole);
+        }
+    }
+    m_invoiceView->reveal(render::findingTarget(m_document.terms()->tree, line));
+    m_invoiceView->setFocus(Qt::OtherFocusReason);
 }
 
 void ContentView::setSelectedSidebarItem(const std::optional<SidebarItem> &selection)

@@ -148,6 +148,10 @@ public:
     bool isCheckingFindings() const;
     // Shows line `line` of the invoice XML in the XML source, marked.
     void revealSourceLine(long line);
+    // Shows the value a finding on line `line` of the invoice XML is about in the rendering
+    // (render::findingTarget): selects the invoice's row, scrolls to the value and selects
+    // it. Nothing without a rendering.
+    void revealInvoiceValue(std::optional<long> line);
 
     // Replaces the save dialogue's file dialog and message boxes (for tests).
     void setSaveInteraction(preview::SaveInteraction interaction);
@@ -168,6 +172,9 @@ private:
     void startInvoiceLayout();
     // The layout of the invoice, made when first needed; null without an invoice.
     std::shared_ptr<const render::InvoiceLayout> invoiceLayout();
+    // The layout printed and exported: the invoice's with its "Validation report" (waiting
+    // for the check when it still runs); null without an invoice.
+    std::shared_ptr<const render::InvoiceLayout> printedLayout();
     void buildSplitLayout();
     void showDetail();
     QWidget *createAttachmentDetail(const model::UBLAttachment &attachment);

@@ -5,27 +5,25 @@
 
 #include <QMetaObject>
 
-#include <variant>
-
 namespace vellora::app::content {
 
 FindingsCheck::FindingsCheck(std::string fileBytes, QObject *parent) : QObject(parent)
 {
     m_thread = std::thread([this, bytes = std::move(fileBytes)]() mutable {
-        parser::ReadOptions options;
-        options.readTerms = false;
-        options.checkRules = true;
-        auto read = parser::VelloraDocument::fromBytes(std::move(bytes), options);
-        std::optional<std::vector<rules::Finding>> findings;
-        if (auto *document = std::get_if<parser::VelloraDocument>(&read)) {
-            findings = document->findings();
-        }
+        m_result = parser::findingsOf(std::move(bytes));
         // Handed over on the UI thread; a call queued for an object already gone is dropped,
         // and the destructor waits for this thread before the object goes.
         QMetaObject::invokeMethod(
-            this, [this, found = std::move(findings)]() mutable { take(std::move(found)); },
-            Qt::QueuedConnection);
+            this, [this] { take(m_result); }, Qt::QueuedConnection);
     });
+}
+
+const std::optional<std::vector<rules::Finding>> &FindingsCheck::waitForFindings()
+{
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+    return m_result;
 }
 
 FindingsCheck::~FindingsCheck()

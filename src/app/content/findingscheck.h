@@ -30,6 +30,9 @@ public:
     bool isFinished() const { return m_finished; }
     // The findings once finished; nullopt before, and when the bytes held no invoice.
     const std::optional<std::vector<rules::Finding>> &findings() const { return m_findings; }
+    // The findings, once the check is done: waits for it when it still runs (printing and
+    // exporting need them now). finished() still comes later, from the event loop.
+    const std::optional<std::vector<rules::Finding>> &waitForFindings();
 
 signals:
     void finished();
@@ -39,6 +42,8 @@ private:
 
     bool m_finished = false;
     std::optional<std::vector<rules::Finding>> m_findings;
+    // Written by the thread only; read once it has ended.
+    std::optional<std::vector<rules::Finding>> m_result;
     std::thread m_thread;
 };
 

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -155,6 +156,8 @@ FindingsPanel::FindingsPanel(QWidget *parent)
     : QWidget(parent), m_status(new QLabel(this)),
       m_copyAll(new QPushButton(
           ui::localized(QT_TRANSLATE_NOOP("Localizable", "findings.copy_all")), this)),
+      m_showInInvoice(new QPushButton(
+          ui::localized(QT_TRANSLATE_NOOP("Localizable", "findings.show_in_invoice")), this)),
       m_list(new FindingsListView(this)), m_model(new QStandardItemModel(0, columnCount, this))
 {
     setObjectName(QStringLiteral("findingsPanel"));
@@ -174,6 +177,9 @@ FindingsPanel::FindingsPanel(QWidget *parent)
     row->addWidget(m_status, 1);
     m_copyAll->setObjectName(QStringLiteral("copyAllFindingsButton"));
     m_copyAll->setIcon(ui::symbolIcon(QStringLiteral("doc.on.doc")));
+    m_showInInvoice->setObjectName(QStringLiteral("showInInvoiceButton"));
+    m_showInInvoice->hide();
+    row->addWidget(m_showInInvoice);
     row->addWidget(m_copyAll);
     column->addWidget(header);
 
@@ -198,6 +204,11 @@ FindingsPanel::FindingsPanel(QWidget *parent)
     connect(m_list, &FindingsListView::copyRequested, this, &FindingsPanel::copySelection);
     connect(m_list, &QTreeView::clicked, this, &FindingsPanel::chooseRow);
     connect(m_list, &QTreeView::activated, this, &FindingsPanel::chooseRow);
+    connect(m_showInInvoice, &QPushButton::clicked, this, &FindingsPanel::showSelectedInInvoice);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QWidget::customContextMenuRequested, this, &FindingsPanel::showContextMenu);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &FindingsPanel::updateShowInInvoice);
     setFindings(std::nullopt);
 }
 
@@ -218,6 +229,51 @@ void FindingsPanel::setFindings(const std::optional<std::vector<Finding>> &findi
         m_model->appendRow({severity, rule, line, message});
     }
     m_copyAll->setEnabled(!m_rows.empty());
+    updateShowInInvoice();
+}
+
+void FindingsPanel::setShowInInvoiceAvailable(bool available)
+{
+    m_showInInvoiceAvailable = available;
+    m_showInInvoice->setVisible(available);
+    updateShowInInvoice();
+}
+
+void FindingsPanel::updateShowInInvoice()
+{
+    const QModelIndex current = m_list->currentIndex();
+    m_showInInvoice->setEnabled(m_showInInvoiceAvailable && current.isValid() &&
+                                current.row() < static_cast<int>(m_rows.size()));
+}
+
+void FindingsPanel::showSelectedInInvoice()
+{
+    const QModelIndex current = m_list->currentIndex();
+    if (!m_showInInvoiceAvailable || !current.isValid() ||
+        current.row() >= static_cast<int>(m_rows.size())) {
+        return;
+    }
+    emit valueChosen(m_rows[static_cast<std::size_t>(current.row())].line);
+}
+
+void FindingsPanel::showContextMenu(const QPoint &point)
+{
+    const QModelIndex index = m_list->indexAt(point);
+    if (!index.isValid() || index.row() >= static_cast<int>(m_rows.size())) {
+        return;
+    }
+    m_list->setCurrentIndex(index);
+    const FindingRow &row = m_rows[static_cast<std::size_t>(index.row())];
+    QMenu menu(this);
+    QAction *source =
+        menu.addAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "findings.show_in_source")));
+    source->setEnabled(row.line.has_value());
+    connect(source, &QAction::triggered, this, [this, index] { chooseRow(index); });
+    if (m_showInInvoiceAvailable) {
+        QAction *invoice = menu.addAction(m_showInInvoice->text());
+        connect(invoice, &QAction::triggered, this, &FindingsPanel::showSelectedInInvoice);
+    }
+    menu.exec(m_list->viewport()->mapToGlobal(point));
 }
 
 QString FindingsPanel::selectedText() const

@@ -58,7 +58,9 @@ signals:
 };
 
 // The findings list with its status line and "Copy All". A click on a row, or Enter, asks
-// for the row's line in the XML source (lineChosen).
+// for the row's line in the XML source (lineChosen). Where the document has a rendering,
+// "Show in Invoice" (a button, and the list's context menu) asks for the selected row's
+// value in it (valueChosen).
 class FindingsPanel final : public QWidget
 {
     Q_OBJECT
@@ -74,6 +76,13 @@ public:
     FindingsListView *listView() const { return m_list; }
     QPushButton *copyAllButton() const { return m_copyAll; }
     QLabel *statusLabel() const { return m_status; }
+    QPushButton *showInInvoiceButton() const { return m_showInInvoice; }
+
+    // Offers "Show in Invoice"; it is hidden until the document has a rendering.
+    void setShowInInvoiceAvailable(bool available);
+    bool isShowInInvoiceAvailable() const { return m_showInInvoiceAvailable; }
+    // Asks for the value of the selected row (the current one) in the rendering.
+    void showSelectedInInvoice();
 
     // The text of the rows selected, or of all rows, as findingsText; the clipboard gets it.
     QString selectedText() const;
@@ -82,13 +91,19 @@ public:
 
 signals:
     void lineChosen(long line);
+    // The finding's line in the XML; nullopt for a finding without one.
+    void valueChosen(std::optional<long> line);
 
 private:
     void chooseRow(const QModelIndex &index);
+    void showContextMenu(const QPoint &point);
+    void updateShowInInvoice();
 
     std::vector<FindingRow> m_rows;
     QLabel *m_status;
     QPushButton *m_copyAll;
+    QPushButton *m_showInInvoice;
+    bool m_showInInvoiceAvailable = false;
     FindingsListView *m_list;
     QStandardItemModel *m_model;
 };

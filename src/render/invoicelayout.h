@@ -41,7 +41,7 @@ struct Field
     // For a value no term holds: the element path it was found at ("/Invoice/UBLExtensions/…").
     QString path;
     // The line of the invoice XML the value was read from (1-based); nullopt when unknown.
-    std::optional<std::uint32_t> line;
+    std::optional<std::uint32_t> line{};
 
     bool operator==(const Field &) const = default;
 };

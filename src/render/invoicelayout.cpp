@@ -99,6 +99,18 @@ QString withCode(const std::optional<std::string> &name, std::string_view code)
     return name ? qs(*name) + QStringLiteral(" (") + qs(code) + QLatin1Char(')') : qs(code);
 }
 
+// A code's official English name in the language of `options`: the German names of the codes
+// real invoices use are in the text table, keyed by their English name; a name without a
+// German entry stays English.
+std::string nameIn(std::string_view english, const LayoutOptions &options)
+{
+    if (options.language != terms::NameLanguage::german) {
+        return std::string(english);
+    }
+    const std::string key(english);
+    return QCoreApplication::translate("Codes", key.c_str()).toStdString();
+}
+
 } // namespace
 
 QString shortened(const QString &value)
@@ -305,7 +317,7 @@ QString Builder::valueText(const Term &term) const
         std::optional<std::string> schemeName;
         if (list) {
             if (auto found = codelists::codeName(*list, model::trimXmlSpace(*scheme))) {
-                schemeName = std::string(*found);
+                schemeName = nameIn(*found, m_options);
             }
         }
         out += QStringLiteral(" · ") + withCode(schemeName, model::trimXmlSpace(*scheme));
@@ -822,17 +834,8 @@ QString codeText(std::string_view term, std::string_view code, terms::TermSyntax
         return qs(code);
     }
     const std::optional<std::string_view> english = codelists::codeName(*list, code);
-    std::optional<std::string> shown;
-    if (english) {
-        shown = std::string(*english);
-        if (options.language == terms::NameLanguage::german) {
-            // The German names of the codes real invoices use are in the text table, keyed
-            // by their English name; a name without a German entry stays English.
-            const QString german = QCoreApplication::translate("Codes", shown->c_str());
-            shown = german.toStdString();
-        }
-    }
-    return withCode(shown, code);
+    return withCode(english ? std::optional<std::string>(nameIn(*english, options)) : std::nullopt,
+                    code);
 }
 
 QString accountText(std::string_view account)

@@ -37,8 +37,8 @@ std::string canonical(std::string_view text)
     return std::string(text);
 }
 
-// The texts of the terms, by the line they were read from; those of a line not known (beyond
-// what the XML layer counts) together. Each is taken once.
+// The texts of the terms, by the line they were read from; those of a line not known
+// together. Each is taken once.
 class TermTexts
 {
 public:
@@ -163,8 +163,9 @@ std::vector<Field> otherData(const terms::TermTree &tree, std::string_view xml)
         case QXmlStreamReader::EndElement: {
             if (open.leaf && !open.binary) {
                 const QString value = open.text.trimmed();
-                // A line beyond what the XML layer counts is not known to the terms either.
-                const std::uint32_t line = open.line < 65535 ? open.line : 0;
+                // The terms know the lines beyond 65,535 as well (the parser counts them past
+                // libxml2's 16 bits), so every line is looked up as it is.
+                const std::uint32_t line = open.line;
                 const std::string written = value.toStdString();
                 const std::string asTerm = canonical(written);
                 // A date with a time or zone after the day: the term holds the day, the rest

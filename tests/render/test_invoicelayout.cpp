@@ -188,6 +188,17 @@ private slots:
                                                                         << "BT-115"
                                                                         << "Gutgeschriebener Betrag"
                                                                         << "1.230,50 EUR";
+        QTest::newRow("electronic address scheme named")
+            << false << false << "H87"
+            << "BT-34" << QString() << "seller@example.com · Electronic mail (SMPT) (EM)";
+        QTest::newRow("electronic address scheme named in German")
+            << false << true << "H87"
+            << "BT-34" << QString() << "seller@example.com · E-Mail (SMTP) (EM)";
+        QTest::newRow("identifier scheme named in German")
+            << false << true << "H87"
+            << "BT-49" << QString() << "4000001000005 · EAN-Lokationsnummer (0088)";
+        QTest::newRow("unknown scheme shows its code") << false << true << "H87"
+                                                       << "BT-46" << QString() << "B-77 · QQ99";
         QTest::newRow("attribute labelled with its name") << false << false << "H87"
                                                           << "BT-161"
                                                           << "Colour"
@@ -325,10 +336,22 @@ private slots:
         QVERIFY(other->fields.size() >= 2);
     }
 
+    void everyTermShowsOnce_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("3 lines") << 3;
+        // Past line 65,535 of the XML, where libxml2's own line count stops: the values a
+        // term holds there are still known as the term's, not listed again as other data.
+        QTest::newRow("6,000 lines, the XML past line 65,535") << 6000;
+    }
+
     void everyTermShowsOnce()
     {
         // Every term of the tree shows exactly once: no term is lost, none doubled.
-        const auto r = read(testing::generateInvoice(3));
+        QFETCH(int, lines);
+        const std::string xml = testing::generateInvoice(static_cast<std::size_t>(lines));
+        QVERIFY(std::count(xml.begin(), xml.end(), '\n') > (lines > 3 ? 65535 : 0));
+        const auto r = read(xml);
         QVERIFY(r);
         std::size_t count = 0;
         terms::forEachTerm(r->document.terms()->tree,

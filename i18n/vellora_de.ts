@@ -941,6 +941,18 @@ Ohne Anzeige gibt vellora-dump DATEI den Inhalt einer Rechnung als JSON aus, und
         <translation>Originalgröße</translation>
     </message>
     <message>
+        <source>render.fit_width</source>
+        <translation>Seitenbreite</translation>
+    </message>
+    <message>
+        <source>render.find_next</source>
+        <translation>Weitersuchen</translation>
+    </message>
+    <message>
+        <source>render.find_previous</source>
+        <translation>Rückwärts suchen</translation>
+    </message>
+    <message>
         <source>render.print</source>
         <translation>Drucken …</translation>
     </message>

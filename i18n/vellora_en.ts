@@ -941,6 +941,18 @@ Without a display, vellora-dump FILE prints what an invoice holds as JSON, and v
         <translation>Actual Size</translation>
     </message>
     <message>
+        <source>render.fit_width</source>
+        <translation>Fit Width</translation>
+    </message>
+    <message>
+        <source>render.find_next</source>
+        <translation>Find Next</translation>
+    </message>
+    <message>
+        <source>render.find_previous</source>
+        <translation>Find Previous</translation>
+    </message>
+    <message>
         <source>render.print</source>
         <translation>Print…</translation>
     </message>

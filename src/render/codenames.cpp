@@ -86,19 +86,19 @@ constexpr const char *names[] = {
     QT_TRANSLATE_NOOP("Codes", "Data Universal Numbering System (D-U-N-S Number)"),
     QT_TRANSLATE_NOOP("Codes", "UAE Tax Identification Number (TIN)"),
     QT_TRANSLATE_NOOP("Codes", "Standard Company Code"),
-    QT_TRANSLATE_NOOP("Codes",
-                      "Corporate Number of The Social Security and Tax Number System"),
+    QT_TRANSLATE_NOOP("Codes", "Corporate Number of The Social Security and Tax Number System"),
     QT_TRANSLATE_NOOP("Codes", "Serbia VAT number"),
     QT_TRANSLATE_NOOP("Codes", "Greece VAT number"),
     QT_TRANSLATE_NOOP("Codes", "Oman Value Added Tax Identification Number (VATIN)"),
     QT_TRANSLATE_NOOP("Codes", "European Business Identifier (EBID)"),
-    QT_TRANSLATE_NOOP("Codes",
-                      "Numéro d'identification suisse des enterprises (IDE), Swiss Unique Business Identification Number (UIDB)"),
+    QT_TRANSLATE_NOOP("Codes", "Numéro d'identification suisse des enterprises (IDE), Swiss Unique "
+                               "Business Identification Number (UIDB)"),
     QT_TRANSLATE_NOOP("Codes", "File Transfer Protocol"),
-    QT_TRANSLATE_NOOP("Codes",
-                      "Norwegian Telecommunications Authority's, NTA'S, EDI, identifier scheme (EDIRA compliant)"),
-    QT_TRANSLATE_NOOP("Codes",
-                      "Vereniging van Kamers van Koophandel en Fabrieken in Nederland (Association of Chambers of Commerce and Industry in the Netherlands), Scheme (EDIRA compliant)"),
+    QT_TRANSLATE_NOOP("Codes", "Norwegian Telecommunications Authority's, NTA'S, EDI, identifier "
+                               "scheme (EDIRA compliant)"),
+    QT_TRANSLATE_NOOP(
+        "Codes", "Vereniging van Kamers van Koophandel en Fabrieken in Nederland (Association of "
+                 "Chambers of Commerce and Industry in the Netherlands), Scheme (EDIRA compliant)"),
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "render/invoicelayout.h"
 
 #include <QColor>
+#include <QFont>
 #include <QLocale>
 #include <QPageSize>
 #include <QRectF>
@@ -53,6 +54,8 @@ struct TextRun
     // The whole value the run is part of (a wrapped value spans several runs), its term.
     QString value;
     QString term;
+    // The font it is painted in: where a part of it stands (matchRect).
+    QFont font{};
 };
 
 // One thing placed in the flow of pages (see pages.cpp).

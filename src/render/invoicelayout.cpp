@@ -153,6 +153,18 @@ private:
 
     // The text a term shows, by its kind.
     QString valueText(const Term &term) const;
+    // The kind of a term's value: looked up in the catalogue once per term ID, not once per
+    // value of a long invoice.
+    terms::DataType typeOf(std::string_view id) const
+    {
+        if (const auto found = m_types.find(id); found != m_types.end()) {
+            return found->second;
+        }
+        const terms::TermInfo *info = terms::findTerm(id);
+        const terms::DataType type = info ? info->type : terms::DataType::text;
+        m_types.emplace(id, type);
+        return type;
+    }
     QString decimalText(std::string_view text, int minFractionDigits) const;
     QString dateText(std::string_view text) const;
 
@@ -233,6 +245,7 @@ private:
     std::unordered_set<const Term *> m_shown;
     // The texts of numbers and codes already written, by their text as the file writes it.
     mutable std::unordered_map<std::string, QString> m_texts;
+    mutable std::unordered_map<std::string_view, terms::DataType> m_types;
     InvoiceLayout m_layout;
 };
 
@@ -273,8 +286,7 @@ QString Builder::dateText(std::string_view text) const
 QString Builder::valueText(const Term &term) const
 {
     const std::string_view text = model::trimXmlSpace(term.value);
-    const terms::TermInfo *info = terms::findTerm(term.id);
-    const terms::DataType type = info ? info->type : terms::DataType::text;
+    const terms::DataType type = typeOf(term.id);
     QString out;
     switch (type) {
     case terms::DataType::amount:

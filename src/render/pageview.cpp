@@ -385,11 +385,13 @@ void InvoicePageView::paintEvent(QPaintEvent *event)
             }
         }
         if (m_found && m_found->at.page == page) {
-            // The matched characters only, as a PDF viewer marks them.
+            // The matched characters only, as a PDF viewer marks them, light enough for the
+            // text to read through.
             const TextRun &found = runsOf(page)[m_found->at.run];
+            QColor mark = ui::theme::named(ui::theme::Named::orange, palette());
+            mark.setAlphaF(0.55);
             painter.fillRect(
-                matchRect(found, m_found->start, m_found->length).adjusted(-0.5, 0, 0.5, 0),
-                ui::theme::named(ui::theme::Named::orange, palette()));
+                matchRect(found, m_found->start, m_found->length).adjusted(-0.5, 0, 0.5, 0), mark);
         }
         m_pages->paintPage(painter, page, colors);
         painter.restore();

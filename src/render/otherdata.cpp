@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <libxml/SAX2.h>
+#include <libxml/entities.h>
 #include <libxml/parser.h>
 
 #include <algorithm>
@@ -127,10 +128,7 @@ public:
     std::vector<Field> read(std::string_view xml);
 
 private:
-    static Reader &of(void *context)
-    {
-        return *static_cast<Reader *>(static_cast<xmlParserCtxt *>(context)->_private);
-    }
+    static Reader &of(void *reader) { return *static_cast<Reader *>(reader); }
     static void startElement(void *context, const xmlChar *name, const xmlChar *, const xmlChar *,
                              int, const xmlChar **, int attributeCount, int,
                              const xmlChar **attributes);
@@ -140,6 +138,7 @@ private:
     void add(Field field, const std::string &key);
 
     TermTexts m_texts;
+    xmlParserCtxt *m_context = nullptr;
     std::vector<Field> m_out;
     // The same value at the same path (the tax scheme "VAT" of every line) is listed once,
     // with how often the file writes it.
@@ -179,8 +178,8 @@ void Reader::startElement(void *context, const xmlChar *name, const xmlChar *, c
     self.m_open.leaf = true;
     self.m_open.binary = isBinaryObject(local);
     // The line libxml2 gives the element as well, which is the one its terms know.
-    self.m_open.line = static_cast<std::uint32_t>(
-        std::max(0, xmlSAX2GetLineNumber(static_cast<xmlParserCtxt *>(context))));
+    self.m_open.line =
+        static_cast<std::uint32_t>(std::max(0, xmlSAX2GetLineNumber(self.m_context)));
     self.m_open.text.clear();
     if (!self.m_open.binary) {
         return;
@@ -251,34 +250,36 @@ void Reader::endElement(void *context, const xmlChar *name, const xmlChar *, con
 std::vector<Field> Reader::read(std::string_view xml)
 {
     parser::setUpLibxml();
+    // Only the elements and their text, given to this reader itself (not to the parser's
+    // context): nothing outside the text is read (no external subset, no external entity),
+    // no declaration is kept and no entity the text declares is looked up, since a reader
+    // without a tree would parse an entity's text again at each reference (100,000
+    // references to a long entity never end). Such a reference ends the reading as an
+    // error; the five entities of XML itself are read. Errors are kept quiet.
     xmlSAXHandler handler{};
-    // libxml2's own handling of the document and its declarations (the entities a text
-    // declares are looked up there), the elements and their text here; no nodes are made.
-    xmlSAXVersion(&handler, 2);
+    handler.initialized = XML_SAX2_MAGIC;
     handler.startElementNs = &Reader::startElement;
     handler.endElementNs = &Reader::endElement;
     handler.characters = &Reader::characters;
     handler.cdataBlock = &Reader::characters;
     handler.ignorableWhitespace = &Reader::characters;
-    handler.comment = nullptr;
-    handler.processingInstruction = nullptr;
-    handler.warning = nullptr;
-    handler.error = nullptr;
-    handler.serror = nullptr;
+    handler.getEntity = [](void *, const xmlChar *name) { return xmlGetPredefinedEntity(name); };
+    handler.serror = [](void *, xmlErrorPtr) {};
     std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(
-        xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr), &xmlFreeParserCtxt);
+        xmlCreatePushParserCtxt(&handler, this, nullptr, 0, nullptr), &xmlFreeParserCtxt);
     if (!context) {
         return {};
     }
-    context->_private = this;
+    m_context = context.get();
     // As the term tree's reader reads it: no network, the text is UTF-8 whatever it declares,
     // lines past 65,535, and no limit on a text node's size unless the text declares
     // entities (an expansion bomb needs a declaration; libxml2's guard against one stays
-    // on). The entities a text declares are replaced by their text, which is part of the
-    // values. It stops at the first error.
+    // on). It stops at the first error.
     int options = XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NONET | XML_PARSE_IGNORE_ENC |
                   XML_PARSE_BIG_LINES;
-    options |= xml.find("<!ENTITY") == std::string_view::npos ? XML_PARSE_HUGE : XML_PARSE_NOENT;
+    if (xml.find("<!ENTITY") == std::string_view::npos) {
+        options |= XML_PARSE_HUGE;
+    }
     xmlCtxtUseOptions(context.get(), options);
     if (xml.starts_with("\xEF\xBB\xBF")) {
         xml.remove_prefix(3);

@@ -965,6 +965,18 @@ Ohne Anzeige gibt vellora-dump DATEI den Inhalt einer Rechnung als JSON aus, und
         <translation>Originalgröße</translation>
     </message>
     <message>
+        <source>render.fit_width</source>
+        <translation>Seitenbreite</translation>
+    </message>
+    <message>
+        <source>render.find_next</source>
+        <translation>Weitersuchen</translation>
+    </message>
+    <message>
+        <source>render.find_previous</source>
+        <translation>Rückwärts suchen</translation>
+    </message>
+    <message>
         <source>render.print</source>
         <translation>Drucken …</translation>
     </message>
@@ -1262,6 +1274,86 @@ Ohne Anzeige gibt vellora-dump DATEI den Inhalt einer Rechnung als JSON aus, und
     <message>
         <source>Paid to date</source>
         <translation>Zahlungsdatum</translation>
+    </message>
+    <message>
+        <source>EAN Location Code</source>
+        <translation>EAN-Lokationsnummer</translation>
+    </message>
+    <message>
+        <source>Electronic mail (SMPT)</source>
+        <translation>E-Mail (SMTP)</translation>
+    </message>
+    <message>
+        <source>GTIN - Global Trade Item Number</source>
+        <translation>GTIN – Globale Artikelnummer</translation>
+    </message>
+    <message>
+        <source>German Leitweg ID</source>
+        <translation>Deutsche Leitweg-ID</translation>
+    </message>
+    <message>
+        <source>National e-Invoicing Framework</source>
+        <translation>Nationales E-Rechnungs-Rahmenwerk</translation>
+    </message>
+    <message>
+        <source>Singapore UEN identifier</source>
+        <translation>Singapurische UEN-Kennung</translation>
+    </message>
+    <message>
+        <source>Singapore Nationwide E-lnvoice Framework</source>
+        <translation>Landesweites E-Rechnungs-Rahmenwerk Singapurs</translation>
+    </message>
+    <message>
+        <source>Australian Business Number (ABN) Scheme</source>
+        <translation>Australische Unternehmensnummer (ABN)</translation>
+    </message>
+    <message>
+        <source>Data Universal Numbering System (D-U-N-S Number)</source>
+        <translation>Data Universal Numbering System (D-U-N-S-Nummer)</translation>
+    </message>
+    <message>
+        <source>UAE Tax Identification Number (TIN)</source>
+        <translation>Steueridentifikationsnummer der VAE (TIN)</translation>
+    </message>
+    <message>
+        <source>Standard Company Code</source>
+        <translation>Standard-Unternehmenscode</translation>
+    </message>
+    <message>
+        <source>Corporate Number of The Social Security and Tax Number System</source>
+        <translation>Unternehmensnummer des Sozialversicherungs- und Steuernummernsystems</translation>
+    </message>
+    <message>
+        <source>Serbia VAT number</source>
+        <translation>Umsatzsteuernummer Serbien</translation>
+    </message>
+    <message>
+        <source>Greece VAT number</source>
+        <translation>Umsatzsteuernummer Griechenland</translation>
+    </message>
+    <message>
+        <source>Oman Value Added Tax Identification Number (VATIN)</source>
+        <translation>Umsatzsteuer-Identifikationsnummer Oman (VATIN)</translation>
+    </message>
+    <message>
+        <source>European Business Identifier (EBID)</source>
+        <translation>Europäische Unternehmenskennung (EBID)</translation>
+    </message>
+    <message>
+        <source>Numéro d'identification suisse des enterprises (IDE), Swiss Unique Business Identification Number (UIDB)</source>
+        <translation>Schweizerische Unternehmens-Identifikationsnummer (UID)</translation>
+    </message>
+    <message>
+        <source>File Transfer Protocol</source>
+        <translation>Dateiübertragungsprotokoll (FTP)</translation>
+    </message>
+    <message>
+        <source>Norwegian Telecommunications Authority's, NTA'S, EDI, identifier scheme (EDIRA compliant)</source>
+        <translation>EDI-Kennungsschema der norwegischen Telekommunikationsbehörde (NTA), EDIRA-konform</translation>
+    </message>
+    <message>
+        <source>Vereniging van Kamers van Koophandel en Fabrieken in Nederland (Association of Chambers of Commerce and Industry in the Netherlands), Scheme (EDIRA compliant)</source>
+        <translation>Vereniging van Kamers van Koophandel en Fabrieken in Nederland (Verband der niederländischen Industrie- und Handelskammern), EDIRA-konform</translation>
     </message>
 </context>
 </TS>

@@ -965,6 +965,18 @@ Without a display, vellora-dump FILE prints what an invoice holds as JSON, and v
         <translation>Actual Size</translation>
     </message>
     <message>
+        <source>render.fit_width</source>
+        <translation>Fit Width</translation>
+    </message>
+    <message>
+        <source>render.find_next</source>
+        <translation>Find Next</translation>
+    </message>
+    <message>
+        <source>render.find_previous</source>
+        <translation>Find Previous</translation>
+    </message>
+    <message>
         <source>render.print</source>
         <translation>Print…</translation>
     </message>
@@ -1262,6 +1274,86 @@ Without a display, vellora-dump FILE prints what an invoice holds as JSON, and v
     <message>
         <source>Paid to date</source>
         <translation>Paid to date</translation>
+    </message>
+    <message>
+        <source>EAN Location Code</source>
+        <translation>EAN Location Code</translation>
+    </message>
+    <message>
+        <source>Electronic mail (SMPT)</source>
+        <translation>Electronic mail (SMPT)</translation>
+    </message>
+    <message>
+        <source>GTIN - Global Trade Item Number</source>
+        <translation>GTIN - Global Trade Item Number</translation>
+    </message>
+    <message>
+        <source>German Leitweg ID</source>
+        <translation>German Leitweg ID</translation>
+    </message>
+    <message>
+        <source>National e-Invoicing Framework</source>
+        <translation>National e-Invoicing Framework</translation>
+    </message>
+    <message>
+        <source>Singapore UEN identifier</source>
+        <translation>Singapore UEN identifier</translation>
+    </message>
+    <message>
+        <source>Singapore Nationwide E-lnvoice Framework</source>
+        <translation>Singapore Nationwide E-lnvoice Framework</translation>
+    </message>
+    <message>
+        <source>Australian Business Number (ABN) Scheme</source>
+        <translation>Australian Business Number (ABN) Scheme</translation>
+    </message>
+    <message>
+        <source>Data Universal Numbering System (D-U-N-S Number)</source>
+        <translation>Data Universal Numbering System (D-U-N-S Number)</translation>
+    </message>
+    <message>
+        <source>UAE Tax Identification Number (TIN)</source>
+        <translation>UAE Tax Identification Number (TIN)</translation>
+    </message>
+    <message>
+        <source>Standard Company Code</source>
+        <translation>Standard Company Code</translation>
+    </message>
+    <message>
+        <source>Corporate Number of The Social Security and Tax Number System</source>
+        <translation>Corporate Number of The Social Security and Tax Number System</translation>
+    </message>
+    <message>
+        <source>Serbia VAT number</source>
+        <translation>Serbia VAT number</translation>
+    </message>
+    <message>
+        <source>Greece VAT number</source>
+        <translation>Greece VAT number</translation>
+    </message>
+    <message>
+        <source>Oman Value Added Tax Identification Number (VATIN)</source>
+        <translation>Oman Value Added Tax Identification Number (VATIN)</translation>
+    </message>
+    <message>
+        <source>European Business Identifier (EBID)</source>
+        <translation>European Business Identifier (EBID)</translation>
+    </message>
+    <message>
+        <source>Numéro d'identification suisse des enterprises (IDE), Swiss Unique Business Identification Number (UIDB)</source>
+        <translation>Numéro d'identification suisse des enterprises (IDE), Swiss Unique Business Identification Number (UIDB)</translation>
+    </message>
+    <message>
+        <source>File Transfer Protocol</source>
+        <translation>File Transfer Protocol</translation>
+    </message>
+    <message>
+        <source>Norwegian Telecommunications Authority's, NTA'S, EDI, identifier scheme (EDIRA compliant)</source>
+        <translation>Norwegian Telecommunications Authority's, NTA'S, EDI, identifier scheme (EDIRA compliant)</translation>
+    </message>
+    <message>
+        <source>Vereniging van Kamers van Koophandel en Fabrieken in Nederland (Association of Chambers of Commerce and Industry in the Netherlands), Scheme (EDIRA compliant)</source>
+        <translation>Vereniging van Kamers van Koophandel en Fabrieken in Nederland (Association of Chambers of Commerce and Industry in the Netherlands), Scheme (EDIRA compliant)</translation>
     </message>
 </context>
 </TS>

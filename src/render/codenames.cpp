@@ -74,6 +74,31 @@ constexpr const char *names[] = {
     QT_TRANSLATE_NOOP("Codes", "Invoice document issue date time"),
     QT_TRANSLATE_NOOP("Codes", "Delivery date/time, actual"),
     QT_TRANSLATE_NOOP("Codes", "Paid to date"),
+    // Electronic address and identifier schemes.
+    QT_TRANSLATE_NOOP("Codes", "EAN Location Code"),
+    QT_TRANSLATE_NOOP("Codes", "Electronic mail (SMPT)"),
+    QT_TRANSLATE_NOOP("Codes", "GTIN - Global Trade Item Number"),
+    QT_TRANSLATE_NOOP("Codes", "German Leitweg ID"),
+    QT_TRANSLATE_NOOP("Codes", "National e-Invoicing Framework"),
+    QT_TRANSLATE_NOOP("Codes", "Singapore UEN identifier"),
+    QT_TRANSLATE_NOOP("Codes", "Singapore Nationwide E-lnvoice Framework"),
+    QT_TRANSLATE_NOOP("Codes", "Australian Business Number (ABN) Scheme"),
+    QT_TRANSLATE_NOOP("Codes", "Data Universal Numbering System (D-U-N-S Number)"),
+    QT_TRANSLATE_NOOP("Codes", "UAE Tax Identification Number (TIN)"),
+    QT_TRANSLATE_NOOP("Codes", "Standard Company Code"),
+    QT_TRANSLATE_NOOP("Codes", "Corporate Number of The Social Security and Tax Number System"),
+    QT_TRANSLATE_NOOP("Codes", "Serbia VAT number"),
+    QT_TRANSLATE_NOOP("Codes", "Greece VAT number"),
+    QT_TRANSLATE_NOOP("Codes", "Oman Value Added Tax Identification Number (VATIN)"),
+    QT_TRANSLATE_NOOP("Codes", "European Business Identifier (EBID)"),
+    QT_TRANSLATE_NOOP("Codes", "Numéro d'identification suisse des enterprises (IDE), Swiss Unique "
+                               "Business Identification Number (UIDB)"),
+    QT_TRANSLATE_NOOP("Codes", "File Transfer Protocol"),
+    QT_TRANSLATE_NOOP("Codes", "Norwegian Telecommunications Authority's, NTA'S, EDI, identifier "
+                               "scheme (EDIRA compliant)"),
+    QT_TRANSLATE_NOOP(
+        "Codes", "Vereniging van Kamers van Koophandel en Fabrieken in Nederland (Association of "
+                 "Chambers of Commerce and Industry in the Netherlands), Scheme (EDIRA compliant)"),
 };
 
 } // namespace

@@ -99,6 +99,18 @@ QString withCode(const std::optional<std::string> &name, std::string_view code)
     return name ? qs(*name) + QStringLiteral(" (") + qs(code) + QLatin1Char(')') : qs(code);
 }
 
+// A code's official English name in the language of `options`: the German names of the codes
+// real invoices use are in the text table, keyed by their English name; a name without a
+// German entry stays English.
+std::string nameIn(std::string_view english, const LayoutOptions &options)
+{
+    if (options.language != terms::NameLanguage::german) {
+        return std::string(english);
+    }
+    const std::string key(english);
+    return QCoreApplication::translate("Codes", key.c_str()).toStdString();
+}
+
 } // namespace
 
 QString shortened(const QString &value)
@@ -141,6 +153,18 @@ private:
 
     // The text a term shows, by its kind.
     QString valueText(const Term &term) const;
+    // The kind of a term's value: looked up in the catalogue once per term ID, not once per
+    // value of a long invoice.
+    terms::DataType typeOf(std::string_view id) const
+    {
+        if (const auto found = m_types.find(id); found != m_types.end()) {
+            return found->second;
+        }
+        const terms::TermInfo *info = terms::findTerm(id);
+        const terms::DataType type = info ? info->type : terms::DataType::text;
+        m_types.emplace(id, type);
+        return type;
+    }
     QString decimalText(std::string_view text, int minFractionDigits) const;
     QString dateText(std::string_view text) const;
 
@@ -221,6 +245,7 @@ private:
     std::unordered_set<const Term *> m_shown;
     // The texts of numbers and codes already written, by their text as the file writes it.
     mutable std::unordered_map<std::string, QString> m_texts;
+    mutable std::unordered_map<std::string_view, terms::DataType> m_types;
     InvoiceLayout m_layout;
 };
 
@@ -261,8 +286,7 @@ QString Builder::dateText(std::string_view text) const
 QString Builder::valueText(const Term &term) const
 {
     const std::string_view text = model::trimXmlSpace(term.value);
-    const terms::TermInfo *info = terms::findTerm(term.id);
-    const terms::DataType type = info ? info->type : terms::DataType::text;
+    const terms::DataType type = typeOf(term.id);
     QString out;
     switch (type) {
     case terms::DataType::amount:
@@ -305,7 +329,7 @@ QString Builder::valueText(const Term &term) const
         std::optional<std::string> schemeName;
         if (list) {
             if (auto found = codelists::codeName(*list, model::trimXmlSpace(*scheme))) {
-                schemeName = std::string(*found);
+                schemeName = nameIn(*found, m_options);
             }
         }
         out += QStringLiteral(" · ") + withCode(schemeName, model::trimXmlSpace(*scheme));
@@ -826,17 +850,8 @@ QString codeText(std::string_view term, std::string_view code, terms::TermSyntax
         return qs(code);
     }
     const std::optional<std::string_view> english = codelists::codeName(*list, code);
-    std::optional<std::string> shown;
-    if (english) {
-        shown = std::string(*english);
-        if (options.language == terms::NameLanguage::german) {
-            // The German names of the codes real invoices use are in the text table, keyed
-            // by their English name; a name without a German entry stays English.
-            const QString german = QCoreApplication::translate("Codes", shown->c_str());
-            shown = german.toStdString();
-        }
-    }
-    return withCode(shown, code);
+    return withCode(english ? std::optional<std::string>(nameIn(*english, options)) : std::nullopt,
+                    code);
 }
 
 QString accountText(std::string_view account)

@@ -20,7 +20,8 @@ namespace vellora::render {
 // the line is not known, the same text among the terms of unknown line counts. A date
 // written with a time or zone after the day is listed too: its term holds the day only. The Base64
 // content of an embedded document is not a value here (its file name is a term); nor is the
-// content of an XML text that cannot be read (the fields read up to the error are given).
+// content of an XML text that cannot be read (the fields read up to the error are given), nor
+// what follows a reference to an entity the text declares itself (no invoice declares one).
 // The same value at the same path is listed once, its path followed by how often it occurs
 // ("… · 3 times").
 std::vector<Field> otherData(const terms::TermTree &tree, std::string_view xml);

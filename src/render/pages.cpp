@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <memory>
 
 namespace vellora::render {
@@ -75,8 +76,8 @@ class Widths
 public:
     explicit Widths(const QFont &font) : m_metrics(font)
     {
-        for (std::size_t c = 0; c < m_latin.size(); ++c) {
-            m_latin[c] = m_metrics.horizontalAdvance(QChar(static_cast<char16_t>(c)));
+        for (std::atomic<qreal> &advance : m_latin) {
+            advance.store(-1, std::memory_order_relaxed);
         }
         m_lineSpacing = m_metrics.lineSpacing();
         m_ascent = m_metrics.ascent();
@@ -89,7 +90,7 @@ public:
             if (c.unicode() >= m_latin.size()) {
                 return m_metrics.horizontalAdvance(text.toString());
             }
-            width += m_latin[c.unicode()];
+            width += advance(c.unicode());
         }
         return width;
     }
@@ -97,8 +98,20 @@ public:
     qreal ascent() const { return m_ascent; }
 
 private:
+    // A character's advance, asked of the font the first time it is needed: an invoice uses a
+    // few dozen characters, and asking for one the font lacks looks through the fallback fonts.
+    qreal advance(char16_t c) const
+    {
+        qreal known = m_latin[c].load(std::memory_order_relaxed);
+        if (known < 0) {
+            known = m_metrics.horizontalAdvance(QChar(c));
+            m_latin[c].store(known, std::memory_order_relaxed);
+        }
+        return known;
+    }
+
     QFontMetricsF m_metrics;
-    std::array<qreal, 0x250> m_latin{};
+    mutable std::array<std::atomic<qreal>, 0x250> m_latin;
     qreal m_lineSpacing = 0;
     qreal m_ascent = 0;
 };
@@ -242,7 +255,7 @@ qreal text(Canvas &canvas, const QFont &font, const QColor &color, const QString
             }
             if (canvas.runs && !line.isEmpty()) {
                 canvas.runs->push_back({QRectF(left, y, advance, lineHeight), line,
-                                        whole.isEmpty() ? value : whole, term, xmlLine});
+                                        whole.isEmpty() ? value : whole, term, xmlLine, font});
             }
             y += lineHeight;
         }

@@ -7,6 +7,7 @@
 #include "render/invoicelayout.h"
 
 #include <QColor>
+#include <QFont>
 #include <QLocale>
 #include <QPageSize>
 #include <QRectF>
@@ -59,7 +60,9 @@ struct TextRun
     QString value;
     QString term;
     // The line of the invoice XML the value was read from; nullopt when unknown.
-    std::optional<std::uint32_t> line;
+    std::optional<std::uint32_t> line{};
+    // The font it is painted in: where a part of it stands (matchRect).
+    QFont font{};
 };
 
 // One thing placed in the flow of pages (see pages.cpp).

@@ -10,12 +10,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolTip>
 
 #include <algorithm>
@@ -44,6 +46,27 @@ PageColors screenColors(const QPalette &palette)
     return colors;
 }
 
+// Whether another run of the wrapped value that run `index` is a piece of (the runs beside it
+// with the same value and term) holds `needle` in its own text.
+bool inAnotherPiece(const std::vector<TextRun> &runs, std::size_t index, const QString &needle)
+{
+    const TextRun &piece = runs[index];
+    const auto samePiece = [&piece](const TextRun &other) {
+        return other.value == piece.value && other.term == piece.term;
+    };
+    for (std::size_t i = index; i-- > 0 && samePiece(runs[i]);) {
+        if (runs[i].text.contains(needle, Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    for (std::size_t i = index + 1; i < runs.size() && samePiece(runs[i]); ++i) {
+        if (runs[i].text.contains(needle, Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<RunPosition> findRuns(const std::vector<std::vector<TextRun>> &pages,
@@ -63,6 +86,50 @@ std::vector<RunPosition> findRuns(const std::vector<std::vector<TextRun>> &pages
         }
     }
     return found;
+}
+
+std::vector<TextMatch> findMatches(const std::vector<TextRun> &runs, int page,
+                                   const QString &needle)
+{
+    std::vector<TextMatch> found;
+    if (needle.isEmpty()) {
+        return found;
+    }
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        const TextRun &r = runs[run];
+        qsizetype at = r.text.indexOf(needle, 0, Qt::CaseInsensitive);
+        if (at < 0) {
+            if (r.value != r.text && r.value.contains(needle, Qt::CaseInsensitive) &&
+                !inAnotherPiece(runs, run, needle)) {
+                found.push_back({{page, run}, 0, r.text.size()});
+            }
+            continue;
+        }
+        for (; at >= 0; at = r.text.indexOf(needle, at + needle.size(), Qt::CaseInsensitive)) {
+            found.push_back({{page, run}, at, needle.size()});
+        }
+    }
+    return found;
+}
+
+QRectF matchRect(const TextRun &run, qsizetype start, qsizetype length)
+{
+    start = std::clamp<qsizetype>(start, 0, run.text.size());
+    length = std::clamp<qsizetype>(length, 0, run.text.size() - start);
+    const QFontMetricsF metrics(run.font);
+    const qreal left = metrics.horizontalAdvance(run.text.left(start));
+    const qreal right = metrics.horizontalAdvance(run.text.left(start + length));
+    return QRectF(run.rect.left() + left, run.rect.top(), right - left, run.rect.height());
+}
+
+qreal fitWidthZoom(int viewWidth, qreal pageWidth, qreal dpi)
+{
+    if (pageWidth <= 0 || dpi <= 0) {
+        return 1.0;
+    }
+    // One pixel to spare: the page's width in pixels is rounded.
+    const qreal room = static_cast<qreal>(viewWidth - 2 * pageGap - 1);
+    return std::clamp(room / (pageWidth * dpi / 72.0), minZoom, maxFitZoom);
 }
 
 QString copiedText(std::vector<TextRun> runs)
@@ -142,17 +209,32 @@ InvoicePageView::InvoicePageView(std::shared_ptr<const InvoiceLayout> layout,
     m_actualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     m_actualSize->setShortcutContext(Qt::WindowShortcut);
     connect(m_actualSize, &QAction::triggered, this, [this] { setZoom(1.0); });
-    addActions({m_findAction, m_copyAction, m_zoomIn, m_zoomOut, m_actualSize});
+    m_fitWidthAction =
+        new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.fit_width")), this);
+    m_fitWidthAction->setObjectName(QStringLiteral("fitWidthAction"));
+    connect(m_fitWidthAction, &QAction::triggered, this, &InvoicePageView::fitWidth);
+    m_findNext =
+        new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.find_next")), this);
+    m_findNext->setObjectName(QStringLiteral("findNextInInvoiceAction"));
+    m_findNext->setShortcut(QKeySequence::FindNext);
+    m_findNext->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_findNext, &QAction::triggered, this, [this] { find(m_findBar->text()); });
+    m_findPrevious =
+        new QAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.find_previous")), this);
+    m_findPrevious->setObjectName(QStringLiteral("findPreviousInInvoiceAction"));
+    m_findPrevious->setShortcut(QKeySequence::FindPrevious);
+    m_findPrevious->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_findPrevious, &QAction::triggered, this, [this] { find(m_findBar->text(), true); });
+    addActions({m_findAction, m_findNext, m_findPrevious, m_copyAction, m_zoomIn, m_zoomOut,
+                m_actualSize, m_fitWidthAction});
 
     m_findBar = new QLineEdit(this);
     m_findBar->setObjectName(QStringLiteral("invoiceFindBar"));
     m_findBar->setPlaceholderText(m_findAction->text());
     m_findBar->setClearButtonEnabled(true);
     m_findBar->hide();
-    connect(m_findBar, &QLineEdit::returnPressed, this, [this] {
-        const bool backwards = QApplication::keyboardModifiers() & Qt::ShiftModifier;
-        find(m_findBar->text(), backwards);
-    });
+    // Enter steps to the next match, Shift+Enter to the one before, Escape closes the bar.
+    m_findBar->installEventFilter(this);
     connect(m_findBar, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_found.reset();
         find(text);
@@ -165,6 +247,24 @@ InvoicePageView::~InvoicePageView() = default;
 qreal InvoicePageView::scale() const
 {
     return m_zoom * static_cast<qreal>(logicalDpiY()) / 72.0;
+}
+
+void InvoicePageView::followWidth()
+{
+    // The width with the vertical scroll bar taken off, shown or not yet: the zoom does not
+    // change back and forth as the bar comes and goes.
+    int width = viewport()->width();
+    if (!verticalScrollBar()->isVisible()) {
+        width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    }
+    applyZoom(
+        fitWidthZoom(width, m_pages->setup().size.width(), static_cast<qreal>(logicalDpiY())));
+}
+
+void InvoicePageView::fitWidth()
+{
+    m_fitWidth = true;
+    followWidth();
 }
 
 QSize InvoicePageView::pageSize() const
@@ -200,6 +300,12 @@ void InvoicePageView::updateScrollBars()
 }
 
 void InvoicePageView::setZoom(qreal zoom)
+{
+    m_fitWidth = false;
+    applyZoom(zoom);
+}
+
+void InvoicePageView::applyZoom(qreal zoom)
 {
     zoom = std::clamp(zoom, minZoom, maxZoom);
     if (qFuzzyCompare(zoom, m_zoom)) {
@@ -302,9 +408,14 @@ void InvoicePageView::paintEvent(QPaintEvent *event)
                 painter.fillRect(runsOf(page)[selected.run].rect.adjusted(-1, 0, 1, 0), highlight);
             }
         }
-        if (m_found && m_found->page == page) {
-            painter.fillRect(runsOf(page)[m_found->run].rect.adjusted(-1, 0, 1, 0),
-                             ui::theme::named(ui::theme::Named::orange, palette()));
+        if (m_found && m_found->at.page == page) {
+            // The matched characters only, as a PDF viewer marks them, light enough for the
+            // text to read through.
+            const TextRun &found = runsOf(page)[m_found->at.run];
+            QColor mark = ui::theme::named(ui::theme::Named::orange, palette());
+            mark.setAlphaF(0.55);
+            painter.fillRect(
+                matchRect(found, m_found->start, m_found->length).adjusted(-0.5, 0, 0.5, 0), mark);
         }
         m_pages->paintPage(painter, page, colors);
         painter.restore();
@@ -315,6 +426,9 @@ void InvoicePageView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
+    if (m_fitWidth) {
+        followWidth();
+    }
     if (m_findBar->isVisible()) {
         m_findBar->move(viewport()->width() - m_findBar->width() - 12, 8);
     }
@@ -456,6 +570,9 @@ void InvoicePageView::contextMenuEvent(QContextMenuEvent *event)
     QAction *all =
         menu.addAction(ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.select_all")));
     connect(all, &QAction::triggered, this, &InvoicePageView::selectAll);
+    menu.addSeparator();
+    menu.addAction(m_fitWidthAction);
+    menu.addAction(m_actualSize);
     menu.exec(event->globalPos());
     m_copyAction->setEnabled(true);
 }
@@ -497,23 +614,22 @@ bool InvoicePageView::find(const QString &needle, bool backwards)
     // Page by page from the current match, so that a long document is searched no further
     // than the next match.
     const int count = m_pages->pageCount();
-    const int start = m_found ? m_found->page
+    const int start = m_found ? m_found->at.page
                               : std::max(0, verticalScrollBar()->value() /
                                                 std::max(1, pageSize().height() + pageGap));
     for (int step = 0; step <= count; ++step) {
         const int page = ((backwards ? start - step : start + step) % count + count) % count;
-        std::vector<std::vector<TextRun>> one(1, runsOf(page));
-        std::vector<RunPosition> matches = findRuns(one, needle);
+        std::vector<TextMatch> matches = findMatches(runsOf(page), page, needle);
         if (backwards) {
             std::reverse(matches.begin(), matches.end());
         }
-        for (RunPosition match : matches) {
-            match.page = page;
-            const bool after = !m_found || step > 0 ||
-                               (backwards ? match.run < m_found->run : match.run > m_found->run);
+        for (const TextMatch &match : matches) {
+            // On the current match's page: only past it; around the end, back to it at last.
+            const bool after =
+                !m_found || step > 0 || (backwards ? match < *m_found : match > *m_found);
             if (after) {
                 m_found = match;
-                scrollToRun(match);
+                scrollToRun(match.at);
                 viewport()->update();
                 return true;
             }
@@ -618,6 +734,23 @@ void InvoicePageView::copy() const
     if (!text.isEmpty()) {
         QApplication::clipboard()->setText(text);
     }
+}
+
+bool InvoicePageView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_findBar && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            find(m_findBar->text(), key->modifiers() & Qt::ShiftModifier);
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            m_findBar->hide();
+            setFocus();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 void InvoicePageView::showFindBar()

@@ -33,6 +33,35 @@ struct RunPosition
 std::vector<RunPosition> findRuns(const std::vector<std::vector<TextRun>> &pages,
                                   const QString &needle);
 
+// One occurrence of a searched text: the run it is in and the characters of the run's text it
+// covers.
+struct TextMatch
+{
+    RunPosition at;
+    qsizetype start = 0;
+    qsizetype length = 0;
+
+    auto operator<=>(const TextMatch &) const = default;
+};
+
+// The occurrences of `needle` in `runs`, the runs of page `page`, case-insensitive, in reading
+// order: each occurrence in a run's text on its own. A run whose text does not hold the needle
+// but whose whole value does (the needle crosses a line break of a wrapped value) is one
+// occurrence over its whole text. Empty for an empty needle.
+std::vector<TextMatch> findMatches(const std::vector<TextRun> &runs, int page,
+                                   const QString &needle);
+
+// What a match highlights: the characters `start` to `start + length` of `run`, in points on the
+// page, from the advance of the run's text before them to the advance up to their end.
+QRectF matchRect(const TextRun &run, qsizetype start, qsizetype length);
+
+// The zoom at which the rendering opens and follows the window: a page as wide as a view
+// `viewWidth` pixels wide at `dpi` dots per inch, with the gap on either side (no horizontal
+// scrolling), and never more than `maxFitZoom` (a wide window does not make giant text) nor
+// less than the smallest zoom. `pageWidth` is in points.
+inline constexpr qreal maxFitZoom = 1.5;
+qreal fitWidthZoom(int viewWidth, qreal pageWidth, qreal dpi);
+
 // The text of `runs` for the clipboard: runs on one line (their vertical middles within each
 // other's height) joined by a tab, lines by a line break, top to bottom, left to right.
 QString copiedText(std::vector<TextRun> runs);
@@ -58,7 +87,12 @@ public:
     void setInvoiceLayout(std::shared_ptr<const InvoiceLayout> layout);
 
     qreal zoom() const { return m_zoom; }
+    // Sets the zoom; the view no longer follows the window's width.
     void setZoom(qreal zoom);
+    // Whether the zoom follows the view's width (fitWidthZoom): so it opens, until the zoom is
+    // set otherwise.
+    bool fitsWidth() const { return m_fitWidth; }
+    void fitWidth();
 
     bool showTermIds() const { return m_pages->setup().showTermIds; }
     // Puts the business term's ID beside each label; the pages are broken anew.
@@ -81,14 +115,20 @@ public:
     std::vector<RunPosition> reveal(const FindingTarget &target);
     const std::vector<RunPosition> &selection() const { return m_selection; }
 
+    // The current match, if any.
+    std::optional<TextMatch> currentMatch() const { return m_found; }
     // The selected runs' text (copiedText), empty without a selection.
     QString selectedText() const;
     void selectAll();
     void copy() const;
 
-    // The actions the window puts in its menus: Find… (Ctrl+F), Copy (Ctrl+C), Zoom In, Zoom
-    // Out, Actual Size.
+    // The actions the window puts in its menus: Find… (Ctrl+F), Find Next (F3, and Enter in the
+    // find bar), Find Previous (Shift+F3, Shift+Enter), Copy (Ctrl+C), Zoom In, Zoom Out, Actual
+    // Size, Fit Width.
     QAction *findAction() const { return m_findAction; }
+    QAction *findNextAction() const { return m_findNext; }
+    QAction *findPreviousAction() const { return m_findPrevious; }
+    QAction *fitWidthAction() const { return m_fitWidthAction; }
     QAction *copyAction() const { return m_copyAction; }
     QAction *zoomInAction() const { return m_zoomIn; }
     QAction *zoomOutAction() const { return m_zoomOut; }
@@ -113,9 +153,12 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     qreal scale() const; // device pixels per point, zoom included
+    void applyZoom(qreal zoom);
+    void followWidth(); // the zoom that fits the width, while the view follows it
     QSize pageSize() const;
     int pageTop(int index) const; // in document pixels
     void updateScrollBars();
@@ -130,13 +173,17 @@ private:
     std::shared_ptr<const InvoiceLayout> m_layout;
     terms::NameLanguage m_language;
     qreal m_zoom = 1.0;
+    bool m_fitWidth = true;
     mutable std::map<int, std::vector<TextRun>> m_runs; // by page, made when first asked
     std::vector<RunPosition> m_selection;
-    std::optional<RunPosition> m_found;
+    std::optional<TextMatch> m_found;
     QString m_needle;
     QPoint m_pressedAt; // document pixels
     bool m_dragging = false;
     QAction *m_findAction = nullptr;
+    QAction *m_findNext = nullptr;
+    QAction *m_findPrevious = nullptr;
+    QAction *m_fitWidthAction = nullptr;
     QAction *m_copyAction = nullptr;
     QAction *m_zoomIn = nullptr;
     QAction *m_zoomOut = nullptr;

@@ -7,7 +7,8 @@
 //
 // --select=N selects the attachment in row N,
 // --source shows a valid invoice's XML source in the detail area (View > XML Source),
-// --tree switches the source to its tree, --find searches the source, raw or tree.
+// --tree switches the source to its tree, --find searches the source, raw or tree (without
+// --source, the rendered invoice).
 //
 // --findings opens the EN 16931 findings once checked; --findings=ROW also chooses row ROW
 // (from 1), which shows its line in the XML source; --in-invoice then shows its value in
@@ -229,6 +230,13 @@ int main(int argc, char **argv)
             xml->findAction()->trigger();
             xml->findField()->setText(find);
             waitFor([xml] { return !xml->isSearching(); }, 10000);
+        }
+    }
+    if (auto *invoice = window->findChild<vellora::render::InvoicePageView *>();
+        !find.isEmpty() && !source && invoice && invoice->isVisible()) {
+        invoice->findAction()->trigger();
+        if (auto *bar = invoice->findChild<QLineEdit *>(QStringLiteral("invoiceFindBar"))) {
+            QTest::keyClicks(bar, find);
         }
     }
     if (findings && view->findingsAction()) {

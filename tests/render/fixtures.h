@@ -9,9 +9,10 @@
 
 namespace vellora::testing {
 
-// A UBL invoice (or, with `creditNote`, a credit note) with two parties, a note holding
-// markup, one line of `unitCode` with a sub-invoice line, a VAT breakdown with an exemption
-// reason, an allowance, totals, an IBAN and an extension value that no term holds.
+// A UBL invoice (or, with `creditNote`, a credit note) with two parties (electronic addresses
+// and an identifier with their schemes), a note holding markup, one line of `unitCode` with a
+// sub-invoice line, a VAT breakdown with an exemption reason, an allowance, totals, an IBAN and
+// an extension value that no term holds.
 inline std::string renderingFixture(bool creditNote = false, const std::string &unitCode = "H87")
 {
     const std::string root = creditNote ? "CreditNote" : "Invoice";
@@ -35,11 +36,14 @@ inline std::string renderingFixture(bool creditNote = false, const std::string &
 <cbc:DocumentCurrencyCode>EUR</cbc:DocumentCurrencyCode>
 <cbc:BuyerReference>04011000-12345-03</cbc:BuyerReference>
 <cac:AccountingSupplierParty><cac:Party>
+ <cbc:EndpointID schemeID="EM">seller@example.com</cbc:EndpointID>
  <cac:PostalAddress><cbc:StreetName>Hauptstr. 1</cbc:StreetName><cbc:CityName>Berlin</cbc:CityName><cbc:PostalZone>10115</cbc:PostalZone><cac:Country><cbc:IdentificationCode>DE</cbc:IdentificationCode></cac:Country></cac:PostalAddress>
  <cac:PartyTaxScheme><cbc:CompanyID>DE123456789</cbc:CompanyID><cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme></cac:PartyTaxScheme>
  <cac:PartyLegalEntity><cbc:RegistrationName>Seller GmbH</cbc:RegistrationName></cac:PartyLegalEntity>
 </cac:Party></cac:AccountingSupplierParty>
 <cac:AccountingCustomerParty><cac:Party>
+ <cbc:EndpointID schemeID="0088">4000001000005</cbc:EndpointID>
+ <cac:PartyIdentification><cbc:ID schemeID="QQ99">B-77</cbc:ID></cac:PartyIdentification>
  <cac:PostalAddress><cbc:CityName>Wien</cbc:CityName><cac:Country><cbc:IdentificationCode>AT</cbc:IdentificationCode></cac:Country></cac:PostalAddress>
  <cac:PartyLegalEntity><cbc:RegistrationName>Buyer AG</cbc:RegistrationName></cac:PartyLegalEntity>
 </cac:Party></cac:AccountingCustomerParty>

@@ -12,7 +12,10 @@
 #include "ui/localization.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -188,6 +191,17 @@ private slots:
                                                                         << "BT-115"
                                                                         << "Gutgeschriebener Betrag"
                                                                         << "1.230,50 EUR";
+        QTest::newRow("electronic address scheme named")
+            << false << false << "H87"
+            << "BT-34" << QString() << "seller@example.com · Electronic mail (SMPT) (EM)";
+        QTest::newRow("electronic address scheme named in German")
+            << false << true << "H87"
+            << "BT-34" << QString() << "seller@example.com · E-Mail (SMTP) (EM)";
+        QTest::newRow("identifier scheme named in German")
+            << false << true << "H87"
+            << "BT-49" << QString() << "4000001000005 · EAN-Lokationsnummer (0088)";
+        QTest::newRow("unknown scheme shows its code") << false << true << "H87"
+                                                       << "BT-46" << QString() << "B-77 · QQ99";
         QTest::newRow("attribute labelled with its name") << false << false << "H87"
                                                           << "BT-161"
                                                           << "Colour"
@@ -330,10 +344,27 @@ private slots:
         QVERIFY(other->fields.size() >= 2);
     }
 
+    void everyTermShowsOnce_data()
+    {
+        QTest::addColumn<int>("lines");
+        // How many of the terms show as a field of their own, in tenths at least: the line
+        // cells that join two terms (quantity and unit, category and rate, base quantity and
+        // unit, attribute name and value) count once, more of them the more lines there are.
+        QTest::addColumn<int>("tenths");
+        QTest::newRow("3 lines") << 3 << 8;
+        // Past line 65,535 of the XML, where libxml2's own line count stops: the values a
+        // term holds there are still known as the term's, not listed again as other data.
+        QTest::newRow("6,000 lines, the XML past line 65,535") << 6000 << 7;
+    }
+
     void everyTermShowsOnce()
     {
         // Every term of the tree shows exactly once: no term is lost, none doubled.
-        const auto r = read(testing::generateInvoice(3));
+        QFETCH(int, lines);
+        QFETCH(int, tenths);
+        const std::string xml = testing::generateInvoice(static_cast<std::size_t>(lines));
+        QVERIFY(std::count(xml.begin(), xml.end(), '\n') > (lines > 3 ? 65535 : 0));
+        const auto r = read(xml);
         QVERIFY(r);
         std::size_t count = 0;
         terms::forEachTerm(r->document.terms()->tree,
@@ -345,7 +376,7 @@ private slots:
         // The line cells that join two terms (quantity and unit, category and rate) count once.
         QVERIFY2(shown <= count,
                  qPrintable(QString::number(shown) + " > " + QString::number(count)));
-        QVERIFY2(shown * 10 >= count * 8,
+        QVERIFY2(shown * 10 >= count * static_cast<std::size_t>(tenths),
                  qPrintable(QString::number(shown) + " of " + QString::number(count)));
         const Block *other = blockOf(r->layout, BlockKind::otherData);
         if (other) {
@@ -487,6 +518,202 @@ private slots:
         QCOMPARE(render::termToolTip("BT-9", terms::NameLanguage::german),
                  QStringLiteral("BT-9 Fälligkeitsdatum"));
         QCOMPARE(render::termToolTip({}, terms::NameLanguage::english), QString());
+    }
+
+    void matchRect_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("start");
+        QTest::addColumn<qsizetype>("length");
+        // Where the highlight begins and how wide it is, in characters of a monospaced font.
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("width");
+        QTest::newRow("inside a run") << "Paper A4 19" << qsizetype(6) << qsizetype(2) << 6 << 2;
+        QTest::newRow("at the start") << "Paper A4 19" << qsizetype(0) << qsizetype(5) << 0 << 5;
+        QTest::newRow("at the end") << "Paper A4 19" << qsizetype(9) << qsizetype(2) << 9 << 2;
+        QTest::newRow("the whole run") << "INV-42" << qsizetype(0) << qsizetype(6) << 0 << 6;
+        QTest::newRow("past the end: cut at it")
+            << "INV-42" << qsizetype(4) << qsizetype(9) << 4 << 2;
+    }
+
+    void matchRect()
+    {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, start);
+        QFETCH(qsizetype, length);
+        QFETCH(int, before);
+        QFETCH(int, width);
+        QFont font(QStringLiteral("DejaVu Sans Mono"));
+        font.setPixelSize(10);
+        const qreal advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('M'));
+        QVERIFY(advance > 0);
+        // A run right of the page's edge, below its top: the highlight is within its line.
+        const render::TextRun run{
+            QRectF(100, 40, advance * text.size(), 12), text, text, {}, {}, font};
+        const QRectF rect = render::matchRect(run, start, length);
+        QCOMPARE(rect.left(), 100 + advance * before);
+        QCOMPARE(rect.width(), advance * width);
+        QCOMPARE(rect.top(), 40.0);
+        QCOMPARE(rect.height(), 12.0);
+    }
+
+    void matchesOnThePage()
+    {
+        // On a laid-out page: the characters of the match, not the whole run, and a match at
+        // the run's end ends where the run ends (the run records the font it is painted in).
+        const auto r = read(testing::renderingFixture());
+        QVERIFY(r);
+        const render::InvoicePages pages(std::make_shared<InvoiceLayout>(r->layout), {});
+        const std::vector<render::TextRun> runs = pages.pageText(0);
+        const std::vector<render::TextMatch> found = render::findMatches(runs, 0, "-42");
+        QVERIFY(!found.empty());
+        const render::TextMatch &match = found.front();
+        const render::TextRun &run = runs[match.at.run];
+        QCOMPARE(run.text, QStringLiteral("INV-42"));
+        QCOMPARE(match.start, qsizetype(3));
+        QCOMPARE(match.length, qsizetype(3));
+        const QRectF rect = render::matchRect(run, match.start, match.length);
+        QVERIFY2(rect.left() > run.rect.left() + 1, qPrintable(QString::number(rect.left())));
+        QVERIFY(rect.width() < run.rect.width() / 2);
+        QVERIFY(qAbs(rect.right() - run.rect.right()) < 0.01);
+    }
+
+    void findMatches_data()
+    {
+        QTest::addColumn<QString>("needle");
+        // Each match as "page:run:start+length".
+        QTest::addColumn<QStringList>("matches");
+        QTest::newRow("each occurrence on its own, case-insensitive")
+            << "a4" << QStringList{"2:0:6+2", "2:0:13+2", "2:1:0+2"};
+        QTest::newRow("across a wrapped value's break: the whole runs")
+            << "str. 1 Ber" << QStringList{"2:2:0+9", "2:3:0+8"};
+        QTest::newRow("within one run of a wrapped value") << "berlin" << QStringList{"2:3:2+6"};
+        QTest::newRow("none") << "missing" << QStringList{};
+        QTest::newRow("empty needle") << QString() << QStringList{};
+    }
+
+    void findMatches()
+    {
+        QFETCH(QString, needle);
+        QFETCH(QStringList, matches);
+        using render::TextRun;
+        const std::vector<TextRun> runs = {
+            {QRectF(0, 0, 80, 10), "Paper A4, or A4 lined", "Paper A4, or A4 lined", "BT-153"},
+            {QRectF(0, 12, 40, 10), "a4", "a4", {}},
+            {QRectF(50, 24, 40, 10), "Hauptstr.", "Hauptstr. 1 Berlin", "BT-35"},
+            {QRectF(50, 36, 40, 10), "1 Berlin", "Hauptstr. 1 Berlin", "BT-35"},
+        };
+        QStringList shown;
+        for (const render::TextMatch &m : render::findMatches(runs, 2, needle)) {
+            shown << QStringLiteral("%1:%2:%3+%4")
+                         .arg(m.at.page)
+                         .arg(m.at.run)
+                         .arg(m.start)
+                         .arg(m.length);
+        }
+        QCOMPARE(shown, matches);
+    }
+
+    void findStepsThroughMatches()
+    {
+        const auto r = read(testing::renderingFixture());
+        QVERIFY(r);
+        render::InvoicePageView view(std::make_shared<InvoiceLayout>(r->layout),
+                                     terms::NameLanguage::english);
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.findNextAction()->shortcut(), QKeySequence(QKeySequence::FindNext));
+        QCOMPARE(view.findPreviousAction()->shortcut(), QKeySequence(QKeySequence::FindPrevious));
+        view.findAction()->trigger();
+        auto *bar = view.findChild<QLineEdit *>(QStringLiteral("invoiceFindBar"));
+        QVERIFY(bar && bar->isVisible());
+        // Every match, page by page, in order: typing selects the first, Enter and F3 step on,
+        // Shift+Enter and Shift+F3 step back, and past the last comes the first again.
+        std::vector<render::TextMatch> all;
+        for (int page = 0; page < view.pages().pageCount(); ++page) {
+            const auto on = render::findMatches(view.pages().pageText(page), page, "er");
+            all.insert(all.end(), on.begin(), on.end());
+        }
+        QVERIFY(all.size() >= 4);
+        QTest::keyClicks(bar, QStringLiteral("er"));
+        QCOMPARE(view.currentMatch(), std::optional(all[0]));
+        QTest::keyClick(bar, Qt::Key_Return);
+        QCOMPARE(view.currentMatch(), std::optional(all[1]));
+        view.findNextAction()->trigger();
+        QCOMPARE(view.currentMatch(), std::optional(all[2]));
+        QTest::keyClick(bar, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(view.currentMatch(), std::optional(all[1]));
+        view.findPreviousAction()->trigger();
+        QCOMPARE(view.currentMatch(), std::optional(all[0]));
+        view.findPreviousAction()->trigger();
+        QCOMPARE(view.currentMatch(), std::optional(all.back()));
+        view.findNextAction()->trigger();
+        QCOMPARE(view.currentMatch(), std::optional(all[0]));
+        // Two matches in one run are two steps.
+        const auto twice = std::adjacent_find(
+            all.begin(), all.end(), [](const auto &a, const auto &b) { return a.at == b.at; });
+        QVERIFY(twice == all.end() || twice->start < (twice + 1)->start);
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QVERIFY(!bar->isVisible());
+    }
+
+    void fitWidthZoom_data()
+    {
+        QTest::addColumn<int>("viewWidth");
+        QTest::addColumn<qreal>("zoom");
+        // An A4 page (595.28 points) at 96 dpi is 793.7 pixels wide at 100 %; 16 pixels of gap
+        // on either side and one to spare.
+        QTest::newRow("a laptop's window: below 100 %") << 700 << (700 - 33) / 793.7;
+        QTest::newRow("a wider window: above 100 %") << 1100 << (1100 - 33) / 793.7;
+        QTest::newRow("a huge window: at most 150 %") << 3800 << 1.5;
+        QTest::newRow("a sliver: at least 25 %") << 120 << 0.25;
+    }
+
+    void fitWidthZoom()
+    {
+        QFETCH(int, viewWidth);
+        QFETCH(qreal, zoom);
+        const qreal a4 = QPageSize(QPageSize::A4).size(QPageSize::Point).width();
+        const qreal fit = render::fitWidthZoom(viewWidth, a4, 96);
+        QVERIFY2(qAbs(fit - zoom) < 0.001, qPrintable(QString::number(fit)));
+        // Never wider than the view where it fits at all.
+        if (fit > 0.25) {
+            QVERIFY(qRound(a4 * 96 / 72 * fit) + 2 * 16 <= viewWidth);
+        }
+    }
+
+    void opensFittedToTheWidth()
+    {
+        const auto r = read(testing::generateInvoice(40));
+        QVERIFY(r);
+        render::InvoicePageView view(std::make_shared<InvoiceLayout>(r->layout),
+                                     terms::NameLanguage::english);
+        view.resize(700, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QScrollBar *const horizontal = view.horizontalScrollBar();
+        // Opens fitted, without a horizontal scroll bar.
+        QVERIFY(view.fitsWidth());
+        QVERIFY2(view.zoom() < 1.0, qPrintable(QString::number(view.zoom())));
+        QCOMPARE(horizontal->maximum(), 0);
+        // Follows the window while it is resized.
+        const qreal narrow = view.zoom();
+        view.resize(1000, 500);
+        QTRY_VERIFY(view.zoom() > narrow);
+        QCOMPARE(horizontal->maximum(), 0);
+        // Until the zoom is set: then the window's width no longer changes it.
+        view.zoomInAction()->trigger();
+        QVERIFY(!view.fitsWidth());
+        const qreal chosen = view.zoom();
+        view.resize(800, 500);
+        QTest::qWait(20);
+        QCOMPARE(view.zoom(), chosen);
+        // Fit Width takes it back.
+        view.fitWidthAction()->trigger();
+        QVERIFY(view.fitsWidth());
+        QVERIFY(view.zoom() < chosen);
+        QCOMPARE(horizontal->maximum(), 0);
     }
 
     void pageSizeByLocale_data()

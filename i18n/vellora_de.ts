@@ -865,6 +865,10 @@ Ohne Anzeige gibt vellora-dump DATEI den Inhalt einer Rechnung als JSON aus, und
         <translation>Gutgeschriebener Betrag</translation>
     </message>
     <message>
+        <source>render.account</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
         <source>render.account_name</source>
         <translation>Kontoinhaber</translation>
     </message>

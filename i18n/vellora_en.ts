@@ -865,6 +865,10 @@ Without a display, vellora-dump FILE prints what an invoice holds as JSON, and v
         <translation>Amount credited</translation>
     </message>
     <message>
+        <source>render.account</source>
+        <translation>Account</translation>
+    </message>
+    <message>
         <source>render.account_name</source>
         <translation>Account name</translation>
     </message>

@@ -2,9 +2,12 @@
 #include "render/paymentpanel.h"
 
 #include "inspector/valueformat.h"
+#include "model/iban.h"
 #include "sepa/qrmatrix.h"
 #include "sepa/views/inspectorsepaview.h"
 #include "ui/localization.h"
+
+#include <algorithm>
 
 namespace vellora::render {
 
@@ -23,6 +26,19 @@ std::optional<QString> payloadOf(const sepa::SEPAPaymentInfo &code)
         return std::nullopt;
     }
     return QString::fromStdString(payload);
+}
+
+// Whether `account` is written as an IBAN: a country code, two check digits and 11 to 30
+// letters or digits (blanks aside), whether or not the check digits hold.
+bool looksLikeIban(const std::string &account)
+{
+    const std::string compact = model::compactIban(account);
+    const auto letter = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return compact.size() >= 15 && compact.size() <= 34 && letter(compact[0]) &&
+           letter(compact[1]) && digit(compact[2]) && digit(compact[3]) &&
+           std::all_of(compact.begin() + 4, compact.end(),
+                       [&](char c) { return letter(c) || digit(c); });
 }
 
 } // namespace
@@ -74,10 +90,15 @@ PaymentPanel paymentPanel(const sepa::PaymentBlock &block, const LayoutOptions &
         const sepa::PaymentAccount &account = block.accounts[i];
         PaymentAccountRows rows;
         rows.chosen = block.code && block.chosenAccount == i;
-        rows.fields.push_back({sepaInfoLabelText(SEPAInfoLabel::iban),
-                               qs(account.display),
-                               QStringLiteral("BT-84"),
-                               {}});
+        // "IBAN" only for what is written as one (a Bankgiro or a domestic number is not);
+        // an IBAN that fails its check digits is still called one, and the notice says why.
+        rows.fields.push_back(
+            {looksLikeIban(account.written)
+                 ? sepaInfoLabelText(SEPAInfoLabel::iban)
+                 : ui::localized(QT_TRANSLATE_NOOP("Localizable", "render.account")),
+             qs(account.display),
+             QStringLiteral("BT-84"),
+             {}});
         if (account.bic) {
             rows.fields.push_back({sepaInfoLabelText(SEPAInfoLabel::bic),
                                    qs(*account.bic),

@@ -307,6 +307,23 @@ private slots:
         vellora::ui::installTranslations(*QCoreApplication::instance(), QLocale::English);
     }
 
+    // An account is called an IBAN only where it is written as one: a Bankgiro number or a
+    // domestic account is an account, an IBAN failing its check digits is still an IBAN.
+    void accountLabelSaysWhatTheAccountIs()
+    {
+        UBLDocumentInfo document = invoice();
+        document.paymentMeans = {meansTo("30", "22224444"), meansTo("58", "DE00370400440532013000"),
+                                 meansTo("58", "de89 3704 0044 0532 0130 00"),
+                                 meansTo("30", "IBAN32423940")};
+        const PaymentPanels panels = vellora::render::paymentPanels(
+            document, PaymentDetails{}, vellora::render::LayoutOptions{});
+        QStringList labels;
+        for (const auto &account : panels.standard.accounts) {
+            labels << account.fields.front().label;
+        }
+        QCOMPARE(labels, QStringList({"Account", "IBAN", "IBAN", "Account"}));
+    }
+
     void decisions_data()
     {
         QTest::addColumn<std::size_t>("index");

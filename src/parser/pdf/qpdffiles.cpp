@@ -72,6 +72,19 @@ const QPDFExc *firstTellingWarning(const std::vector<QPDFExc> &warnings)
     return nullptr;
 }
 
+// Opens `pdf` in `document` with qpdf's messages going nowhere: a damaged file is an outcome
+// here (see getWarnings), not a message on standard error. Throws as processMemoryFile does.
+void processQuietly(QPDF &document, const char *description, std::string_view pdf)
+{
+    auto quiet = QPDFLogger::create();
+    quiet->setInfo(quiet->discard());
+    quiet->setWarn(quiet->discard());
+    quiet->setError(quiet->discard());
+    document.setLogger(quiet);
+    document.setSuppressWarnings(true);
+    document.processMemoryFile(description, pdf.data(), pdf.size());
+}
+
 std::optional<std::string> nonEmpty(std::string text)
 {
     return text.empty() ? std::nullopt : std::optional<std::string>(std::move(text));
@@ -94,15 +107,8 @@ std::unique_ptr<EmbeddedFiles> EmbeddedFiles::open(std::string_view pdf)
 {
     auto p = std::make_unique<Private>();
     try {
-        // Warnings about a damaged file go nowhere: the file is repaired as far as qpdf can,
-        // and what cannot be read is simply not found.
-        auto quiet = QPDFLogger::create();
-        quiet->setInfo(quiet->discard());
-        quiet->setWarn(quiet->discard());
-        quiet->setError(quiet->discard());
-        p->document.setLogger(quiet);
-        p->document.setSuppressWarnings(true);
-        p->document.processMemoryFile("embedded invoice", pdf.data(), pdf.size());
+        // The file is repaired as far as qpdf can, and what cannot be read is simply not found.
+        processQuietly(p->document, "embedded invoice", pdf);
 
         QPDFEmbeddedFileDocumentHelper embedded(p->document);
         for (auto &entry : embedded.getEmbeddedFiles()) {
@@ -221,13 +227,7 @@ std::optional<std::string> withoutOutputIntents(std::string_view pdf)
             return std::nullopt;
         }
         QPDF document;
-        auto quiet = QPDFLogger::create();
-        quiet->setInfo(quiet->discard());
-        quiet->setWarn(quiet->discard());
-        quiet->setError(quiet->discard());
-        document.setLogger(quiet);
-        document.setSuppressWarnings(true);
-        document.processMemoryFile("page text", pdf.data(), pdf.size());
+        processQuietly(document, "page text", pdf);
         QPDFObjectHandle root = document.getRoot();
         QPDFObjectHandle trailer = document.getTrailer();
         if (document.isEncrypted() || document.anyWarnings() || !root.isIndirect() ||

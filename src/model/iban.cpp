@@ -55,7 +55,7 @@ bool passesMod97(std::string_view text)
     return remainder == 1;
 }
 
-bool passesIbanCheck(std::string_view compact)
+bool hasIbanShape(std::string_view compact)
 {
     if (compact.size() < 5 || compact.size() > 34 || !isCapital(compact[0]) ||
         !isCapital(compact[1]) || !isDigit(compact[2]) || !isDigit(compact[3])) {
@@ -66,7 +66,12 @@ bool passesIbanCheck(std::string_view compact)
             return false;
         }
     }
-    return passesMod97(compact);
+    return true;
+}
+
+bool passesIbanCheck(std::string_view compact)
+{
+    return hasIbanShape(compact) && passesMod97(compact);
 }
 
 } // namespace vellora::model

@@ -16,7 +16,11 @@ std::string compactIban(std::string_view account);
 bool passesMod97(std::string_view text);
 
 // True when `compact` (see compactIban) is two letters A to Z, two check digits and 1 to 30
-// letters or digits, and passes the ISO 7064 mod 97-10 check.
+// letters A to Z or digits: written as an IBAN, whether or not its check digits hold.
+bool hasIbanShape(std::string_view compact);
+
+// True when `compact` has an IBAN's shape (hasIbanShape) and passes the ISO 7064 mod 97-10
+// check.
 bool passesIbanCheck(std::string_view compact);
 
 } // namespace vellora::model

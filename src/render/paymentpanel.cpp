@@ -7,8 +7,6 @@
 #include "sepa/views/inspectorsepaview.h"
 #include "ui/localization.h"
 
-#include <algorithm>
-
 namespace vellora::render {
 
 namespace {
@@ -28,17 +26,12 @@ std::optional<QString> payloadOf(const sepa::SEPAPaymentInfo &code)
     return QString::fromStdString(payload);
 }
 
-// Whether `account` is written as an IBAN: a country code, two check digits and 11 to 30
-// letters or digits (blanks aside), whether or not the check digits hold.
+// Whether `account` is written as an IBAN, whether or not its check digits hold: the
+// shortest IBANs (Norway's) have 15 characters.
 bool looksLikeIban(const std::string &account)
 {
     const std::string compact = model::compactIban(account);
-    const auto letter = [](char c) { return c >= 'A' && c <= 'Z'; };
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    return compact.size() >= 15 && compact.size() <= 34 && letter(compact[0]) &&
-           letter(compact[1]) && digit(compact[2]) && digit(compact[3]) &&
-           std::all_of(compact.begin() + 4, compact.end(),
-                       [&](char c) { return letter(c) || digit(c); });
+    return compact.size() >= 15 && model::hasIbanShape(compact);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // paints, read back from the exported PDF with a QR decoder.
 #include "render/fixtures.h"
 #include "support/decimals.h"
+#include "support/paymentfixtures.h"
 
 #include "parser/velloradocument.h"
 #include "render/pageview.h"
@@ -33,45 +34,22 @@ using vellora::model::Date;
 using vellora::model::PaymentDetails;
 using vellora::model::UBLDocumentInfo;
 using vellora::model::UBLDocumentType;
-using vellora::model::UBLFinancialInstitutionBranch;
-using vellora::model::UBLPayeeFinancialAccount;
 using vellora::model::UBLPaymentMeans;
 using vellora::render::PaymentPanel;
 using vellora::render::PaymentPanels;
 using vellora::sepa::SEPAPaymentInfo;
 using vellora::sepa::SEPAQRCodeService;
 using vellora::testing::decimal;
+using vellora::testing::invoicePaidBy;
+using vellora::testing::meansTo;
 
 namespace {
 
-UBLPaymentMeans meansTo(const char *code, const char *account,
-                        std::optional<std::string> bic = std::nullopt,
-                        std::optional<std::string> name = std::nullopt)
-{
-    UBLPaymentMeans means;
-    means.paymentMeansCode = code;
-    means.payeeFinancialAccount = UBLPayeeFinancialAccount{
-        account, std::move(name),
-        bic ? std::optional(UBLFinancialInstitutionBranch{bic, std::nullopt}) : std::nullopt};
-    return means;
-}
-
-// Invoice INV-7 of Muster GmbH over 1234.50 EUR, issued on 10 Nov 2026, to one account.
+// Invoice INV-7 of Muster GmbH over 1234.50 EUR to one account, with its BIC and name.
 UBLDocumentInfo invoice()
 {
-    UBLDocumentInfo document;
-    document.documentID = "INV-7";
-    document.issueDate = Date::fromYearMonthDay(2026, 11, 10);
-    document.currency = "EUR";
-    vellora::model::UBLParty supplier;
-    supplier.partyNames = {"Muster GmbH"};
-    document.supplierParty = supplier;
-    vellora::model::UBLLegalMonetaryTotal total;
-    total.payableAmount = decimal("1234.50");
-    document.monetaryTotal = total;
-    document.paymentMeans = {
-        meansTo("58", "DE89370400440532013000", "COBADEFFXXX", std::string("Muster Konto"))};
-    return document;
+    return invoicePaidBy(
+        {meansTo("58", "DE89370400440532013000", "COBADEFFXXX", std::string("Muster Konto"))});
 }
 
 QString qs(const std::string &text)

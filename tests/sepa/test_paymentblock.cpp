@@ -2,6 +2,7 @@
 #include "sepa/paymentblock.h"
 
 #include "support/decimals.h"
+#include "support/paymentfixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -17,39 +18,23 @@ using vellora::model::Date;
 using vellora::model::PaymentDetails;
 using vellora::model::UBLDocumentInfo;
 using vellora::model::UBLDocumentType;
-using vellora::model::UBLFinancialInstitutionBranch;
-using vellora::model::UBLPayeeFinancialAccount;
 using vellora::model::UBLPaymentMeans;
 using vellora::sepa::NoPaymentInfoReason;
 using vellora::sepa::PaymentBlock;
 using vellora::sepa::PaymentDirection;
 using vellora::testing::decimal;
+using vellora::testing::invoicePaidBy;
+using vellora::testing::meansTo;
 
 UBLPaymentMeans transferTo(const char *iban, std::optional<std::string> bic = std::nullopt)
 {
-    UBLPaymentMeans means;
-    means.paymentMeansCode = "58";
-    means.payeeFinancialAccount = UBLPayeeFinancialAccount{
-        iban, std::nullopt,
-        bic ? std::optional(UBLFinancialInstitutionBranch{bic, std::nullopt}) : std::nullopt};
-    return means;
+    return meansTo("58", iban, std::move(bic));
 }
 
 // Invoice INV-7 of Muster GmbH over 1234.50 EUR, issued on 10 Nov 2026, to one account.
 UBLDocumentInfo invoice()
 {
-    UBLDocumentInfo document;
-    document.documentID = "INV-7";
-    document.issueDate = Date::fromYearMonthDay(2026, 11, 10);
-    document.currency = "EUR";
-    vellora::model::UBLParty supplier;
-    supplier.partyNames = {"Muster GmbH"};
-    document.supplierParty = supplier;
-    vellora::model::UBLLegalMonetaryTotal total;
-    total.payableAmount = decimal("1234.50");
-    document.monetaryTotal = total;
-    document.paymentMeans = {transferTo("de89 3704 0044 0532 0130 00", "COBADEFFXXX")};
-    return document;
+    return invoicePaidBy({transferTo("de89 3704 0044 0532 0130 00", "COBADEFFXXX")});
 }
 
 TEST(PaymentBlock, ShowsPayeeAccountAmountDueDateAndReference)

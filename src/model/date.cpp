@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "date.h"
 
+#include "ascii.h"
+
 #include <cstdio>
 
 namespace vellora::model {
@@ -56,7 +58,7 @@ bool isTimeAndZone(std::string_view text)
         i += 3;
         if (i < text.size() && text[i] == '.') {
             std::size_t fractionStart = ++i;
-            while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            while (i < text.size() && ascii::isDigit(text[i])) {
                 ++i;
             }
             if (i == fractionStart) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "decimal.h"
 
+#include "ascii.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -8,14 +10,7 @@
 
 namespace vellora::model {
 
-namespace {
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-} // namespace
+using ascii::isDigit;
 
 // Reads the number at the start of text into out; returns how many characters it took.
 std::optional<std::size_t> Decimal::parsePrefix(std::string_view text, Decimal &out)

@@ -1,23 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "iban.h"
 
+#include "ascii.h"
 #include "text.h"
 
 namespace vellora::model {
 
-namespace {
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool isCapital(char c)
-{
-    return c >= 'A' && c <= 'Z';
-}
-
-} // namespace
+using ascii::isCapital;
+using ascii::isDigit;
 
 std::string compactIban(std::string_view account)
 {

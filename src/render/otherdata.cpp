@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "render/otherdata.h"
 
+#include "model/ascii.h"
 #include "model/xmlspace.h"
 #include "parser/libxmlsetup.h"
 #include "ui/localization.h"
@@ -20,10 +21,7 @@ namespace vellora::render {
 
 namespace {
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+using model::ascii::isDigit;
 
 // The text as the term tree gives a date: "20240301" as "2024-03-01", "2024-03-01+01:00" as
 // "2024-03-01"; any other text as it is.

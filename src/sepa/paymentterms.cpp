@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "paymentterms.h"
 
+#include "model/ascii.h"
 #include "model/number.h"
 
 #include <algorithm>
@@ -14,19 +15,12 @@ namespace {
 
 constexpr std::string_view entryMark = "#SKONTO#";
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+using model::ascii::isDigit;
 
 std::string asciiUpper(std::string_view text)
 {
     std::string out(text);
-    for (char &c : out) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
+    std::transform(out.begin(), out.end(), out.begin(), model::ascii::toUpper);
     return out;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sepaqrcodeservice.h"
 
+#include "model/ascii.h"
 #include "model/decimal.h"
 #include "model/iban.h"
 #include "model/text.h"
@@ -59,15 +60,9 @@ std::string onOneLine(std::string_view text)
     return out;
 }
 
-bool isAsciiDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool isAsciiLetterOrDigit(char c)
-{
-    return isAsciiDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+using model::ascii::isCapital;
+using model::ascii::isDigit;
+using model::ascii::isLetterOrDigit;
 
 // Whether `text` is a BIC in capitals: four letters A to Z (the bank), two (the country), two
 // letters or digits (the location) and optionally three more (the branch), nothing else.
@@ -78,8 +73,7 @@ bool hasBICShape(std::string_view text)
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        const bool capital = c >= 'A' && c <= 'Z';
-        if (!(capital || (i >= 6 && isAsciiDigit(c)))) {
+        if (!(isCapital(c) || (i >= 6 && isDigit(c)))) {
             return false;
         }
     }
@@ -139,12 +133,12 @@ std::string SEPAQRCodeService::amountText(double value)
 bool SEPAQRCodeService::isCreditorReference(std::string_view text)
 {
     // "RF", two check digits, 1 to 21 letters or digits.
-    if (text.size() < 5 || text.size() > 25 || text.substr(0, 2) != "RF" ||
-        !isAsciiDigit(text[2]) || !isAsciiDigit(text[3])) {
+    if (text.size() < 5 || text.size() > 25 || text.substr(0, 2) != "RF" || !isDigit(text[2]) ||
+        !isDigit(text[3])) {
         return false;
     }
     for (char c : text.substr(4)) {
-        if (!isAsciiLetterOrDigit(c)) {
+        if (!isLetterOrDigit(c)) {
             return false;
         }
     }
@@ -161,11 +155,8 @@ bool SEPAQRCodeService::isValidBIC(const std::optional<std::string> &candidate) 
     // raising a to z.
     if (std::all_of(normalised.begin(), normalised.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        for (char &c : normalised) {
-            if (c >= 'a' && c <= 'z') {
-                c = static_cast<char>(c - 'a' + 'A');
-            }
-        }
+        std::transform(normalised.begin(), normalised.end(), normalised.begin(),
+                       model::ascii::toUpper);
     } else {
         normalised = model::upperCased(normalised);
     }

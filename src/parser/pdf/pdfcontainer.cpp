@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "pdfcontainer.h"
 
+#include "model/ascii.h"
 #include "parser/cii/ciireader.h"
 #include "parser/xmldocument.h"
 
@@ -28,9 +29,8 @@ bool endsWithXml(std::string_view name)
         return false;
     }
     return std::equal(
-        suffix.begin(), suffix.end(), name.end() - suffix.size(), [](char wanted, char actual) {
-            return wanted == (actual >= 'A' && actual <= 'Z' ? actual - 'A' + 'a' : actual);
-        });
+        suffix.begin(), suffix.end(), name.end() - suffix.size(),
+        [](char wanted, char actual) { return wanted == model::ascii::toLower(actual); });
 }
 
 // Whether the XML's root element is a CII CrossIndustryInvoice, or an Invoice or CreditNote

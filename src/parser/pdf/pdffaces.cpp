@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "pdffaces.h"
 
+#include "model/ascii.h"
 #include "model/iban.h"
 
 #include <algorithm>
@@ -12,25 +13,10 @@ using model::PdfFaceMismatch;
 
 namespace {
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool isCapital(char c)
-{
-    return c >= 'A' && c <= 'Z';
-}
-
-bool isAlnum(char c)
-{
-    return isDigit(c) || isCapital(c) || (c >= 'a' && c <= 'z');
-}
-
-char upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+using model::ascii::isCapital;
+using model::ascii::isDigit;
+using model::ascii::isLetterOrDigit;
+using model::ascii::toUpper;
 
 // The length of a separator an IBAN's or amount's groups may have at `at`, 0 when none:
 // the ASCII ones given, a no-break space (U+00A0) or a narrow no-break space (U+202F).
@@ -110,7 +96,7 @@ std::vector<std::string> ibansInText(std::string_view text)
 {
     std::vector<std::string> found;
     for (std::size_t start = 0; start + 4 <= text.size(); ++start) {
-        if ((start > 0 && isAlnum(text[start - 1])) || !isCapital(text[start]) ||
+        if ((start > 0 && isLetterOrDigit(text[start - 1])) || !isCapital(text[start]) ||
             !isCapital(text[start + 1]) || !isDigit(text[start + 2]) || !isDigit(text[start + 3])) {
             continue;
         }
@@ -118,14 +104,15 @@ std::vector<std::string> ibansInText(std::string_view text)
         std::string longest;
         std::size_t at = start;
         while (at < text.size() && compact.size() <= 34) {
-            while (at < text.size() && isAlnum(text[at]) && compact.size() <= 34) {
-                compact += upper(text[at++]);
+            while (at < text.size() && isLetterOrDigit(text[at]) && compact.size() <= 34) {
+                compact += toUpper(text[at++]);
             }
             if (compact.size() >= 5 && compact.size() <= 34 && model::passesIbanCheck(compact)) {
                 longest = compact;
             }
             const std::size_t separator = separatorAt(text, at, " -.");
-            if (separator == 0 || at + separator >= text.size() || !isAlnum(text[at + separator])) {
+            if (separator == 0 || at + separator >= text.size() ||
+                !isLetterOrDigit(text[at + separator])) {
                 break;
             }
             at += separator;
@@ -142,8 +129,7 @@ std::vector<Decimal> amountsInText(std::string_view text)
     std::vector<Decimal> found;
     std::size_t start = 0;
     while (start < text.size()) {
-        if (!isDigit(text[start]) ||
-            (start > 0 && (isDigit(text[start - 1]) || isAlnum(text[start - 1])))) {
+        if (!isDigit(text[start]) || (start > 0 && isLetterOrDigit(text[start - 1]))) {
             ++start;
             continue;
         }

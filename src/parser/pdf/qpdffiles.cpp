@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "qpdffiles.h"
 
+#include "model/ascii.h"
+
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFEFStreamObjectHelper.hh>
@@ -208,7 +210,7 @@ std::optional<unsigned long long> lastCrossReference(std::string_view pdf)
     }
     unsigned long long offset = 0;
     const std::size_t first = i;
-    for (; i < pdf.size() && pdf[i] >= '0' && pdf[i] <= '9' && i - first < 15; ++i) {
+    for (; i < pdf.size() && model::ascii::isDigit(pdf[i]) && i - first < 15; ++i) {
         offset = offset * 10 + static_cast<unsigned long long>(pdf[i] - '0');
     }
     if (i == first || offset >= pdf.size()) {

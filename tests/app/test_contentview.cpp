@@ -541,6 +541,29 @@ private slots:
         QCOMPARE(view.detailContent(), current.data());
     }
 
+    void thePickedPaymentAccountOutlivesAnotherRow()
+    {
+        // An invoice with two accounts to pay into.
+        auto read = VelloraDocument::fromFile(VELLORA_TEST_DATA_DIR "/sepa-invoice.xml");
+        QVERIFY(std::holds_alternative<VelloraDocument>(read));
+        const VelloraDocument document = std::get<VelloraDocument>(std::move(read));
+        ContentView view(document);
+        view.show();
+        QVERIFY(view.invoiceView());
+        QCOMPARE(view.invoiceView()->paymentAccount(), std::optional<std::size_t>());
+        view.invoiceView()->setPaymentAccount(1);
+        view.setSelectedSidebarItem(SidebarItem::rawXML());
+        QVERIFY(!view.invoiceView());
+        view.setSelectedSidebarItem(SidebarItem::invoice());
+        QVERIFY(view.invoiceView());
+        QCOMPARE(view.invoiceView()->paymentAccount(), std::optional<std::size_t>(1));
+        // Back to the document's own choice, and that is kept too.
+        view.invoiceView()->setPaymentAccount(std::nullopt);
+        view.setSelectedSidebarItem(SidebarItem::rawXML());
+        view.setSelectedSidebarItem(SidebarItem::invoice());
+        QCOMPARE(view.invoiceView()->paymentAccount(), std::optional<std::size_t>());
+    }
+
     void placeholderVariants_data()
     {
         QTest::addColumn<PlaceholderVariant>("variant");

@@ -277,7 +277,7 @@ void ContentView::buildInvoiceActions()
         render::PageSetup setup;
         setup.size = QPageSize(render::pageSizeFor(QLocale())).size(QPageSize::Point);
         setup.showTermIds = m_showTermIds->isChecked();
-        setup.paymentAccount = m_invoiceView ? m_invoiceView->paymentAccount() : std::nullopt;
+        setup.paymentAccount = pickedPaymentAccount();
         return std::make_unique<render::InvoicePages>(printedLayout(), setup);
     };
     connect(m_print, &QAction::triggered, this,
@@ -373,7 +373,7 @@ bool ContentView::exportPdf(const QString &path, QString *reason)
     setup.size = QPageSize(render::pageSizeFor(QLocale())).size(QPageSize::Point);
     setup.showTermIds = m_showTermIds->isChecked();
     // The codes for the account picked on screen: what is printed is what was seen.
-    setup.paymentAccount = m_invoiceView ? m_invoiceView->paymentAccount() : std::nullopt;
+    setup.paymentAccount = pickedPaymentAccount();
     const render::InvoicePages pages(layout, setup);
     if (const std::optional<render::ExportFailure> failure = render::writePdf(pages, path)) {
         if (reason) {
@@ -627,11 +627,18 @@ void ContentView::setSidebarVisibility(SidebarVisibility visibility)
     }
 }
 
+std::optional<std::size_t> ContentView::pickedPaymentAccount() const
+{
+    return m_invoiceView ? m_invoiceView->paymentAccount() : m_paymentAccount;
+}
+
 void ContentView::showDetail()
 {
     m_download->setEnabled(isDownloadEnabled(m_selection, m_document));
 
-    // A new view for every change of selection, so that each attachment starts afresh.
+    // A new view for every change of selection, so that each attachment starts afresh; only
+    // the payment account picked in the rendering carries over.
+    m_paymentAccount = pickedPaymentAccount();
     delete m_detailContent;
     const std::optional<std::size_t> embedded =
         m_selection ? m_selection->embeddedFileIndex() : std::nullopt;
@@ -650,6 +657,7 @@ void ContentView::showDetail()
         }
         m_invoiceView = new render::InvoicePageView(shown, options.language, m_detail);
         m_invoiceView->setShowTermIds(m_showTermIds->isChecked());
+        m_invoiceView->setPaymentAccount(m_paymentAccount);
         m_detailContent = m_invoiceView;
         m_detailContent->setProperty("sidebarItemId", QString::fromStdString(m_selection->id()));
     } else if (m_selection && m_selection->isDocumentFile()) {

@@ -200,6 +200,10 @@ private:
     QFuture<std::shared_ptr<const render::InvoiceLayout>> m_layoutFuture;
     QFutureWatcher<std::shared_ptr<const render::InvoiceLayout>> *m_layoutWatcher = nullptr;
     render::InvoicePageView *m_invoiceView = nullptr;
+    // The account the payment codes pay into, as last picked on screen: kept while another
+    // row is shown, for print, export and the next rendering of the invoice.
+    std::optional<std::size_t> m_paymentAccount;
+    std::optional<std::size_t> pickedPaymentAccount() const;
     QAction *m_print = nullptr;
     QAction *m_printPreview = nullptr;
     QAction *m_exportPdf = nullptr;

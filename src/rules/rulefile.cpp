@@ -129,8 +129,8 @@ std::unique_ptr<ReadRuleFile> readRuleFile(std::string_view text, const RuleText
             for (const xmlNode *item = ruleNode->children; item; item = item->next) {
                 if (isSchematron(item, "let")) {
                     ++rule.lets;
-                    read->lets.push_back(FileLet{keep(attributeOf(item, "name")),
-                                                 keep(attributeOf(item, "value"))});
+                    read->lets.push_back(
+                        FileLet{keep(attributeOf(item, "name")), keep(attributeOf(item, "value"))});
                 } else if (isSchematron(item, "assert")) {
                     ++rule.assertions;
                     FileAssertion &assertion = read->assertions.emplace_back();
@@ -156,8 +156,8 @@ std::unique_ptr<ReadRuleFile> readRuleFile(std::string_view text, const RuleText
         }
     }
     xmlFreeDoc(document);
-    read->file = RuleFile{read->namespaces, read->patterns, read->rules, read->lets,
-                          read->assertions};
+    read->file =
+        RuleFile{read->namespaces, read->patterns, read->rules, read->lets, read->assertions};
     return read;
 }
 

@@ -50,16 +50,18 @@ void table(std::ostream &out, const char *type, const std::string &name,
 
 void writeFile(std::ostream &out, const std::string &name, const ReadRuleFile &file)
 {
-    table(out, "FileNamespace", name + "Namespaces", file.namespaces,
-          [&](const FileNamespace &ns) { out << cppLiteral(ns.prefix) << ", " << cppLiteral(ns.uri); });
+    table(out, "FileNamespace", name + "Namespaces", file.namespaces, [&](const FileNamespace &ns) {
+        out << cppLiteral(ns.prefix) << ", " << cppLiteral(ns.uri);
+    });
     table(out, "FilePattern", name + "Patterns", file.patterns, [&](const FilePattern &pattern) {
         out << cppLiteral(pattern.id) << ", " << pattern.rules;
     });
     table(out, "FileRule", name + "Rules", file.rules, [&](const FileRule &rule) {
         out << cppLiteral(rule.context) << ", " << rule.lets << ", " << rule.assertions;
     });
-    table(out, "FileLet", name + "Lets", file.lets,
-          [&](const FileLet &let) { out << cppLiteral(let.name) << ", " << cppLiteral(let.value); });
+    table(out, "FileLet", name + "Lets", file.lets, [&](const FileLet &let) {
+        out << cppLiteral(let.name) << ", " << cppLiteral(let.value);
+    });
     table(out, "FileAssertion", name + "Assertions", file.assertions,
           [&](const FileAssertion &assertion) {
               out << "\n        " << cppLiteral(assertion.id) << ", "

@@ -63,12 +63,15 @@ struct Pattern
     std::vector<std::uint32_t> anyName;
 };
 
+// The expression `text`; nullopt, with a line in `problems` that names it ("assert BR-01"),
+// when the engine cannot read it.
 std::optional<XPath> compileExpression(std::string_view text, const Namespaces &namespaces,
-                                       std::vector<std::string> &problems, const std::string &where)
+                                       std::vector<std::string> &problems, std::string_view what,
+                                       std::string_view name)
 {
     std::variant<XPath, std::string> parsed = XPath::parse(text, namespaces);
     if (auto *error = std::get_if<std::string>(&parsed)) {
-        problems.push_back(where + ": " + *error);
+        problems.push_back(std::string(what) + " " + std::string(name) + ": " + *error);
         return std::nullopt;
     }
     return std::move(std::get<XPath>(parsed));
@@ -80,11 +83,11 @@ void compileRule(Rule &rule, const Namespaces &namespaces)
     std::call_once(*rule.compiled, [&] {
         for (Let &let : rule.lets) {
             let.value =
-                compileExpression(let.valueText, namespaces, rule.problems, "let " + let.name);
+                compileExpression(let.valueText, namespaces, rule.problems, "let", let.name);
         }
         for (Assertion &assertion : rule.assertions) {
             assertion.test = compileExpression(assertion.testText, namespaces, rule.problems,
-                                               "assert " + assertion.id);
+                                               "assert", assertion.id);
         }
     });
 }
@@ -137,8 +140,8 @@ std::unique_ptr<Schematron> Schematron::compile(const detail::RuleFile &file)
         for (const detail::FileRule &fileRule : std::span(nextRule, filePattern.rules)) {
             Rule &rule = pattern.rules.emplace_back();
             const std::string_view context = fileRule.context;
-            rule.context = compileExpression(context, namespaces, rule.problems,
-                                             "context " + std::string(context));
+            rule.context =
+                compileExpression(context, namespaces, rule.problems, "context", context);
             if (rule.context) {
                 rule.pattern = std::make_unique<MatchPattern>(*rule.context);
                 if (!rule.pattern->supported) {

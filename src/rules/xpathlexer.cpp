@@ -2,8 +2,6 @@
 // Cuts XPath text into tokens: names, numbers, string literals, variables and symbols.
 #include "xpathlexer.h"
 
-#include <algorithm>
-
 namespace vellora::rules {
 
 namespace {
@@ -26,12 +24,9 @@ bool isDigit(char c)
 
 } // namespace
 
-std::vector<Token> Tokenizer::all()
+void Tokenizer::all(std::vector<Token> &tokens)
 {
-    std::vector<Token> tokens;
-    // Rules' expressions have about a token for every three characters; a long literal
-    // (a code list) is one token.
-    tokens.reserve(std::min<std::size_t>(m_text.size() / 2 + 2, 512));
+    tokens.clear();
     for (;;) {
         Token token = next();
         token.start = m_tokenStart;
@@ -39,7 +34,7 @@ std::vector<Token> Tokenizer::all()
         const bool end = token.type == Token::Type::end;
         tokens.push_back(token);
         if (end) {
-            return tokens;
+            return;
         }
     }
 }
@@ -73,7 +68,7 @@ Token Tokenizer::next()
         }
         std::string_view value = m_text.substr(start, m_at - 1 - start);
         if (doubled) {
-            std::string &unquoted = m_unquoted.emplace_back();
+            std::string &unquoted = m_unquoted.emplace_front();
             for (std::size_t i = 0; i < value.size(); ++i) {
                 unquoted += value[i];
                 i += value[i] == c ? 1 : 0; // the second of a doubled quote

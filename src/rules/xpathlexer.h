@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <forward_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +38,9 @@ public:
     Tokenizer(const Tokenizer &) = delete;
     Tokenizer &operator=(const Tokenizer &) = delete;
 
-    // Every token of the text, the last of type end.
-    std::vector<Token> all();
+    // Every token of the text, the last of type end, in `tokens` (emptied first: a parser
+    // reuses its buffer).
+    void all(std::vector<Token> &tokens);
 
 private:
     Token next();
@@ -48,7 +49,7 @@ private:
     std::string_view m_text;
     std::size_t m_at = 0;
     std::size_t m_tokenStart = 0;
-    std::deque<std::string> m_unquoted; // strings whose doubled quotes were made single
+    std::forward_list<std::string> m_unquoted; // strings whose doubled quotes were made single
 };
 
 } // namespace vellora::rules

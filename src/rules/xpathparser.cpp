@@ -13,6 +13,7 @@
 #include <limits>
 #include <mutex>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -80,8 +81,11 @@ class Parser
 {
 public:
     Parser(std::string_view text, const Namespaces &namespaces)
-        : m_text(text), m_tokenizer(text), m_tokens(m_tokenizer.all()), m_namespaces(namespaces)
-    {}
+        : m_text(text), m_tokenizer(text), m_namespaces(namespaces)
+    {
+        m_tokenizer.all(m_tokens);
+        m_ends.clear();
+    }
 
     ExprPtr parseAll()
     {
@@ -408,7 +412,7 @@ private:
     // A path's value depends on the document and its start only, as long as it names no
     // variable: each prefix of it gets its text as the key under which an Evaluator keeps
     // its value (with the start node for a relative path).
-    void keyPrefixes(Expr &path, std::size_t start, const std::vector<std::size_t> &ends)
+    void keyPrefixes(Expr &path, std::size_t start, std::span<const std::size_t> ends)
     {
         if (path.children.empty()) {
             return;
@@ -430,17 +434,21 @@ private:
     ExprPtr parsePath()
     {
         const std::size_t start = peek().start;
-        std::vector<std::size_t> ends; // per child: where its text ends
-        ExprPtr path = parsePathSteps(ends);
+        // Per part of the path: where its text ends, on top of the stack of the paths
+        // being read.
+        const std::size_t base = m_ends.size();
+        ExprPtr path = parsePathSteps();
+        const std::span<const std::size_t> ends(m_ends.data() + base, m_ends.size() - base);
         if (path->kind == Expr::Kind::path && ends.size() == path->children.size()) {
             keyPrefixes(*path, start, ends);
         }
+        m_ends.resize(base);
         return path;
     }
 
     std::size_t lastEnd() const { return m_at > 0 ? m_tokens[m_at - 1].end : 0; }
 
-    ExprPtr parsePathSteps(std::vector<std::size_t> &ends)
+    ExprPtr parsePathSteps()
     {
         ExprPtr path; // made once there are two parts: a single step or primary stands alone
         auto add = [&](ExprPtr part, std::size_t end) {
@@ -449,7 +457,7 @@ private:
                 path->children.reserve(4);
             }
             path->children.push_back(std::move(part));
-            ends.push_back(end);
+            m_ends.push_back(end);
         };
         if (isSymbol("/")) {
             ++m_at;
@@ -464,7 +472,7 @@ private:
         }
         ExprPtr first = parseStep();
         if (!path && !isSymbol("/") && !isSymbol("//")) {
-            ends.push_back(lastEnd());
+            m_ends.push_back(lastEnd());
             return first;
         }
         add(std::move(first), lastEnd());
@@ -760,11 +768,19 @@ private:
 
     std::string_view m_text;
     Tokenizer m_tokenizer; // what the tokens refer to
-    std::vector<Token> m_tokens;
+    // The buffers of the thread's parser, kept from one expression to the next: a parse
+    // does not start another.
+    static thread_local std::vector<Token> t_tokens;
+    static thread_local std::vector<std::size_t> t_ends;
+    std::vector<Token> &m_tokens = t_tokens;
+    std::vector<std::size_t> &m_ends = t_ends; // see parsePath
     std::size_t m_at = 0;
     int m_depth = 0;
     const Namespaces &m_namespaces;
 };
+
+thread_local std::vector<Token> Parser::t_tokens;
+thread_local std::vector<std::size_t> Parser::t_ends;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "check.h"
 
 #include "embeddedrules.h"
+#include "rulefile.h"
 #include "schematron.h"
 
 #include <libxml/tree.h>
@@ -15,43 +16,12 @@ namespace vellora::rules {
 
 namespace {
 
-// Our texts of the rules, by rule ID: messages.tsv's rows (rule, terms, en, de).
-const std::map<std::string, RuleText, std::less<>> &texts()
+// Our texts of the rules, by rule ID (messages.tsv). The check does not need them: the
+// build wrote each rule's English text into the embedded rule files.
+const detail::RuleTexts &texts()
 {
-    static const std::map<std::string, RuleText, std::less<>> *const table = [] {
-        auto *rows = new std::map<std::string, RuleText, std::less<>>();
-        std::string_view text = detail::embeddedRules("messages");
-        bool header = true;
-        while (!text.empty()) {
-            const std::size_t end = std::min(text.find('\n'), text.size());
-            std::string_view line = text.substr(0, end);
-            text.remove_prefix(std::min(end + 1, text.size()));
-            if (header) {
-                header = false;
-                continue;
-            }
-            std::vector<std::string_view> fields;
-            for (std::size_t tab; (tab = line.find('\t')) != std::string_view::npos;) {
-                fields.push_back(line.substr(0, tab));
-                line.remove_prefix(tab + 1);
-            }
-            fields.push_back(line);
-            if (fields.size() != 4) {
-                continue;
-            }
-            RuleText &row = (*rows)[std::string(fields[0])];
-            for (std::string_view terms = fields[1]; !terms.empty();) {
-                const std::size_t blank = std::min(terms.find(' '), terms.size());
-                if (blank > 0) {
-                    row.businessTerms.emplace_back(terms.substr(0, blank));
-                }
-                terms.remove_prefix(std::min(blank + 1, terms.size()));
-            }
-            row.english = std::string(fields[2]);
-            row.german = std::string(fields[3]);
-        }
-        return rows;
-    }();
+    static const detail::RuleTexts *const table =
+        new detail::RuleTexts(detail::readRuleTexts(detail::embeddedRules("messages")));
     return *table;
 }
 
@@ -61,11 +31,11 @@ const Schematron &rulesOf(RuleSet set)
 {
     if (set == RuleSet::ubl) {
         static const Schematron *const ubl =
-            Schematron::read(detail::embeddedRules("ubl"), &texts()).release();
+            Schematron::compile(detail::embeddedRuleFile(RuleSet::ubl)).release();
         return *ubl;
     }
     static const Schematron *const cii =
-        Schematron::read(detail::embeddedRules("cii"), &texts()).release();
+        Schematron::compile(detail::embeddedRuleFile(RuleSet::cii)).release();
     return *cii;
 }
 

@@ -5,14 +5,12 @@
 // rule's assertions whose test is false is a finding.
 #include "schematron.h"
 
-#include "model/xmlspace.h"
+#include "rulefile.h"
 #include "xpath.h"
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -20,19 +18,13 @@
 
 namespace vellora::rules {
 
-using model::isXmlSpace;
-using model::normalizeSpace;
-using model::trimXmlSpace;
-
 namespace {
-
-constexpr std::string_view schematronNamespace = "http://purl.oclc.org/dsdl/schematron";
 
 struct Assertion
 {
     std::string id;
     Severity severity = Severity::error;
-    std::string testText;
+    std::string_view testText; // in the rule file, which lives as long as the rules
     std::optional<XPath> test; // nullopt: unreadable, or not yet compiled
     std::string message;
     std::vector<std::string> businessTerms;
@@ -41,7 +33,7 @@ struct Assertion
 struct Let
 {
     std::string name;
-    std::string valueText;
+    std::string_view valueText;
     std::optional<XPath> value; // nullopt: unreadable, or not yet compiled
 };
 
@@ -71,76 +63,15 @@ struct Pattern
     std::vector<std::uint32_t> anyName;
 };
 
-std::string textOf(const xmlNode *node)
-{
-    xmlChar *content = xmlNodeGetContent(node);
-    std::string text = content ? reinterpret_cast<const char *>(content) : "";
-    xmlFree(content);
-    return text;
-}
-
-std::string attributeOf(const xmlNode *node, const char *name)
-{
-    xmlChar *value = xmlGetProp(node, reinterpret_cast<const xmlChar *>(name));
-    std::string text = value ? reinterpret_cast<const char *>(value) : "";
-    xmlFree(value);
-    return text;
-}
-
-bool isSchematron(const xmlNode *node, std::string_view name)
-{
-    return node->type == XML_ELEMENT_NODE && node->ns &&
-           reinterpret_cast<const char *>(node->ns->href) == schematronNamespace &&
-           reinterpret_cast<const char *>(node->name) == name;
-}
-
-// The official text without its "[BR-CO-15]-" prefix.
-std::string messageOf(std::string text, const std::string &id)
-{
-    text = normalizeSpace(text);
-    const std::string prefix = "[" + id + "]-";
-    if (text.starts_with(prefix)) {
-        text.erase(0, prefix.size());
-    } else if (text.starts_with("[" + id + "]")) {
-        text.erase(0, id.size() + 2);
-    }
-    while (!text.empty() && (text.front() == ' ' || text.front() == '-')) {
-        text.erase(0, 1);
-    }
-    return text;
-}
-
-// The BT-n and BG-n IDs the text names, first mention first.
-std::vector<std::string> businessTermsOf(std::string_view text)
-{
-    std::vector<std::string> terms;
-    for (std::size_t at = 0; (at = text.find('B', at)) != std::string_view::npos; ++at) {
-        if (at > 0 &&
-            (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '-')) {
-            continue;
-        }
-        if (at + 3 >= text.size() || (text[at + 1] != 'T' && text[at + 1] != 'G') ||
-            text[at + 2] != '-' || !std::isdigit(static_cast<unsigned char>(text[at + 3]))) {
-            continue;
-        }
-        std::size_t end = at + 3;
-        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) {
-            ++end;
-        }
-        std::string term(text.substr(at, end - at));
-        if (std::find(terms.begin(), terms.end(), term) == terms.end()) {
-            terms.push_back(std::move(term));
-        }
-    }
-    return terms;
-}
-
-std::optional<XPath> compile(const std::string &text, const Namespaces &namespaces,
-                             std::vector<std::string> &problems, const std::string &where)
+// The expression `text`; nullopt, with a line in `problems` that names it ("assert BR-01"),
+// when the engine cannot read it.
+std::optional<XPath> compileExpression(std::string_view text, const Namespaces &namespaces,
+                                       std::vector<std::string> &problems, std::string_view what,
+                                       std::string_view name)
 {
     std::variant<XPath, std::string> parsed = XPath::parse(text, namespaces);
     if (auto *error = std::get_if<std::string>(&parsed)) {
-        problems.push_back(where + ": " + *error);
+        problems.push_back(std::string(what) + " " + std::string(name) + ": " + *error);
         return std::nullopt;
     }
     return std::move(std::get<XPath>(parsed));
@@ -151,11 +82,12 @@ void compileRule(Rule &rule, const Namespaces &namespaces)
 {
     std::call_once(*rule.compiled, [&] {
         for (Let &let : rule.lets) {
-            let.value = compile(let.valueText, namespaces, rule.problems, "let " + let.name);
+            let.value =
+                compileExpression(let.valueText, namespaces, rule.problems, "let", let.name);
         }
         for (Assertion &assertion : rule.assertions) {
-            assertion.test =
-                compile(assertion.testText, namespaces, rule.problems, "assert " + assertion.id);
+            assertion.test = compileExpression(assertion.testText, namespaces, rule.problems,
+                                               "assert", assertion.id);
         }
     });
 }
@@ -164,6 +96,7 @@ void compileRule(Rule &rule, const Namespaces &namespaces)
 
 struct Schematron::Schema
 {
+    std::unique_ptr<detail::ReadRuleFile> file; // the texts of rules read at run time
     std::vector<Pattern> patterns;
     Namespaces namespaces;
     RuleSetInfo info; // complete once `described` has run
@@ -173,74 +106,77 @@ struct Schematron::Schema
 std::unique_ptr<Schematron>
 Schematron::read(std::string_view text, const std::map<std::string, RuleText, std::less<>> *texts)
 {
+    std::unique_ptr<detail::ReadRuleFile> file = detail::readRuleFile(text, texts);
+    if (!file) {
+        auto schematron = std::unique_ptr<Schematron>(new Schematron());
+        schematron->m_schema = std::make_unique<Schema>();
+        schematron->m_schema->info.problems.push_back("the embedded rules are not well-formed");
+        return schematron;
+    }
+    std::unique_ptr<Schematron> schematron = compile(file->file);
+    schematron->m_schema->file = std::move(file);
+    return schematron;
+}
+
+std::unique_ptr<Schematron> Schematron::compile(const detail::RuleFile &file)
+{
     auto schematron = std::unique_ptr<Schematron>(new Schematron());
     schematron->m_schema = std::make_unique<Schema>();
     Schema *schema = schematron->m_schema.get();
-    xmlDoc *document = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
-                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!document) {
-        schema->info.problems.push_back("the embedded rules are not well-formed");
-        return schematron;
-    }
-    const xmlNode *root = xmlDocGetRootElement(document);
     Namespaces &namespaces = schema->namespaces;
-    for (const xmlNode *child = root->children; child; child = child->next) {
-        if (isSchematron(child, "ns")) {
-            namespaces[attributeOf(child, "prefix")] = attributeOf(child, "uri");
-        }
+    for (const detail::FileNamespace &ns : file.namespaces) {
+        namespaces[std::string(ns.prefix)] = std::string(ns.uri);
     }
     RuleSetInfo &info = schema->info;
-    std::unordered_set<std::string> listed; // the rule IDs in info.ruleIds
-    for (const xmlNode *child = root->children; child; child = child->next) {
-        if (!isSchematron(child, "pattern")) {
-            continue;
-        }
+    std::unordered_set<std::string_view> listed; // the rule IDs in info.ruleIds
+    schema->patterns.reserve(file.patterns.size());
+    const detail::FileRule *nextRule = file.rules.data();
+    const detail::FileLet *nextLet = file.lets.data();
+    const detail::FileAssertion *nextAssertion = file.assertions.data();
+    for (const detail::FilePattern &filePattern : file.patterns) {
         Pattern &pattern = schema->patterns.emplace_back();
-        pattern.id = attributeOf(child, "id");
-        for (const xmlNode *ruleNode = child->children; ruleNode; ruleNode = ruleNode->next) {
-            if (!isSchematron(ruleNode, "rule")) {
-                continue;
-            }
+        pattern.id = std::string(filePattern.id);
+        pattern.rules.reserve(filePattern.rules);
+        for (const detail::FileRule &fileRule : std::span(nextRule, filePattern.rules)) {
             Rule &rule = pattern.rules.emplace_back();
-            const std::string context = attributeOf(ruleNode, "context");
-            rule.context = compile(context, namespaces, rule.problems, "context " + context);
+            const std::string_view context = fileRule.context;
+            rule.context =
+                compileExpression(context, namespaces, rule.problems, "context", context);
             if (rule.context) {
                 rule.pattern = std::make_unique<MatchPattern>(*rule.context);
                 if (!rule.pattern->supported) {
-                    rule.problems.push_back("context " + context + ": not a pattern");
+                    rule.problems.push_back("context " + std::string(context) + ": not a pattern");
                     rule.pattern.reset();
                 }
             }
-            for (const xmlNode *item = ruleNode->children; item; item = item->next) {
-                if (isSchematron(item, "let")) {
-                    Let &let = rule.lets.emplace_back();
-                    let.name = attributeOf(item, "name");
-                    let.valueText = attributeOf(item, "value");
-                } else if (isSchematron(item, "assert")) {
-                    Assertion &assertion = rule.assertions.emplace_back();
-                    assertion.id = attributeOf(item, "id");
-                    assertion.severity = attributeOf(item, "flag") == "warning" ? Severity::warning
-                                                                                : Severity::error;
-                    assertion.testText = attributeOf(item, "test");
-                    const RuleText *own = nullptr;
-                    if (texts) {
-                        const auto found = texts->find(assertion.id);
-                        own = found != texts->end() ? &found->second : nullptr;
+            rule.lets.reserve(fileRule.lets);
+            for (const detail::FileLet &fileLet : std::span(nextLet, fileRule.lets)) {
+                Let &let = rule.lets.emplace_back();
+                let.name = std::string(fileLet.name);
+                let.valueText = fileLet.value;
+            }
+            nextLet += fileRule.lets;
+            rule.assertions.reserve(fileRule.assertions);
+            for (const detail::FileAssertion &fileAssertion :
+                 std::span(nextAssertion, fileRule.assertions)) {
+                Assertion &assertion = rule.assertions.emplace_back();
+                assertion.id = std::string(fileAssertion.id);
+                assertion.severity = fileAssertion.warning ? Severity::warning : Severity::error;
+                assertion.testText = fileAssertion.test;
+                assertion.message = std::string(fileAssertion.message);
+                for (std::string_view terms = fileAssertion.terms; !terms.empty();) {
+                    const std::size_t blank = std::min(terms.find(' '), terms.size());
+                    if (blank > 0) {
+                        assertion.businessTerms.emplace_back(terms.substr(0, blank));
                     }
-                    if (own) {
-                        assertion.message = own->english;
-                        assertion.businessTerms = own->businessTerms;
-                    } else {
-                        const std::string official = textOf(item);
-                        assertion.message = messageOf(official, assertion.id);
-                        assertion.businessTerms = businessTermsOf(official);
-                    }
-                    ++info.assertions;
-                    if (listed.insert(assertion.id).second) {
-                        info.ruleIds.push_back(assertion.id);
-                    }
+                    terms.remove_prefix(std::min(blank + 1, terms.size()));
+                }
+                ++info.assertions;
+                if (listed.insert(fileAssertion.id).second) {
+                    info.ruleIds.push_back(assertion.id);
                 }
             }
+            nextAssertion += fileRule.assertions;
             const auto index = static_cast<std::uint32_t>(pattern.rules.size() - 1);
             if (!rule.pattern) {
                 continue;
@@ -255,6 +191,7 @@ Schematron::read(std::string_view text, const std::map<std::string, RuleText, st
                 }
             }
         }
+        nextRule += filePattern.rules;
         // Each name's list holds the rules for any name too, in the rules' order.
         for (auto &[name, list] : pattern.byName) {
             list.insert(list.end(), pattern.anyName.begin(), pattern.anyName.end());
@@ -262,7 +199,6 @@ Schematron::read(std::string_view text, const std::map<std::string, RuleText, st
             list.erase(std::unique(list.begin(), list.end()), list.end());
         }
     }
-    xmlFreeDoc(document);
     return schematron;
 }
 

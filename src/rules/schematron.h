@@ -14,6 +14,10 @@
 
 namespace vellora::rules {
 
+namespace detail {
+struct RuleFile;
+}
+
 class Schematron
 {
 public:
@@ -25,6 +29,8 @@ public:
     static std::unique_ptr<Schematron>
     read(std::string_view text,
          const std::map<std::string, RuleText, std::less<>> *texts = nullptr);
+    // The rules of `file`, which must live as long as they do (the embedded rules do).
+    static std::unique_ptr<Schematron> compile(const detail::RuleFile &file);
     ~Schematron();
 
     // Every assertion that fails on the tree below `root`, `root` taken as the document's

@@ -2,8 +2,6 @@
 // Cuts XPath text into tokens: names, numbers, string literals, variables and symbols.
 #include "xpathlexer.h"
 
-#include <array>
-
 namespace vellora::rules {
 
 namespace {
@@ -19,27 +17,32 @@ bool isNameChar(char c)
     return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 } // namespace
 
-std::vector<Token> Tokenizer::all()
+void Tokenizer::all(std::vector<Token> &tokens)
 {
-    std::vector<Token> tokens;
+    tokens.clear();
     for (;;) {
         Token token = next();
         token.start = m_tokenStart;
         token.end = m_at;
         const bool end = token.type == Token::Type::end;
-        tokens.push_back(std::move(token));
+        tokens.push_back(token);
         if (end) {
-            return tokens;
+            return;
         }
     }
 }
 
 Token Tokenizer::next()
 {
-    while (m_at < m_text.size() &&
-           std::string_view(" \t\r\n").find(m_text[m_at]) != std::string_view::npos) {
+    while (m_at < m_text.size() && (m_text[m_at] == ' ' || m_text[m_at] == '\t' ||
+                                    m_text[m_at] == '\r' || m_text[m_at] == '\n')) {
         ++m_at;
     }
     m_tokenStart = m_at;
@@ -48,30 +51,35 @@ Token Tokenizer::next()
     }
     const char c = m_text[m_at];
     if (c == '\'' || c == '"') {
-        std::string value;
-        ++m_at;
+        const std::size_t start = ++m_at;
+        bool doubled = false;
         for (;;) {
-            if (m_at >= m_text.size()) {
+            const std::size_t quote = m_text.find(c, m_at);
+            if (quote == std::string_view::npos) {
                 throw std::string("unterminated string");
             }
-            if (m_text[m_at] == c) {
-                if (m_at + 1 < m_text.size() && m_text[m_at + 1] == c) {
-                    value += c;
-                    m_at += 2;
-                    continue;
-                }
-                ++m_at;
-                break;
+            if (quote + 1 < m_text.size() && m_text[quote + 1] == c) {
+                doubled = true;
+                m_at = quote + 2;
+                continue;
             }
-            value += m_text[m_at++];
+            m_at = quote + 1;
+            break;
+        }
+        std::string_view value = m_text.substr(start, m_at - 1 - start);
+        if (doubled) {
+            std::string &unquoted = m_unquoted.emplace_front();
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                unquoted += value[i];
+                i += value[i] == c ? 1 : 0; // the second of a doubled quote
+            }
+            value = unquoted;
         }
         return Token{Token::Type::string, value};
     }
-    if ((c >= '0' && c <= '9') || (c == '.' && m_at + 1 < m_text.size() &&
-                                   m_text[m_at + 1] >= '0' && m_text[m_at + 1] <= '9')) {
+    if (isDigit(c) || (c == '.' && m_at + 1 < m_text.size() && isDigit(m_text[m_at + 1]))) {
         const std::size_t start = m_at;
-        while (m_at < m_text.size() &&
-               ((m_text[m_at] >= '0' && m_text[m_at] <= '9') || m_text[m_at] == '.')) {
+        while (m_at < m_text.size() && (isDigit(m_text[m_at]) || m_text[m_at] == '.')) {
             ++m_at;
         }
         if (m_at < m_text.size() && (m_text[m_at] == 'e' || m_text[m_at] == 'E')) {
@@ -79,48 +87,65 @@ Token Tokenizer::next()
             if (m_at < m_text.size() && (m_text[m_at] == '+' || m_text[m_at] == '-')) {
                 ++m_at;
             }
-            while (m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9') {
+            while (m_at < m_text.size() && isDigit(m_text[m_at])) {
                 ++m_at;
             }
         }
-        return Token{Token::Type::number, std::string(m_text.substr(start, m_at - start))};
+        return Token{Token::Type::number, m_text.substr(start, m_at - start)};
     }
     if (c == '$') {
         ++m_at;
         return Token{Token::Type::variable, readName()};
     }
     if (isNameStart(c)) {
-        std::string name = readName();
+        const std::size_t start = m_at;
+        readName();
         // prefix:local or prefix:*, but not the axis separator "::"
         if (m_at + 1 < m_text.size() && m_text[m_at] == ':' && m_text[m_at + 1] != ':') {
             if (m_text[m_at + 1] == '*') {
                 m_at += 2;
-                return Token{Token::Type::name, name + ":*"};
-            }
-            if (isNameStart(m_text[m_at + 1])) {
+            } else if (isNameStart(m_text[m_at + 1])) {
                 ++m_at;
-                name += ':';
-                name += readName();
+                readName();
             }
         }
-        return Token{Token::Type::name, name};
+        return Token{Token::Type::name, m_text.substr(start, m_at - start)};
     }
-    static constexpr std::array<std::string_view, 8> pairs = {
-        "//", "::", "..", "!=", "<=", ">=", "<<", ">>"};
-    for (const std::string_view pair : pairs) {
-        if (m_text.substr(m_at, 2) == pair) {
+    if (m_at + 1 < m_text.size()) {
+        const char second = m_text[m_at + 1];
+        const bool pair = (c == '/' && second == '/') || (c == ':' && second == ':') ||
+                          (c == '.' && second == '.') ||
+                          ((c == '!' || c == '<' || c == '>') && second == '=') ||
+                          (c == '<' && second == '<') || (c == '>' && second == '>');
+        if (pair) {
             m_at += 2;
-            return Token{Token::Type::symbol, std::string(pair)};
+            return Token{Token::Type::symbol, m_text.substr(m_at - 2, 2)};
         }
     }
-    if (std::string_view("()[],/@.=<>+-|*").find(c) != std::string_view::npos) {
+    switch (c) {
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case ',':
+    case '/':
+    case '@':
+    case '.':
+    case '=':
+    case '<':
+    case '>':
+    case '+':
+    case '-':
+    case '|':
+    case '*':
         ++m_at;
-        return Token{Token::Type::symbol, std::string(1, c)};
+        return Token{Token::Type::symbol, m_text.substr(m_at - 1, 1)};
+    default:
+        throw std::string("unexpected character '") + c + "'";
     }
-    throw std::string("unexpected character '") + c + "'";
 }
 
-std::string Tokenizer::readName()
+std::string_view Tokenizer::readName()
 {
     const std::size_t start = m_at;
     if (m_at < m_text.size() && isNameStart(m_text[m_at])) {
@@ -132,7 +157,7 @@ std::string Tokenizer::readName()
     if (start == m_at) {
         throw std::string("a name was expected");
     }
-    return std::string(m_text.substr(start, m_at - start));
+    return m_text.substr(start, m_at - start);
 }
 
 } // namespace vellora::rules

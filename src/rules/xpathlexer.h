@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <forward_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,27 +22,34 @@ struct Token
         symbol,   // ( ) [ ] , / // @ . .. :: = != < <= > >= + - | * ...
     };
     Type type = Type::end;
-    std::string text;
+    // The token's text in the expression's text (a string's value without its quotes; one
+    // with doubled quotes in it is kept by the Tokenizer); a variable's name without "$".
+    std::string_view text;
     std::size_t start = 0; // where the token begins in the text
     std::size_t end = 0;   // one past where it ends
 };
 
-// Cuts XPath text into tokens. Throws a std::string with the reason for text it cannot read.
+// Cuts XPath text into tokens, which refer to the text and to the Tokenizer. Throws a
+// std::string with the reason for text it cannot read.
 class Tokenizer
 {
 public:
     explicit Tokenizer(std::string_view text) : m_text(text) {}
+    Tokenizer(const Tokenizer &) = delete;
+    Tokenizer &operator=(const Tokenizer &) = delete;
 
-    // Every token of the text, the last of type end.
-    std::vector<Token> all();
+    // Every token of the text, the last of type end, in `tokens` (emptied first: a parser
+    // reuses its buffer).
+    void all(std::vector<Token> &tokens);
 
 private:
     Token next();
-    std::string readName();
+    std::string_view readName();
 
     std::string_view m_text;
     std::size_t m_at = 0;
     std::size_t m_tokenStart = 0;
+    std::forward_list<std::string> m_unquoted; // strings whose doubled quotes were made single
 };
 
 } // namespace vellora::rules

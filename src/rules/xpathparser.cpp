@@ -13,6 +13,7 @@
 #include <limits>
 #include <mutex>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -24,14 +25,41 @@ using ExprPtr = std::unique_ptr<Expr>;
 
 std::atomic<std::uint32_t> steps{0};
 
-// The number of a path's text, from 1 on; rule sets may be read on several threads.
+struct TextHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const
+    {
+        return std::hash<std::string_view>{}(text);
+    }
+};
+
+// The number of a path's text, from 1 on; rule sets may be read on several threads. The
+// text is copied only the first time it is seen.
 std::uint32_t internPrefix(std::string_view text)
 {
     static std::mutex mutex;
-    static std::unordered_map<std::string, std::uint32_t> numbers;
+    static std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> numbers = [] {
+        std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> table;
+        table.reserve(8192); // about what both rule sets have
+        return table;
+    }();
     const std::lock_guard lock(mutex);
+    if (const auto found = numbers.find(text); found != numbers.end()) {
+        return found->second;
+    }
     return numbers.emplace(std::string(text), static_cast<std::uint32_t>(numbers.size() + 1))
         .first->second;
+}
+
+// The number of `text` between `open` and `close` ("[" and "]" for a predicate).
+std::uint32_t internEnclosed(char open, std::string_view text, char close)
+{
+    thread_local std::string key;
+    key.assign(1, open);
+    key += text;
+    key += close;
+    return internPrefix(key);
 }
 
 ExprPtr make(Expr::Kind kind)
@@ -43,6 +71,7 @@ ExprPtr binary(Op op, ExprPtr left, ExprPtr right)
 {
     ExprPtr expr = make(Expr::Kind::binary);
     expr->op = op;
+    expr->children.reserve(2);
     expr->children.push_back(std::move(left));
     expr->children.push_back(std::move(right));
     return expr;
@@ -52,14 +81,17 @@ class Parser
 {
 public:
     Parser(std::string_view text, const Namespaces &namespaces)
-        : m_text(text), m_tokens(Tokenizer(text).all()), m_namespaces(namespaces)
-    {}
+        : m_text(text), m_tokenizer(text), m_namespaces(namespaces)
+    {
+        m_tokenizer.all(m_tokens);
+        m_ends.clear();
+    }
 
     ExprPtr parseAll()
     {
         ExprPtr expr = parseExpr();
         if (peek().type != Token::Type::end) {
-            throw "unexpected '" + peek().text + "'";
+            throw "unexpected '" + std::string(peek().text) + "'";
         }
         return expr;
     }
@@ -71,7 +103,10 @@ private:
     }
     bool isSymbol(std::string_view symbol, std::size_t ahead = 0) const
     {
-        return peek(ahead).type == Token::Type::symbol && peek(ahead).text == symbol;
+        // Symbols are one or two characters long.
+        const Token &token = peek(ahead);
+        return token.type == Token::Type::symbol && token.text.size() == symbol.size() &&
+               token.text[0] == symbol[0] && (symbol.size() == 1 || token.text[1] == symbol[1]);
     }
     bool isKeyword(std::string_view word, std::size_t ahead = 0) const
     {
@@ -80,7 +115,8 @@ private:
     void expectSymbol(std::string_view symbol)
     {
         if (!isSymbol(symbol)) {
-            throw "'" + std::string(symbol) + "' expected before '" + peek().text + "'";
+            throw "'" + std::string(symbol) + "' expected before '" + std::string(peek().text) +
+                "'";
         }
         ++m_at;
     }
@@ -129,7 +165,7 @@ private:
                 if (peek().type != Token::Type::variable) {
                     throw std::string("a variable was expected");
                 }
-                expr->variables.push_back(peek().text);
+                expr->variables.emplace_back(peek().text);
                 ++m_at;
                 if (!isKeyword("in")) {
                     throw std::string("'in' expected");
@@ -199,39 +235,50 @@ private:
             usesPosition(operand)) {
             return;
         }
-        operand.valueKey = internPrefix("{" + std::string(m_text.substr(start, end - start)) + "}");
+        operand.valueKey = internEnclosed('{', m_text.substr(start, end - start), '}');
     }
 
     ExprPtr parseComparison()
     {
         const std::size_t start = peek().start;
         ExprPtr left = parseRange();
-        static const std::array<std::pair<std::string_view, Op>, 6> general = {{{"=", Op::eq},
-                                                                                {"!=", Op::ne},
-                                                                                {"<", Op::lt},
-                                                                                {"<=", Op::le},
-                                                                                {">", Op::gt},
-                                                                                {">=", Op::ge}}};
-        static const std::array<std::pair<std::string_view, Op>, 6> value = {{{"eq", Op::veq},
-                                                                              {"ne", Op::vne},
-                                                                              {"lt", Op::vlt},
-                                                                              {"le", Op::vle},
-                                                                              {"gt", Op::vgt},
-                                                                              {"ge", Op::vge}}};
-        for (const auto &[symbol, op] : general) {
-            if (isSymbol(symbol)) {
+        const Token &next = peek();
+        if (next.type == Token::Type::symbol) {
+            std::optional<Op> op;
+            if (next.text == "=") {
+                op = Op::eq;
+            } else if (next.text == "!=") {
+                op = Op::ne;
+            } else if (next.text == "<") {
+                op = Op::lt;
+            } else if (next.text == "<=") {
+                op = Op::le;
+            } else if (next.text == ">") {
+                op = Op::gt;
+            } else if (next.text == ">=") {
+                op = Op::ge;
+            }
+            if (op) {
                 keyValue(*left, start, lastEnd());
                 ++m_at;
                 const std::size_t rightStart = peek().start;
                 ExprPtr right = parseRange();
                 keyValue(*right, rightStart, lastEnd());
-                return binary(op, std::move(left), std::move(right));
+                return binary(*op, std::move(left), std::move(right));
             }
-        }
-        for (const auto &[word, op] : value) {
-            if (isKeyword(word)) {
-                ++m_at;
-                return binary(op, std::move(left), parseRange());
+        } else if (next.type == Token::Type::name && next.text.size() == 2) {
+            static constexpr std::array<std::pair<std::string_view, Op>, 6> value = {
+                {{"eq", Op::veq},
+                 {"ne", Op::vne},
+                 {"lt", Op::vlt},
+                 {"le", Op::vle},
+                 {"gt", Op::vgt},
+                 {"ge", Op::vge}}};
+            for (const auto &[word, op] : value) {
+                if (next.text == word) {
+                    ++m_at;
+                    return binary(op, std::move(left), parseRange());
+                }
             }
         }
         return left;
@@ -365,7 +412,7 @@ private:
     // A path's value depends on the document and its start only, as long as it names no
     // variable: each prefix of it gets its text as the key under which an Evaluator keeps
     // its value (with the start node for a relative path).
-    void keyPrefixes(Expr &path, std::size_t start, const std::vector<std::size_t> &ends)
+    void keyPrefixes(Expr &path, std::size_t start, std::span<const std::size_t> ends)
     {
         if (path.children.empty()) {
             return;
@@ -387,46 +434,55 @@ private:
     ExprPtr parsePath()
     {
         const std::size_t start = peek().start;
-        std::vector<std::size_t> ends; // per child: where its text ends
-        ExprPtr path = parsePathSteps(ends);
+        // Per part of the path: where its text ends, on top of the stack of the paths
+        // being read.
+        const std::size_t base = m_ends.size();
+        ExprPtr path = parsePathSteps();
+        const std::span<const std::size_t> ends(m_ends.data() + base, m_ends.size() - base);
         if (path->kind == Expr::Kind::path && ends.size() == path->children.size()) {
             keyPrefixes(*path, start, ends);
         }
+        m_ends.resize(base);
         return path;
     }
 
     std::size_t lastEnd() const { return m_at > 0 ? m_tokens[m_at - 1].end : 0; }
 
-    ExprPtr parsePathSteps(std::vector<std::size_t> &ends)
+    ExprPtr parsePathSteps()
     {
-        ExprPtr path = make(Expr::Kind::path);
+        ExprPtr path; // made once there are two parts: a single step or primary stands alone
+        auto add = [&](ExprPtr part, std::size_t end) {
+            if (!path) {
+                path = make(Expr::Kind::path);
+                path->children.reserve(4);
+            }
+            path->children.push_back(std::move(part));
+            m_ends.push_back(end);
+        };
         if (isSymbol("/")) {
             ++m_at;
-            path->children.push_back(make(Expr::Kind::root));
-            ends.push_back(lastEnd());
+            add(make(Expr::Kind::root), lastEnd());
             if (!startsStep()) {
                 return path;
             }
         } else if (isSymbol("//")) {
             ++m_at;
-            path->children.push_back(make(Expr::Kind::root));
-            ends.push_back(lastEnd());
-            path->children.push_back(descendantOrSelfStep());
-            ends.push_back(lastEnd());
+            add(make(Expr::Kind::root), lastEnd());
+            add(descendantOrSelfStep(), lastEnd());
         }
-        path->children.push_back(parseStep());
-        ends.push_back(lastEnd());
+        ExprPtr first = parseStep();
+        if (!path && !isSymbol("/") && !isSymbol("//")) {
+            m_ends.push_back(lastEnd());
+            return first;
+        }
+        add(std::move(first), lastEnd());
         while (isSymbol("/") || isSymbol("//")) {
             if (isSymbol("//")) {
-                path->children.push_back(descendantOrSelfStep());
-                ends.push_back(m_tokens[m_at].end);
+                add(descendantOrSelfStep(), m_tokens[m_at].end);
             }
             ++m_at;
-            path->children.push_back(parseStep());
-            ends.push_back(lastEnd());
-        }
-        if (path->children.size() == 1) {
-            return std::move(path->children[0]); // a single step or primary stands alone
+            ExprPtr step = parseStep();
+            add(std::move(step), lastEnd());
         }
         return path;
     }
@@ -444,13 +500,13 @@ private:
             owner.predicateKeys.push_back(
                 positional || usesVariable(*predicate)
                     ? 0
-                    : internPrefix("[" + std::string(m_text.substr(start, end - start)) + "]"));
+                    : internEnclosed('[', m_text.substr(start, end - start), ']'));
             owner.positional.push_back(positional);
             owner.children.push_back(std::move(predicate));
         }
     }
 
-    void parseNameTest(Expr &step, const std::string &name)
+    void parseNameTest(Expr &step, std::string_view name)
     {
         if (name == "*") {
             step.anyName = true;
@@ -458,23 +514,28 @@ private:
             return;
         }
         const std::size_t colon = name.find(':');
-        if (colon == std::string::npos) {
+        if (colon == std::string_view::npos) {
             step.localName = name; // no prefix: no namespace
-            step.expandedName = "\n" + name;
+            step.expandedName.reserve(name.size() + 1);
+            step.expandedName += '\n';
+            step.expandedName += name;
             return;
         }
-        const std::string prefix = name.substr(0, colon);
+        const std::string_view prefix = name.substr(0, colon);
         const auto found = m_namespaces.find(prefix);
         if (found == m_namespaces.end()) {
-            throw "unknown prefix " + prefix;
+            throw "unknown prefix " + std::string(prefix);
         }
         step.namespaceUri = found->second;
-        const std::string local = name.substr(colon + 1);
+        const std::string_view local = name.substr(colon + 1);
         if (local == "*") {
             step.anyName = true;
         } else {
             step.localName = local;
-            step.expandedName = step.namespaceUri + '\n' + local;
+            step.expandedName.reserve(step.namespaceUri.size() + 1 + local.size());
+            step.expandedName += step.namespaceUri;
+            step.expandedName += '\n';
+            step.expandedName += local;
         }
     }
 
@@ -511,7 +572,7 @@ private:
                 {"attribute", Axis::attribute}};
             const auto axis = axes.find(peek().text);
             if (axis == axes.end()) {
-                throw "unsupported axis " + peek().text;
+                throw "unsupported axis " + std::string(peek().text);
             }
             m_at += 2;
             ExprPtr step = make(Expr::Kind::step);
@@ -578,37 +639,37 @@ private:
         const Token &token = peek();
         if (token.type == Token::Type::string) {
             ExprPtr literal = make(Expr::Kind::literal);
-            literal->value = Item::ofString(token.text);
+            literal->value = Item::ofString(std::string(token.text));
             ++m_at;
             return literal;
         }
         if (token.type == Token::Type::number) {
             ExprPtr literal = make(Expr::Kind::literal);
-            if (token.text.find_first_of("eE") != std::string::npos) {
+            if (token.text.find_first_of("eE") != std::string_view::npos) {
                 double value = 0;
                 const char *end = token.text.data() + token.text.size();
                 const auto [stop, error] = std::from_chars(token.text.data(), end, value);
                 if (stop != end ||
                     (error != std::errc() && error != std::errc::result_out_of_range)) {
-                    throw "bad number " + token.text;
+                    throw "bad number " + std::string(token.text);
                 }
                 if (error == std::errc::result_out_of_range) {
                     // Beyond the doubles: infinity, or zero for a tiny one, as a cast gives.
-                    const bool tiny = token.text.find("e-") != std::string::npos ||
-                                      token.text.find("E-") != std::string::npos;
+                    const bool tiny = token.text.find("e-") != std::string_view::npos ||
+                                      token.text.find("E-") != std::string_view::npos;
                     value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
                 }
                 literal->value = Item::ofDouble(value);
-            } else if (token.text.find('.') != std::string::npos) {
+            } else if (token.text.find('.') != std::string_view::npos) {
                 const std::optional<Number> number = Number::parseDecimal(token.text);
                 if (!number) {
-                    throw "bad number " + token.text;
+                    throw "bad number " + std::string(token.text);
                 }
                 literal->value = Item::ofNumber(*number, ItemType::decimal);
             } else {
                 const std::optional<Number> number = Number::parseInteger(token.text);
                 if (!number) {
-                    throw "bad number " + token.text;
+                    throw "bad number " + std::string(token.text);
                 }
                 literal->value = Item::ofNumber(*number, ItemType::integer);
             }
@@ -639,7 +700,7 @@ private:
             return group;
         }
         if (token.type == Token::Type::name && isSymbol("(", 1)) {
-            std::string name = token.text;
+            std::string name(token.text);
             if (name.starts_with("fn:")) {
                 name = name.substr(3);
             }
@@ -693,7 +754,7 @@ private:
             }
             return call;
         }
-        throw "unexpected '" + token.text + "'";
+        throw "unexpected '" + std::string(token.text) + "'";
     }
 
     static void compileRegex(Expr &call, const std::string &pattern)
@@ -706,11 +767,20 @@ private:
     }
 
     std::string_view m_text;
-    std::vector<Token> m_tokens;
+    Tokenizer m_tokenizer; // what the tokens refer to
+    // The buffers of the thread's parser, kept from one expression to the next: a parse
+    // does not start another.
+    static thread_local std::vector<Token> t_tokens;
+    static thread_local std::vector<std::size_t> t_ends;
+    std::vector<Token> &m_tokens = t_tokens;
+    std::vector<std::size_t> &m_ends = t_ends; // see parsePath
     std::size_t m_at = 0;
     int m_depth = 0;
     const Namespaces &m_namespaces;
 };
+
+thread_local std::vector<Token> Parser::t_tokens;
+thread_local std::vector<std::size_t> Parser::t_ends;
 
 } // namespace
 

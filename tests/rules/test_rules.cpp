@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "parser/velloradocument.h"
 #include "rules/check.h"
+#include "rules/embeddedrules.h"
+#include "rules/rulefile.h"
 #include "rules/schematron.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace vellora;
@@ -205,6 +208,85 @@ TEST(Rules, everyOfficialAssertionIsReadable)
     const rules::RuleSetInfo cii = rules::describe(rules::RuleSet::cii);
     EXPECT_EQ(cii.assertions, 806u);
     EXPECT_EQ(cii.unreadable, 0u) << (cii.problems.empty() ? "" : cii.problems.front());
+}
+
+// The tables the build made of each embedded rule file hold what reading the file itself
+// gives: the same namespaces, patterns, rules, variables and assertions, in order, each with
+// the same context, test, flag, message and terms.
+TEST(RuleFile, digestHoldsWhatTheRuleFileSays)
+{
+    const rules::detail::RuleTexts texts =
+        rules::detail::readRuleTexts(rules::detail::embeddedRules("messages"));
+    ASSERT_GT(texts.size(), 1000u);
+    for (const auto &[set, name, assertions] :
+         {std::tuple{rules::RuleSet::ubl, "ubl", 979u}, {rules::RuleSet::cii, "cii", 806u}}) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<rules::detail::ReadRuleFile> read =
+            rules::detail::readRuleFile(rules::detail::embeddedRules(name), &texts);
+        ASSERT_TRUE(read);
+        const rules::detail::RuleFile &digest = rules::detail::embeddedRuleFile(set);
+        EXPECT_EQ(digest.assertions.size(), assertions);
+        EXPECT_TRUE(std::ranges::equal(digest.namespaces, read->namespaces));
+        EXPECT_TRUE(std::ranges::equal(digest.patterns, read->patterns));
+        EXPECT_TRUE(std::ranges::equal(digest.rules, read->rules));
+        EXPECT_TRUE(std::ranges::equal(digest.lets, read->lets));
+        ASSERT_EQ(digest.assertions.size(), read->assertions.size());
+        for (std::size_t i = 0; i < digest.assertions.size(); ++i) {
+            EXPECT_EQ(digest.assertions[i], read->assertions[i]) << read->assertions[i].id;
+        }
+    }
+}
+
+// A rule file's assertion tells our text of its rule where there is one, else its own text
+// without the "[ID]-" prefix and with the terms it names; flags other than "warning" are
+// errors; a text that is not XML is no rule file.
+TEST(RuleFile, assertionsTellOurTextOrTheirOwn)
+{
+    rules::detail::RuleTexts texts;
+    texts["OURS"] = rules::RuleText{{"BT-9", "BG-2"}, "Our text.", "Unser Text."};
+    const std::unique_ptr<rules::detail::ReadRuleFile> read = rules::detail::readRuleFile(
+        R"(<schema xmlns="http://purl.oclc.org/dsdl/schematron"><ns prefix="t" uri="urn:t"/>
+  <pattern id="p"><rule context="t:A"><let name="v" value="t:B"/>
+    <assert id="OURS" flag="fatal" test="$v">[OURS]-Theirs (BT-1).</assert>
+    <assert id="THEIRS" flag="warning" test="t:C">[THEIRS]-  The  amount (BT-12,
+      BG-22) and BT-12 again; not XBT-5.</assert>
+    <assert id="BARE" flag="information" test="t:D">[BARE]No terms.</assert></rule>
+  <rule context="t:E"/></pattern></schema>)",
+        &texts);
+    ASSERT_TRUE(read);
+    using rules::detail::FileAssertion;
+    EXPECT_EQ(read->assertions,
+              (std::vector<FileAssertion>{{"OURS", false, "$v", "Our text.", "BT-9 BG-2"},
+                                          {"THEIRS", true, "t:C",
+                                           "The amount (BT-12, BG-22) and BT-12 again; not XBT-5.",
+                                           "BT-12 BG-22"},
+                                          {"BARE", false, "t:D", "No terms.", ""}}));
+    EXPECT_EQ(read->rules, (std::vector<rules::detail::FileRule>{{"t:A", 1, 3}, {"t:E", 0, 0}}));
+    EXPECT_EQ(read->patterns, (std::vector<rules::detail::FilePattern>{{"p", 2}}));
+    EXPECT_EQ(read->lets, (std::vector<rules::detail::FileLet>{{"v", "t:B"}}));
+    EXPECT_EQ(read->namespaces, (std::vector<rules::detail::FileNamespace>{{"t", "urn:t"}}));
+    EXPECT_EQ(rules::detail::readRuleFile("<schema", &texts), nullptr);
+}
+
+// The digest's texts are written as C++ literals: octal escapes, which no following digit
+// can extend, for every byte that is not printable ASCII.
+TEST(RuleFile, literalsKeepEveryByte)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", R"("")"},
+        {"cbc:ID = 'S'", R"("cbc:ID = 'S'")"},
+        {R"x(matches(., "^\d+$"))x", R"x("matches(., \"^\\d+$\")")x"},
+        {"a?"
+         "?=b",
+         R"("a\077\077=b")"},
+        {"line\nnext\ttab", R"("line\012next\011tab")"},
+        {"Gr\xc3\xb6\xc3\x9f"
+         "e 1\xe2\x82\xac",
+         R"("Gr\303\266\303\237e 1\342\202\254")"},
+    };
+    for (const auto &[text, literal] : cases) {
+        EXPECT_EQ(rules::detail::cppLiteral(text), literal) << text;
+    }
 }
 
 // An invoice that lacks the seller's and the buyer's names, and whose period ends on a day

@@ -17,8 +17,6 @@ namespace vellora::cli {
 
 namespace {
 
-constexpr std::size_t chunk = 64 * 1024;
-
 // The index, in memory order, of the first marked byte of a word loaded from memory.
 int firstMarked(std::uint64_t marks)
 {
@@ -86,15 +84,8 @@ constexpr std::array<bool, 256> plainKeyCharacters = [] {
     return plain;
 }();
 
-// A comma, a line break and the indentation of the deepest levels written in one piece.
-constexpr std::size_t indentedLevels = 64;
-constexpr auto commaAndIndent = [] {
-    std::array<char, 2 + 2 * indentedLevels> text{};
-    text.fill(' ');
-    text[0] = ',';
-    text[1] = '\n';
-    return text;
-}();
+// 0, 1, … 15: lane numbers, to tell the lanes of a block that lie inside a text.
+constexpr Bytes16 laneNumbers = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 } // namespace
 
@@ -116,7 +107,9 @@ JsonWriter::~JsonWriter()
 void JsonWriter::grow(std::size_t more)
 {
     const std::size_t capacity = std::max({m_capacity * 2, m_size + more, chunk + 4096});
-    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    // Zeroed: escape() looks at bytes past what it copied, ignoring them, and they are
+    // never left indeterminate.
+    auto buffer = std::make_unique<char[]>(capacity);
     if (m_size > 0) { // the first buffer has nothing to take over (and no address)
         std::memcpy(buffer.get(), m_buffer.get(), m_size);
     }
@@ -135,41 +128,17 @@ bool JsonWriter::flush()
     return !m_failed;
 }
 
-void JsonWriter::newLine(std::size_t depth, bool comma)
+void JsonWriter::deepNewLine(std::size_t depth, bool comma)
 {
+    using detail::commaAndIndent;
     const std::size_t skip = comma ? 0 : 1;
-    const std::size_t length = 2 - skip + 2 * depth;
-    // The usual depths: a fixed copy of 32 bytes, of which the first `length` count.
-    if (depth <= 14) {
-        reserve(32);
-        std::memcpy(m_buffer.get() + m_size, commaAndIndent.data() + skip, 32);
-        m_size += length;
-        return;
-    }
-    if (depth <= indentedLevels) {
-        put(commaAndIndent.data() + skip, length);
+    if (depth <= detail::indentedLevels) {
+        put(commaAndIndent.data() + skip, 2 - skip + 2 * depth);
         return;
     }
     put(commaAndIndent.data() + skip, 2 - skip);
     for (std::size_t level = 0; level < depth; ++level) {
         put("  ", 2);
-    }
-}
-
-// Inside an array a value starts a new line; after a key it follows on the same one.
-void JsonWriter::beforeValue()
-{
-    if (m_afterKey) {
-        m_afterKey = false;
-        return;
-    }
-    if (!m_filled.empty()) {
-        const bool comma = m_filled.back() != 0;
-        m_filled.back() = 1;
-        newLine(m_filled.size(), comma);
-    }
-    if (m_out && m_size >= chunk) {
-        flush();
     }
 }
 
@@ -223,12 +192,6 @@ void JsonWriter::key(std::string_view name)
     }
 }
 
-void JsonWriter::plainKey(PlainKey name)
-{
-    beforeValue();
-    putPlainKey(name.text());
-}
-
 void JsonWriter::putPlainKey(std::string_view name)
 {
     reserve(name.size() + 4);
@@ -259,12 +222,6 @@ void JsonWriter::integer(std::int64_t value)
     char digits[24];
     const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
     put(digits, static_cast<std::size_t>(written.ptr - digits));
-}
-
-void JsonWriter::string(std::string_view text)
-{
-    beforeValue();
-    quoted(text);
 }
 
 void JsonWriter::quoted(std::string_view text)
@@ -307,11 +264,34 @@ bool JsonWriter::escape(std::string_view text)
     // Each byte takes at most six ("\u001f"), and a block of sixteen is stored whole before
     // it is known how many of them count.
     reserve(size * 6 + 16);
-    char *out = m_buffer.get() + m_size;
+    char *const start = m_buffer.get() + m_size;
+    // Most texts need no escape: the text is copied whole, and the copy looked through
+    // sixteen bytes at a time for a byte to escape, so that a short text costs one copy and
+    // one block instead of a look at every byte. The room after it makes the last block
+    // readable whatever the length. A mark among the bytes past the text only ends the
+    // look; those bytes are kept out of `seen`, which would otherwise send an ASCII text to
+    // the UTF-8 check.
+    if (size > 0) { // an empty view may have no address
+        std::memcpy(start, bytes, size);
+    }
     Bytes16 seen{}; // every byte or-ed together: tells whether any was above ASCII
     std::size_t i = 0;
-    // Sixteen bytes at a time: an attachment's text is megabytes of characters that need no
-    // escape, with a line break every few dozen.
+    for (; i < size; i += 16) {
+        const Bytes16 block = model::bytescan::load16(start + i);
+        const auto inside = static_cast<unsigned char>(std::min<std::size_t>(size - i, 16));
+        seen |= block & (laneNumbers < inside);
+        const Bytes16 marks = (block < 0x20) | (block == '"') | (block == '\\');
+        if (model::bytescan::anySet(marks)) {
+            i += static_cast<std::size_t>(firstSet(marks));
+            break;
+        }
+    }
+    if (i >= size) {
+        m_size += size;
+        return !model::bytescan::anyHighBit(seen);
+    }
+    // From the first byte to escape on, the text is written again, escapes and all.
+    char *out = start + i;
     while (i + 16 <= size) {
         const Bytes16 block = model::bytescan::load16(bytes + i);
         seen |= block;

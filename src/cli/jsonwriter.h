@@ -2,6 +2,7 @@
 // Writes JSON text as it goes, laid out exactly as nlohmann::json's dump(2) lays it out.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,15 +15,32 @@ namespace vellora::cli {
 
 namespace detail {
 // Never defined as constexpr: a call in a constant evaluation makes it fail, which is how a
-// key literal that would need escaping stops the build.
+// key literal that would need escaping, or is too long to be held written out, stops the
+// build.
 inline void keyNeedsEscaping() {}
+inline void keyTooLong() {}
+
+// A comma, a line break and the indentation of the deepest levels written in one piece.
+constexpr std::size_t indentedLevels = 64;
+constexpr auto commaAndIndent = [] {
+    std::array<char, 2 + 2 * indentedLevels> text{};
+    text.fill(' ');
+    text[0] = ',';
+    text[1] = '\n';
+    return text;
+}();
 } // namespace detail
 
 // A key written as it is: a literal of ASCII letters and digits only, checked while the
-// program is built, so that writing it needs no look at its characters.
+// program is built, so that writing it needs no look at its characters. It holds its text
+// as written, quotes, colon and blank included, in a block of fixed size: writing it is one
+// copy of a known length, which the compiler does in a few moves.
 class PlainKey
 {
 public:
+    // The written key's room: the longest key of the dump has 35 characters.
+    static constexpr std::size_t room = 48;
+
     consteval PlainKey(const char *text) : m_text(text)
     {
         for (const char c : m_text) {
@@ -30,11 +48,28 @@ public:
                 detail::keyNeedsEscaping();
             }
         }
+        if (m_text.size() + 4 > room) {
+            detail::keyTooLong();
+        }
+        std::size_t at = 0;
+        m_written[at++] = '"';
+        for (const char c : m_text) {
+            m_written[at++] = c;
+        }
+        for (const char c : std::string_view("\": ")) {
+            m_written[at++] = c;
+        }
+        m_writtenLength = static_cast<unsigned char>(at);
     }
     constexpr std::string_view text() const { return m_text; }
+    // `"text": `, followed by unspecified bytes up to room.
+    constexpr const char *written() const { return m_written.data(); }
+    constexpr std::size_t writtenLength() const { return m_writtenLength; }
 
 private:
     std::string_view m_text;
+    std::array<char, room> m_written{};
+    unsigned char m_writtenLength = 0;
 };
 
 // Objects and arrays open and close explicitly; inside an object, key() comes before each
@@ -59,12 +94,23 @@ public:
     void endArray();
     void key(std::string_view name);
     // key() for a name checked while the program was built.
-    void plainKey(PlainKey name);
+    void plainKey(const PlainKey &name)
+    {
+        beforeValue();
+        reserve(PlainKey::room);
+        std::memcpy(m_buffer.get() + m_size, name.written(), PlainKey::room);
+        m_size += name.writtenLength();
+        m_afterKey = true;
+    }
 
     void null();
     void boolean(bool value);
     void integer(std::int64_t value);
-    void string(std::string_view text);
+    void string(std::string_view text)
+    {
+        beforeValue();
+        quoted(text);
+    }
 
     // The text written so far (without a FILE: all of it).
     std::string_view text() const { return {m_buffer.get(), m_size}; }
@@ -72,14 +118,45 @@ public:
     bool flush();
 
 private:
-    void beforeValue();
+    // Inside an array a value starts a new line; after a key it follows on the same one.
+    // Called for every key and value: inline, with the rare work out of line.
+    void beforeValue()
+    {
+        if (m_afterKey) {
+            m_afterKey = false;
+            return;
+        }
+        if (!m_filled.empty()) {
+            unsigned char &filled = m_filled.back();
+            const bool comma = filled != 0;
+            filled = 1;
+            newLine(m_filled.size(), comma);
+        }
+        if (m_out && m_size >= chunk) {
+            flush();
+        }
+    }
     // A line break and the indentation of `depth`, after a comma when `comma`.
-    void newLine(std::size_t depth, bool comma = false);
+    void newLine(std::size_t depth, bool comma = false)
+    {
+        // The usual depths: a fixed copy of 32 bytes, of which the first `length` count.
+        if (depth <= 14) {
+            const std::size_t skip = comma ? 0 : 1;
+            reserve(32);
+            std::memcpy(m_buffer.get() + m_size, detail::commaAndIndent.data() + skip, 32);
+            m_size += 2 - skip + 2 * depth;
+            return;
+        }
+        deepNewLine(depth, comma);
+    }
+    void deepNewLine(std::size_t depth, bool comma);
     void open(char bracket);
     void close(char bracket);
     void quoted(std::string_view text);
     // Writes `"name": ` for a name that needs no escaping.
     void putPlainKey(std::string_view name);
+    // The size of the pieces written to a FILE.
+    static constexpr std::size_t chunk = 64 * 1024;
     // Appends `text` escaped, without quotes; true when it held only ASCII.
     bool escape(std::string_view text);
 

@@ -107,6 +107,46 @@ TEST_P(Layout, MatchesNlohmannDump)
 INSTANTIATE_TEST_SUITE_P(JsonWriter, Layout, testing::ValuesIn(layoutCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A text is copied whole and then looked at a block of sixteen at a time, including bytes
+// past its end, which whatever was written there before (a key's block, an indentation's)
+// must not touch: texts of every length from 0 to 40, after a key checked at build time,
+// plain, ending in a byte above ASCII, and with a character to escape last.
+TEST(JsonWriter, TextsOfEveryLengthAfterPlainKeys)
+{
+    Json expected = Json::object();
+    JsonWriter out;
+    out.beginObject();
+    for (std::size_t length = 0; length <= 40; ++length) {
+        const std::string plain(length, 'p');
+        const std::string above = length == 0 ? std::string() : plain.substr(1) + "\xc3\xbc";
+        const std::string escaped = length == 0 ? std::string() : plain.substr(1) + "\n";
+        const Json texts = Json::array({plain, above, escaped});
+        expected["k" + std::to_string(length)] = texts;
+        out.key("k" + std::to_string(length));
+        out.beginArray();
+        for (const Json &text : texts) {
+            out.string(text.get_ref<const std::string &>());
+        }
+        out.endArray();
+    }
+    out.plainKey("itemClassificationCodeListVersionID");
+    out.string("x");
+    expected["itemClassificationCodeListVersionID"] = "x";
+    for (std::size_t length = 0; length <= 40; ++length) {
+        out.plainKey("value");
+        out.string(std::string(length, 'v'));
+    }
+    out.endObject();
+    // The object keeps the last "value" only; the text written has all of them.
+    std::string text = dumped(expected);
+    text.erase(text.size() - 2); // "\n}"
+    for (std::size_t length = 0; length <= 40; ++length) {
+        text += ",\n  \"value\": \"" + std::string(length, 'v') + "\"";
+    }
+    text += "\n}";
+    EXPECT_EQ(out.text(), text);
+}
+
 // All that was written to `file`, from its start.
 std::string readBack(std::FILE *file)
 {

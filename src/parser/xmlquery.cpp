@@ -103,10 +103,15 @@ std::vector<XmlNode> XmlNode::children(std::string_view name) const
 
 XmlNode::ChildWalk XmlNode::childWalk(std::string_view name) const
 {
+    return childWalk(name, nameHash(name));
+}
+
+XmlNode::ChildWalk XmlNode::childWalk(std::string_view name, std::uint64_t hash) const
+{
     const detail::XmlTree &tree = *m_tree;
     const std::uint32_t from = isDocument() ? 0 : m_index + 1;
     const std::uint32_t to = isDocument() ? tree.size() : tree.ends[m_index];
-    return ChildWalk(m_tree, from, to, tree.nameId(name, nameHash(name)));
+    return ChildWalk(m_tree, from, to, tree.nameId(name, hash));
 }
 
 std::optional<XmlNode> XmlNode::ChildWalk::next()

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -126,7 +127,10 @@ int main(int argc, char **argv)
             vellora::cli::writeFindings(out, std::get<VelloraDocument>(read));
         }
         out.endObject();
-        return finish(out, statusOf(read));
+        // The document is not taken apart record by record (a large invoice's terms and
+        // lines are hundreds of thousands of them, a fortieth of the run): the process ends
+        // here, its memory going back whole. Everything is written out by finish().
+        std::_Exit(finish(out, statusOf(read)));
     }
 
     out.beginArray();

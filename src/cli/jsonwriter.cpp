@@ -142,40 +142,6 @@ void JsonWriter::deepNewLine(std::size_t depth, bool comma)
     }
 }
 
-void JsonWriter::open(char bracket)
-{
-    beforeValue();
-    put(bracket);
-    m_filled.push_back(0);
-}
-
-void JsonWriter::close(char bracket)
-{
-    const bool filled = m_filled.back() != 0;
-    m_filled.pop_back();
-    if (filled) {
-        newLine(m_filled.size());
-    }
-    put(bracket);
-}
-
-void JsonWriter::beginObject()
-{
-    open('{');
-}
-void JsonWriter::endObject()
-{
-    close('}');
-}
-void JsonWriter::beginArray()
-{
-    open('[');
-}
-void JsonWriter::endArray()
-{
-    close(']');
-}
-
 void JsonWriter::key(std::string_view name)
 {
     beforeValue();

@@ -88,10 +88,10 @@ public:
     JsonWriter(const JsonWriter &) = delete;
     JsonWriter &operator=(const JsonWriter &) = delete;
 
-    void beginObject();
-    void endObject();
-    void beginArray();
-    void endArray();
+    void beginObject() { open('{'); }
+    void endObject() { close('}'); }
+    void beginArray() { open('['); }
+    void endArray() { close(']'); }
     void key(std::string_view name);
     // key() for a name checked while the program was built.
     void plainKey(const PlainKey &name)
@@ -109,6 +109,17 @@ public:
     void string(std::string_view text)
     {
         beforeValue();
+        // The usual text, one piece of ASCII: its escape between quotes. Any other goes
+        // the long way, which checks UTF-8 and writes a long text piece by piece.
+        if (text.size() <= chunk) {
+            const std::size_t start = m_size;
+            put('"');
+            if (escape(text)) {
+                put('"');
+                return;
+            }
+            m_size = start;
+        }
         quoted(text);
     }
 
@@ -150,8 +161,21 @@ private:
         deepNewLine(depth, comma);
     }
     void deepNewLine(std::size_t depth, bool comma);
-    void open(char bracket);
-    void close(char bracket);
+    void open(char bracket)
+    {
+        beforeValue();
+        put(bracket);
+        m_filled.push_back(0);
+    }
+    void close(char bracket)
+    {
+        const bool filled = m_filled.back() != 0;
+        m_filled.pop_back();
+        if (filled) {
+            newLine(m_filled.size());
+        }
+        put(bracket);
+    }
     void quoted(std::string_view text);
     // Writes `"name": ` for a name that needs no escaping.
     void putPlainKey(std::string_view name);

@@ -572,25 +572,28 @@ void writeTermsField(JsonWriter &out, const parser::VelloraDocument &document)
     }
     out.beginArray();
     terms::forEachTerm(read->tree, [&out](std::string_view path, const terms::Term &term) {
+        // Most terms carry nothing besides their text.
+        if (!term.details) {
+            const TextMember members[] = {{"term", path}, {"value", term.value}};
+            out.textObject(members);
+            return;
+        }
         out.beginObject();
         out.plainKey("term");
         out.string(path);
         out.plainKey("value");
         out.string(term.text());
-        // Most terms carry nothing besides their text.
-        if (term.details) {
-            const auto attribute = [&out](const PlainKey &key,
-                                          const std::optional<std::string> &value) {
-                if (value) {
-                    out.plainKey(key);
-                    out.string(*value);
-                }
-            };
-            attribute("schemeIdentifier", term.schemeIdentifier());
-            attribute("schemeVersionIdentifier", term.schemeVersionIdentifier());
-            attribute("mimeCode", term.mimeCode());
-            attribute("filename", term.filename());
-        }
+        const auto attribute = [&out](const PlainKey &key,
+                                      const std::optional<std::string> &value) {
+            if (value) {
+                out.plainKey(key);
+                out.string(*value);
+            }
+        };
+        attribute("schemeIdentifier", term.schemeIdentifier());
+        attribute("schemeVersionIdentifier", term.schemeVersionIdentifier());
+        attribute("mimeCode", term.mimeCode());
+        attribute("filename", term.filename());
         out.endObject();
     });
     out.endArray();

@@ -84,8 +84,18 @@ constexpr std::array<bool, 256> plainKeyCharacters = [] {
     return plain;
 }();
 
-// 0, 1, … 15: lane numbers, to tell the lanes of a block that lie inside a text.
-constexpr Bytes16 laneNumbers = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+// 0, 1, … 15: lane numbers, to tell the lanes of a block that lie inside a text. Signed: the
+// vector units compare signed bytes in one instruction, unsigned ones in several.
+using SignedBytes16 = signed char __attribute__((vector_size(16)));
+constexpr SignedBytes16 laneNumbers = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+// The lanes of `block` that hold a byte JSON escapes: a control character (below 0x20: its
+// three high bits clear, which is one test where "below" would take several), a quote or a
+// backslash.
+Bytes16 toEscape(const Bytes16 &block)
+{
+    return ((block & 0xE0) == 0) | (block == '"') | (block == '\\');
+}
 
 } // namespace
 
@@ -140,6 +150,29 @@ void JsonWriter::deepNewLine(std::size_t depth, bool comma)
     for (std::size_t level = 0; level < depth; ++level) {
         put("  ", 2);
     }
+}
+
+void JsonWriter::textObject(std::span<const TextMember> members)
+{
+    beforeValue();
+    // The members' depth: one below the containers open now, as if this one were open too.
+    const std::size_t depth = m_filled.size() + 1;
+    put('{');
+    if (members.empty()) {
+        put('}');
+        return;
+    }
+    bool comma = false;
+    for (const TextMember &member : members) {
+        newLine(depth, comma);
+        comma = true;
+        reserve(PlainKey::room);
+        std::memcpy(m_buffer.get() + m_size, member.key.written(), PlainKey::room);
+        m_size += member.key.writtenLength();
+        quotedText(member.text);
+    }
+    newLine(depth - 1);
+    put('}');
 }
 
 void JsonWriter::key(std::string_view name)
@@ -244,9 +277,9 @@ bool JsonWriter::escape(std::string_view text)
     std::size_t i = 0;
     for (; i < size; i += 16) {
         const Bytes16 block = model::bytescan::load16(start + i);
-        const auto inside = static_cast<unsigned char>(std::min<std::size_t>(size - i, 16));
-        seen |= block & (laneNumbers < inside);
-        const Bytes16 marks = (block < 0x20) | (block == '"') | (block == '\\');
+        const auto inside = static_cast<signed char>(std::min<std::size_t>(size - i, 16));
+        seen |= block & reinterpret_cast<Bytes16>(laneNumbers < inside);
+        const Bytes16 marks = toEscape(block);
         if (model::bytescan::anySet(marks)) {
             i += static_cast<std::size_t>(firstSet(marks));
             break;
@@ -262,7 +295,7 @@ bool JsonWriter::escape(std::string_view text)
         const Bytes16 block = model::bytescan::load16(bytes + i);
         seen |= block;
         std::memcpy(out, &block, sizeof block);
-        const Bytes16 marks = (block < 0x20) | (block == '"') | (block == '\\');
+        const Bytes16 marks = toEscape(block);
         if (!model::bytescan::anySet(marks)) {
             i += 16;
             out += 16;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,13 @@ private:
     unsigned char m_writtenLength = 0;
 };
 
+// A member of an object whose values are all texts (JsonWriter::textObject).
+struct TextMember
+{
+    PlainKey key;
+    std::string_view text;
+};
+
 // Objects and arrays open and close explicitly; inside an object, key() comes before each
 // value. The text is indented by two blanks per level, "key": value pairs and array
 // elements one per line, empty containers as {} and []. Strings are escaped as nlohmann
@@ -109,19 +117,14 @@ public:
     void string(std::string_view text)
     {
         beforeValue();
-        // The usual text, one piece of ASCII: its escape between quotes. Any other goes
-        // the long way, which checks UTF-8 and writes a long text piece by piece.
-        if (text.size() <= chunk) {
-            const std::size_t start = m_size;
-            put('"');
-            if (escape(text)) {
-                put('"');
-                return;
-            }
-            m_size = start;
-        }
-        quoted(text);
+        quotedText(text);
     }
+
+    // An object of text members, {"key": "text", …}, laid out as beginObject, plainKey,
+    // string and endObject would lay it out, in one call: a dump holds a great many such
+    // small records (every business term is one), and the calls' bookkeeping was most of
+    // their cost.
+    void textObject(std::span<const TextMember> members);
 
     // The text written so far (without a FILE: all of it).
     std::string_view text() const { return {m_buffer.get(), m_size}; }
@@ -177,6 +180,22 @@ private:
         put(bracket);
     }
     void quoted(std::string_view text);
+    // The text in quotes, escaped.
+    void quotedText(std::string_view text)
+    {
+        // The usual text, one piece of ASCII: its escape between quotes. Any other goes
+        // the long way, which checks UTF-8 and writes a long text piece by piece.
+        if (text.size() <= chunk) {
+            const std::size_t start = m_size;
+            put('"');
+            if (escape(text)) {
+                put('"');
+                return;
+            }
+            m_size = start;
+        }
+        quoted(text);
+    }
     // Writes `"name": ` for a name that needs no escaping.
     void putPlainKey(std::string_view name);
     // The size of the pieces written to a FILE.

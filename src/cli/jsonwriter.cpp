@@ -84,11 +84,6 @@ constexpr std::array<bool, 256> plainKeyCharacters = [] {
     return plain;
 }();
 
-// 0, 1, … 15: lane numbers, to tell the lanes of a block that lie inside a text. Signed: the
-// vector units compare signed bytes in one instruction, unsigned ones in several.
-using SignedBytes16 = signed char __attribute__((vector_size(16)));
-constexpr SignedBytes16 laneNumbers = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-
 // The lanes of `block` that hold a byte JSON escapes: a control character (below 0x20: its
 // three high bits clear, which is one test where "below" would take several), a quote or a
 // backslash.
@@ -117,9 +112,7 @@ JsonWriter::~JsonWriter()
 void JsonWriter::grow(std::size_t more)
 {
     const std::size_t capacity = std::max({m_capacity * 2, m_size + more, chunk + 4096});
-    // Zeroed: escape() looks at bytes past what it copied, ignoring them, and they are
-    // never left indeterminate.
-    auto buffer = std::make_unique<char[]>(capacity);
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
     if (m_size > 0) { // the first buffer has nothing to take over (and no address)
         std::memcpy(buffer.get(), m_buffer.get(), m_size);
     }
@@ -266,19 +259,18 @@ bool JsonWriter::escape(std::string_view text)
     char *const start = m_buffer.get() + m_size;
     // Most texts need no escape: the text is copied whole, and the copy looked through
     // sixteen bytes at a time for a byte to escape, so that a short text costs one copy and
-    // one block instead of a look at every byte. The room after it makes the last block
-    // readable whatever the length. A mark among the bytes past the text only ends the
-    // look; those bytes are kept out of `seen`, which would otherwise send an ASCII text to
-    // the UTF-8 check.
+    // one block instead of a look at every byte. Sixteen zero bytes after the copy make the
+    // last block readable whatever the length: a mark among them only ends the look, and
+    // they have no bit above ASCII.
     if (size > 0) { // an empty view may have no address
         std::memcpy(start, bytes, size);
     }
+    std::memset(start + size, 0, 16);
     Bytes16 seen{}; // every byte or-ed together: tells whether any was above ASCII
     std::size_t i = 0;
     for (; i < size; i += 16) {
         const Bytes16 block = model::bytescan::load16(start + i);
-        const auto inside = static_cast<signed char>(std::min<std::size_t>(size - i, 16));
-        seen |= block & reinterpret_cast<Bytes16>(laneNumbers < inside);
+        seen |= block;
         const Bytes16 marks = toEscape(block);
         if (model::bytescan::anySet(marks)) {
             i += static_cast<std::size_t>(firstSet(marks));

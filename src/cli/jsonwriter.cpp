@@ -257,31 +257,35 @@ bool JsonWriter::escape(std::string_view text)
     // it is known how many of them count.
     reserve(size * 6 + 16);
     char *const start = m_buffer.get() + m_size;
-    // Most texts need no escape: the text is copied whole, and the copy looked through
-    // sixteen bytes at a time for a byte to escape, so that a short text costs one copy and
-    // one block instead of a look at every byte. Sixteen zero bytes after the copy make the
-    // last block readable whatever the length: a mark among them only ends the look, and
-    // they have no bit above ASCII.
-    if (size > 0) { // an empty view may have no address
-        std::memcpy(start, bytes, size);
-    }
-    std::memset(start + size, 0, 16);
     Bytes16 seen{}; // every byte or-ed together: tells whether any was above ASCII
     std::size_t i = 0;
-    for (; i < size; i += 16) {
-        const Bytes16 block = model::bytescan::load16(start + i);
-        seen |= block;
-        const Bytes16 marks = toEscape(block);
-        if (model::bytescan::anySet(marks)) {
-            i += static_cast<std::size_t>(firstSet(marks));
-            break;
+    // Most texts are short and need no escape: such a text is copied whole, and the copy
+    // looked through sixteen bytes at a time for a byte to escape, so that it costs one copy
+    // and a block or two instead of a look at every byte. Sixteen zero bytes after the copy
+    // make the last block readable whatever the length: a mark among them only ends the
+    // look, and they have no bit above ASCII. A long text (an attachment's megabytes) is
+    // looked at once, as it is written below.
+    if (size <= 64) {
+        if (size > 0) { // an empty view may have no address
+            std::memcpy(start, bytes, size);
+        }
+        std::memset(start + size, 0, 16);
+        for (; i < size; i += 16) {
+            const Bytes16 block = model::bytescan::load16(start + i);
+            seen |= block;
+            const Bytes16 marks = toEscape(block);
+            if (model::bytescan::anySet(marks)) {
+                i += static_cast<std::size_t>(firstSet(marks));
+                break;
+            }
+        }
+        if (i >= size) {
+            m_size += size;
+            return !model::bytescan::anyHighBit(seen);
         }
     }
-    if (i >= size) {
-        m_size += size;
-        return !model::bytescan::anyHighBit(seen);
-    }
-    // From the first byte to escape on, the text is written again, escapes and all.
+    // From the first byte to escape on (a long text: from its start), the text is written
+    // sixteen bytes at a time, each escape where it falls.
     char *out = start + i;
     while (i + 16 <= size) {
         const Bytes16 block = model::bytescan::load16(bytes + i);

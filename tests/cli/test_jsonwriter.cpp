@@ -109,14 +109,15 @@ INSTANTIATE_TEST_SUITE_P(JsonWriter, Layout, testing::ValuesIn(layoutCases),
 
 // A text is copied whole and then looked at a block of sixteen at a time, including bytes
 // past its end, which whatever was written there before (a key's block, an indentation's)
-// must not touch: texts of every length from 0 to 40, after a key checked at build time,
+// must not touch: texts of every length from 0 to 80 (short ones are copied first, longer
+// ones looked at as they are written), after a key checked at build time,
 // plain, ending in a byte above ASCII, and with a character to escape last.
 TEST(JsonWriter, TextsOfEveryLengthAfterPlainKeys)
 {
     Json expected = Json::object();
     JsonWriter out;
     out.beginObject();
-    for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::size_t length = 0; length <= 80; ++length) {
         const std::string plain(length, 'p');
         const std::string above = length == 0 ? std::string() : plain.substr(1) + "\xc3\xbc";
         const std::string escaped = length == 0 ? std::string() : plain.substr(1) + "\n";
@@ -132,7 +133,7 @@ TEST(JsonWriter, TextsOfEveryLengthAfterPlainKeys)
     out.plainKey("itemClassificationCodeListVersionID");
     out.string("x");
     expected["itemClassificationCodeListVersionID"] = "x";
-    for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::size_t length = 0; length <= 80; ++length) {
         out.plainKey("value");
         out.string(std::string(length, 'v'));
     }
@@ -140,7 +141,7 @@ TEST(JsonWriter, TextsOfEveryLengthAfterPlainKeys)
     // The object keeps the last "value" only; the text written has all of them.
     std::string text = dumped(expected);
     text.erase(text.size() - 2); // "\n}"
-    for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::size_t length = 0; length <= 80; ++length) {
         text += ",\n  \"value\": \"" + std::string(length, 'v') + "\"";
     }
     text += "\n}";

@@ -109,7 +109,7 @@ public:
     Object &operator=(const Object &) = delete;
 
     template <typename T>
-    Object &&add(PlainKey key, const T &value) &&
+    Object &&add(const PlainKey &key, const T &value) &&
     {
         m_out.plainKey(key);
         write(m_out, value);
@@ -293,8 +293,8 @@ void write(JsonWriter &out, const UBLPrice &v)
 
 // The two line records differ only in the name of their quantity pair.
 template <typename Line>
-void writeLine(JsonWriter &out, const Line &v, PlainKey quantityKey,
-               const std::optional<Decimal> &quantity, PlainKey unitCodeKey,
+void writeLine(JsonWriter &out, const Line &v, const PlainKey &quantityKey,
+               const std::optional<Decimal> &quantity, const PlainKey &unitCodeKey,
                const std::optional<std::string> &unitCode)
 {
     Object(out)
@@ -572,12 +572,19 @@ void writeTermsField(JsonWriter &out, const parser::VelloraDocument &document)
     }
     out.beginArray();
     terms::forEachTerm(read->tree, [&out](std::string_view path, const terms::Term &term) {
+        // Most terms carry nothing besides their text.
+        if (!term.details) {
+            const TextMember members[] = {{"term", path}, {"value", term.value}};
+            out.textObject(members);
+            return;
+        }
         out.beginObject();
         out.plainKey("term");
         out.string(path);
         out.plainKey("value");
         out.string(term.text());
-        const auto attribute = [&out](PlainKey key, const std::optional<std::string> &value) {
+        const auto attribute = [&out](const PlainKey &key,
+                                      const std::optional<std::string> &value) {
             if (value) {
                 out.plainKey(key);
                 out.string(*value);

@@ -17,8 +17,6 @@ namespace vellora::cli {
 
 namespace {
 
-constexpr std::size_t chunk = 64 * 1024;
-
 // The index, in memory order, of the first marked byte of a word loaded from memory.
 int firstMarked(std::uint64_t marks)
 {
@@ -86,15 +84,13 @@ constexpr std::array<bool, 256> plainKeyCharacters = [] {
     return plain;
 }();
 
-// A comma, a line break and the indentation of the deepest levels written in one piece.
-constexpr std::size_t indentedLevels = 64;
-constexpr auto commaAndIndent = [] {
-    std::array<char, 2 + 2 * indentedLevels> text{};
-    text.fill(' ');
-    text[0] = ',';
-    text[1] = '\n';
-    return text;
-}();
+// The lanes of `block` that hold a byte JSON escapes: a control character (below 0x20: its
+// three high bits clear, which is one test where "below" would take several), a quote or a
+// backslash.
+Bytes16 toEscape(const Bytes16 &block)
+{
+    return ((block & 0xE0) == 0) | (block == '"') | (block == '\\');
+}
 
 } // namespace
 
@@ -135,19 +131,12 @@ bool JsonWriter::flush()
     return !m_failed;
 }
 
-void JsonWriter::newLine(std::size_t depth, bool comma)
+void JsonWriter::deepNewLine(std::size_t depth, bool comma)
 {
+    using detail::commaAndIndent;
     const std::size_t skip = comma ? 0 : 1;
-    const std::size_t length = 2 - skip + 2 * depth;
-    // The usual depths: a fixed copy of 32 bytes, of which the first `length` count.
-    if (depth <= 14) {
-        reserve(32);
-        std::memcpy(m_buffer.get() + m_size, commaAndIndent.data() + skip, 32);
-        m_size += length;
-        return;
-    }
-    if (depth <= indentedLevels) {
-        put(commaAndIndent.data() + skip, length);
+    if (depth <= detail::indentedLevels) {
+        put(commaAndIndent.data() + skip, 2 - skip + 2 * depth);
         return;
     }
     put(commaAndIndent.data() + skip, 2 - skip);
@@ -156,55 +145,27 @@ void JsonWriter::newLine(std::size_t depth, bool comma)
     }
 }
 
-// Inside an array a value starts a new line; after a key it follows on the same one.
-void JsonWriter::beforeValue()
-{
-    if (m_afterKey) {
-        m_afterKey = false;
-        return;
-    }
-    if (!m_filled.empty()) {
-        const bool comma = m_filled.back() != 0;
-        m_filled.back() = 1;
-        newLine(m_filled.size(), comma);
-    }
-    if (m_out && m_size >= chunk) {
-        flush();
-    }
-}
-
-void JsonWriter::open(char bracket)
+void JsonWriter::textObject(std::span<const TextMember> members)
 {
     beforeValue();
-    put(bracket);
-    m_filled.push_back(0);
-}
-
-void JsonWriter::close(char bracket)
-{
-    const bool filled = m_filled.back() != 0;
-    m_filled.pop_back();
-    if (filled) {
-        newLine(m_filled.size());
+    // The members' depth: one below the containers open now, as if this one were open too.
+    const std::size_t depth = m_filled.size() + 1;
+    put('{');
+    if (members.empty()) {
+        put('}');
+        return;
     }
-    put(bracket);
-}
-
-void JsonWriter::beginObject()
-{
-    open('{');
-}
-void JsonWriter::endObject()
-{
-    close('}');
-}
-void JsonWriter::beginArray()
-{
-    open('[');
-}
-void JsonWriter::endArray()
-{
-    close(']');
+    bool comma = false;
+    for (const TextMember &member : members) {
+        newLine(depth, comma);
+        comma = true;
+        reserve(PlainKey::room);
+        std::memcpy(m_buffer.get() + m_size, member.key.written(), PlainKey::room);
+        m_size += member.key.writtenLength();
+        quotedText(member.text);
+    }
+    newLine(depth - 1);
+    put('}');
 }
 
 void JsonWriter::key(std::string_view name)
@@ -221,12 +182,6 @@ void JsonWriter::key(std::string_view name)
         put(": ", 2);
         m_afterKey = true;
     }
-}
-
-void JsonWriter::plainKey(PlainKey name)
-{
-    beforeValue();
-    putPlainKey(name.text());
 }
 
 void JsonWriter::putPlainKey(std::string_view name)
@@ -259,12 +214,6 @@ void JsonWriter::integer(std::int64_t value)
     char digits[24];
     const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
     put(digits, static_cast<std::size_t>(written.ptr - digits));
-}
-
-void JsonWriter::string(std::string_view text)
-{
-    beforeValue();
-    quoted(text);
 }
 
 void JsonWriter::quoted(std::string_view text)
@@ -307,16 +256,42 @@ bool JsonWriter::escape(std::string_view text)
     // Each byte takes at most six ("\u001f"), and a block of sixteen is stored whole before
     // it is known how many of them count.
     reserve(size * 6 + 16);
-    char *out = m_buffer.get() + m_size;
+    char *const start = m_buffer.get() + m_size;
     Bytes16 seen{}; // every byte or-ed together: tells whether any was above ASCII
     std::size_t i = 0;
-    // Sixteen bytes at a time: an attachment's text is megabytes of characters that need no
-    // escape, with a line break every few dozen.
+    // Most texts are short and need no escape: such a text is copied whole, and the copy
+    // looked through sixteen bytes at a time for a byte to escape, so that it costs one copy
+    // and a block or two instead of a look at every byte. Sixteen zero bytes after the copy
+    // make the last block readable whatever the length: a mark among them only ends the
+    // look, and they have no bit above ASCII. A long text (an attachment's megabytes) is
+    // looked at once, as it is written below.
+    if (size <= 64) {
+        if (size > 0) { // an empty view may have no address
+            std::memcpy(start, bytes, size);
+        }
+        std::memset(start + size, 0, 16);
+        for (; i < size; i += 16) {
+            const Bytes16 block = model::bytescan::load16(start + i);
+            seen |= block;
+            const Bytes16 marks = toEscape(block);
+            if (model::bytescan::anySet(marks)) {
+                i += static_cast<std::size_t>(firstSet(marks));
+                break;
+            }
+        }
+        if (i >= size) {
+            m_size += size;
+            return !model::bytescan::anyHighBit(seen);
+        }
+    }
+    // From the first byte to escape on (a long text: from its start), the text is written
+    // sixteen bytes at a time, each escape where it falls.
+    char *out = start + i;
     while (i + 16 <= size) {
         const Bytes16 block = model::bytescan::load16(bytes + i);
         seen |= block;
         std::memcpy(out, &block, sizeof block);
-        const Bytes16 marks = (block < 0x20) | (block == '"') | (block == '\\');
+        const Bytes16 marks = toEscape(block);
         if (!model::bytescan::anySet(marks)) {
             i += 16;
             out += 16;

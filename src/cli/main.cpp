@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -126,7 +127,15 @@ int main(int argc, char **argv)
             vellora::cli::writeFindings(out, std::get<VelloraDocument>(read));
         }
         out.endObject();
+        // The document is not taken apart record by record (a large invoice's terms and
+        // lines are hundreds of thousands of them, a fortieth of the run): the process ends
+        // here, its memory going back whole. Everything is written out by finish(). Under
+        // AddressSanitizer it is taken apart as usual, for the leak check at exit to see.
+#if defined(__SANITIZE_ADDRESS__)
         return finish(out, statusOf(read));
+#else
+        std::_Exit(finish(out, statusOf(read)));
+#endif
     }
 
     out.beginArray();

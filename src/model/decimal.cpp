@@ -74,10 +74,20 @@ std::optional<std::size_t> Decimal::parsePrefix(std::string_view text, Decimal &
         }
     }
 
-    digits.assign(integerPart);
-    digits.append(fractionPart);
-    std::size_t firstNonZero = digits.find_first_not_of('0');
-    digits.erase(0, firstNonZero == std::string::npos ? digits.size() : firstNonZero);
+    // The digits without the zeros in front, put together once: numbers are read by the
+    // hundred thousand from a large invoice.
+    auto withoutLeadingZeros = [](std::string_view part) {
+        const std::size_t first = part.find_first_not_of('0');
+        return first == std::string_view::npos ? std::string_view() : part.substr(first);
+    };
+    const std::string_view integerDigits = withoutLeadingZeros(integerPart);
+    if (integerDigits.empty()) {
+        digits.assign(withoutLeadingZeros(fractionPart));
+    } else {
+        digits.reserve(integerDigits.size() + fractionPart.size());
+        digits.assign(integerDigits);
+        digits.append(fractionPart);
+    }
     if (digits.empty()) {
         // Not `digits = "0"`: GCC 12 at -O3 (the package's build) takes that assignment for
         // an overlapping copy and warns (-Wrestrict, GCC bug 105329).

@@ -37,8 +37,11 @@ void TextCheck::advance(std::string_view text, bool complete)
     }
 }
 
-// Looks at the bytes from m_markupNext up to `end` for a NUL and for "<!ENTITY"; a
-// declaration may run past `end`, into the rest of `text`.
+// Looks at the bytes from m_markupNext up to `end` for a NUL, and at each '<' among them for
+// "<!ENTITY", which may run past `end` into the rest of `text`. What is looked for is the '!':
+// markup has a '<' every few bytes, but a '!' only in declarations, comments and CDATA, so
+// nearly every block of sixteen bytes holds none. A '!' at `end` is looked at by the next
+// call, whose range begins there; its '<' lies in this one.
 void TextCheck::scanMarkup(std::string_view text, std::size_t end)
 {
     using model::bytescan::Bytes16;
@@ -48,15 +51,15 @@ void TextCheck::scanMarkup(std::string_view text, std::size_t end)
     auto look = [&](std::size_t at) {
         if (text[at] == '\0') {
             m_holdsNul = true;
-        } else if (text.substr(at, entityDeclaration.size()) == entityDeclaration) {
+        } else if (text[at] == '!' && at > 0 &&
+                   text.substr(at - 1, entityDeclaration.size()) == entityDeclaration) {
             m_declaresEntities = true;
         }
     };
     std::size_t i = m_markupNext;
-    // Sixteen bytes at a time to the next NUL or '<': an attachment's text has neither.
     for (; i + 16 <= end; i += 16) {
         const Bytes16 block = model::bytescan::load16(text.data() + i);
-        const Bytes16 marks = (block == 0) | (block == '<');
+        const Bytes16 marks = (block == 0) | (block == '!');
         if (!model::bytescan::anySet(marks)) {
             continue;
         }

@@ -85,6 +85,9 @@ public:
         std::optional<std::uint32_t> m_name;
     };
     ChildWalk childWalk(std::string_view name) const;
+    // childWalk for a name whose nameHash is `hash`, worked out before: a literal's, while
+    // the program was built.
+    ChildWalk childWalk(std::string_view name, std::uint64_t hash) const;
 
     // The libxml2 element itself, for the rule check (src/rules), which reads the tree as
     // libxml2 built it; nullptr for the document node. Read only, while the document lives.

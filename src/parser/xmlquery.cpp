@@ -5,6 +5,7 @@
 #include "xmltree.h"
 
 #include <algorithm>
+#include <array>
 
 namespace vellora::parser {
 
@@ -61,13 +62,63 @@ std::vector<XmlNode> XmlNode::select(const Query &query) const
     return nodes;
 }
 
+namespace {
+
+constexpr std::uint32_t nowhere = UINT32_MAX;
+
+// The first element in document order that the child steps `names[step]` … `names[count - 1]`
+// reach below the element at `position` (itself when no step is left); nowhere when none
+// does. Children are visited in order, and whatever lies below one comes before its next
+// sibling: the first found is the first in document order.
+std::uint32_t firstReached(const detail::XmlTree &tree, const std::uint32_t *names,
+                           std::size_t step, std::size_t count, std::uint32_t position)
+{
+    if (step == count) {
+        return position;
+    }
+    for (std::uint32_t child = position + 1; child < tree.ends[position];
+         child = tree.ends[child]) {
+        if (tree.isNamed(child, names[step])) {
+            if (const std::uint32_t found = firstReached(tree, names, step + 1, count, child);
+                found != nowhere) {
+                return found;
+            }
+        }
+    }
+    return nowhere;
+}
+
+} // namespace
+
 std::optional<XmlNode> XmlNode::first(const Query &query) const
 {
-    if (query.stepCount() > 1) {
-        std::vector<XmlNode> all = select(query);
-        return all.empty() ? std::nullopt : std::optional(all.front());
-    }
     const detail::XmlTree &tree = *m_tree;
+    if (query.stepCount() > 1) {
+        // The first match without listing them all: each element of the first step's name,
+        // in document order, gives its own first match. A later one can still give an
+        // earlier match when it lies inside an earlier one, until one starts after the
+        // best match so far: everything it reaches comes after that.
+        std::array<std::uint32_t, Query::maxSteps> names{};
+        for (std::size_t step = 0; step < query.stepCount(); ++step) {
+            const std::optional<std::uint32_t> name =
+                tree.nameId(query.step(step), query.stepHash(step));
+            if (!name) {
+                return std::nullopt;
+            }
+            names[step] = *name;
+        }
+        const bool everything = query.axis() == Query::Axis::wholeDocument || isDocument();
+        const std::uint32_t from = everything ? 0 : m_index + 1;
+        const std::uint32_t to = everything ? tree.size() : tree.ends[m_index];
+        const auto [begin, end] = tree.named(names[0], from, to);
+        std::uint32_t best = nowhere;
+        for (const std::uint32_t *candidate = begin; candidate != end && *candidate < best;
+             ++candidate) {
+            best =
+                std::min(best, firstReached(tree, names.data(), 1, query.stepCount(), *candidate));
+        }
+        return best == nowhere ? std::nullopt : std::optional(XmlNode(m_tree, best));
+    }
     const std::optional<std::uint32_t> name = tree.nameId(query.step(0), query.stepHash(0));
     if (!name) {
         return std::nullopt;
@@ -103,10 +154,15 @@ std::vector<XmlNode> XmlNode::children(std::string_view name) const
 
 XmlNode::ChildWalk XmlNode::childWalk(std::string_view name) const
 {
+    return childWalk(name, nameHash(name));
+}
+
+XmlNode::ChildWalk XmlNode::childWalk(std::string_view name, std::uint64_t hash) const
+{
     const detail::XmlTree &tree = *m_tree;
     const std::uint32_t from = isDocument() ? 0 : m_index + 1;
     const std::uint32_t to = isDocument() ? tree.size() : tree.ends[m_index];
-    return ChildWalk(m_tree, from, to, tree.nameId(name, nameHash(name)));
+    return ChildWalk(m_tree, from, to, tree.nameId(name, hash));
 }
 
 std::optional<XmlNode> XmlNode::ChildWalk::next()

@@ -46,25 +46,13 @@ bool operator==(const Term &a, const Term &b)
 
 namespace {
 
-// The first entry of `id` in `entries` (terms or groups), or nullptr.
-template <typename Entry>
-const Entry *firstOf(const std::vector<Entry> &entries, std::string_view id)
-{
-    for (const Entry &entry : entries) {
-        if (entry.id == id) {
-            return &entry;
-        }
-    }
-    return nullptr;
-}
-
 // Every entry of `id` in `entries`, in order.
 template <typename Entry>
 std::vector<const Entry *> allOf(const std::vector<Entry> &entries, std::string_view id)
 {
     std::vector<const Entry *> found;
     for (const Entry &entry : entries) {
-        if (entry.id == id) {
+        if (sameId(entry.id, id)) {
             found.push_back(&entry);
         }
     }
@@ -73,19 +61,9 @@ std::vector<const Entry *> allOf(const std::vector<Entry> &entries, std::string_
 
 } // namespace
 
-const Term *Group::term(std::string_view id) const
-{
-    return firstOf(terms, id);
-}
-
 std::vector<const Term *> Group::termsOf(std::string_view id) const
 {
     return allOf(terms, id);
-}
-
-const Group *Group::group(std::string_view id) const
-{
-    return firstOf(groups, id);
 }
 
 std::vector<const Group *> Group::groupsOf(std::string_view id) const

@@ -57,6 +57,16 @@ struct Term
     friend bool operator==(const Term &a, const Term &b);
 };
 
+// Whether two term or group IDs are the same. IDs are short texts that mostly differ in their
+// last character ("BT-126", "BT-127") and are mostly the same literal: looked up hundreds of
+// thousands of times, they are compared by length, then by address and last character,
+// before the whole text is.
+constexpr bool sameId(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           (a.data() == b.data() || a.empty() || (a.back() == b.back() && a == b));
+}
+
 struct Group
 {
     // "BG-25"; "" for the invoice itself.
@@ -68,11 +78,27 @@ struct Group
     std::vector<Group> groups; // in the order read
 
     // The first term of `id` directly in this group; nullptr when there is none.
-    const Term *term(std::string_view id) const;
+    const Term *term(std::string_view id) const
+    {
+        for (const Term &entry : terms) {
+            if (sameId(entry.id, id)) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
     // Every term of `id` directly in this group, in order.
     std::vector<const Term *> termsOf(std::string_view id) const;
     // The first group of `id` directly in this group; nullptr when there is none.
-    const Group *group(std::string_view id) const;
+    const Group *group(std::string_view id) const
+    {
+        for (const Group &entry : groups) {
+            if (sameId(entry.id, id)) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
     // Every group of `id` directly in this group, in order.
     std::vector<const Group *> groupsOf(std::string_view id) const;
 

@@ -75,7 +75,7 @@ std::vector<Record> each(const Group &parent, std::string_view id, const Read &r
 {
     std::vector<Record> records;
     for (const Group &group : parent.groups) {
-        if (group.id == id) {
+        if (sameId(group.id, id)) {
             records.push_back(read(group));
         }
     }
@@ -174,7 +174,7 @@ void line(const Group &g, const LineGroupIds &ids, ENLine &l)
         return item;
     });
     for (const Group &sub : g.groups) {
-        if (sub.id == subInvoiceLineGroupIds.line) {
+        if (sameId(sub.id, subInvoiceLineGroupIds.line)) {
             line(sub, subInvoiceLineGroupIds, l.subLines.emplace_back());
         }
     }
@@ -307,9 +307,9 @@ ENInvoice typedInvoice(const TermTree &tree)
     });
     invoice.lines.reserve(static_cast<std::size_t>(
         std::count_if(g.groups.begin(), g.groups.end(),
-                      [](const Group &l) { return l.id == invoiceLineGroupIds.line; })));
+                      [](const Group &l) { return sameId(l.id, invoiceLineGroupIds.line); })));
     for (const Group &l : g.groups) {
-        if (l.id == invoiceLineGroupIds.line) {
+        if (sameId(l.id, invoiceLineGroupIds.line)) {
             line(l, invoiceLineGroupIds, invoice.lines.emplace_back());
         }
     }

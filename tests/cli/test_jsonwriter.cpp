@@ -107,6 +107,110 @@ TEST_P(Layout, MatchesNlohmannDump)
 INSTANTIATE_TEST_SUITE_P(JsonWriter, Layout, testing::ValuesIn(layoutCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A text is copied whole and then looked at a block of sixteen at a time, including bytes
+// past its end, which whatever was written there before (a key's block, an indentation's)
+// must not touch: texts of every length from 0 to 80 (short ones are copied first, longer
+// ones looked at as they are written), after a key checked at build time,
+// plain, ending in a byte above ASCII, and with a character to escape last.
+TEST(JsonWriter, TextsOfEveryLengthAfterPlainKeys)
+{
+    Json expected = Json::object();
+    JsonWriter out;
+    out.beginObject();
+    for (std::size_t length = 0; length <= 80; ++length) {
+        const std::string plain(length, 'p');
+        const std::string above = length == 0 ? std::string() : plain.substr(1) + "\xc3\xbc";
+        const std::string escaped = length == 0 ? std::string() : plain.substr(1) + "\n";
+        const Json texts = Json::array({plain, above, escaped});
+        expected["k" + std::to_string(length)] = texts;
+        out.key("k" + std::to_string(length));
+        out.beginArray();
+        for (const Json &text : texts) {
+            out.string(text.get_ref<const std::string &>());
+        }
+        out.endArray();
+    }
+    out.plainKey("itemClassificationCodeListVersionID");
+    out.string("x");
+    expected["itemClassificationCodeListVersionID"] = "x";
+    for (std::size_t length = 0; length <= 80; ++length) {
+        out.plainKey("value");
+        out.string(std::string(length, 'v'));
+    }
+    out.endObject();
+    // The object keeps the last "value" only; the text written has all of them.
+    std::string text = dumped(expected);
+    text.erase(text.size() - 2); // "\n}"
+    for (std::size_t length = 0; length <= 80; ++length) {
+        text += ",\n  \"value\": \"" + std::string(length, 'v') + "\"";
+    }
+    text += "\n}";
+    EXPECT_EQ(out.text(), text);
+}
+
+// An object of text members written in one call is laid out as the calls one by one lay it
+// out: at the top, in arrays at several depths (the indentation written in one piece and
+// beyond it), after a key, empty, and with texts to escape, above ASCII, with bad bytes and
+// longer than a chunk.
+TEST(JsonWriter, TextObjectIsLaidOutAsItsMembersOneByOne)
+{
+    using vellora::cli::PlainKey;
+    using vellora::cli::TextMember;
+    const std::string longText(70 * 1024, 'L');
+    const std::vector<std::vector<TextMember>> objects = {
+        {{"term", "BG-25[1]/BT-126"}, {"value", "1"}},
+        {},
+        {{"value", ""}},
+        {{"term", "BT-22"}, {"value", "line\nbreak \"quoted\" \\ \x01"}},
+        {{"a", "M\xc3\xbcller \xe2\x82\xac"}, {"b", "bad \xff byte"}, {"c", longText}},
+    };
+    auto write = [&objects](JsonWriter &out, bool inOneCall) {
+        for (const std::vector<TextMember> &members : objects) {
+            if (inOneCall) {
+                out.textObject(members);
+                continue;
+            }
+            out.beginObject();
+            for (const TextMember &member : members) {
+                out.plainKey(member.key);
+                out.string(member.text);
+            }
+            out.endObject();
+        }
+    };
+    for (const std::size_t depth : {0u, 1u, 2u, 14u, 15u, 70u}) {
+        SCOPED_TRACE("depth " + std::to_string(depth));
+        std::string texts[2];
+        for (const bool inOneCall : {false, true}) {
+            JsonWriter out;
+            for (std::size_t level = 0; level < depth; ++level) {
+                out.beginArray();
+            }
+            out.beginObject();
+            out.plainKey("first");
+            write(out, inOneCall);
+            out.endObject();
+            out.beginArray();
+            write(out, inOneCall);
+            out.endArray();
+            for (std::size_t level = 0; level < depth; ++level) {
+                out.endArray();
+            }
+            texts[inOneCall ? 1 : 0] = std::string(out.text());
+        }
+        EXPECT_EQ(texts[1], texts[0]);
+    }
+    // And the same as nlohmann's, for one object.
+    JsonWriter out;
+    out.beginArray();
+    out.textObject(objects[3]);
+    out.textObject(objects[1]);
+    out.endArray();
+    EXPECT_EQ(out.text(), dumped(Json::array(
+                              {Json{{"term", "BT-22"}, {"value", "line\nbreak \"quoted\" \\ \x01"}},
+                               Json::object()})));
+}
+
 // All that was written to `file`, from its start.
 std::string readBack(std::FILE *file)
 {

@@ -44,6 +44,8 @@ const ParseCase parseCases[] = {
     {"exponent_without_digits_not_taken", "1e", "1"},
     {"exponent_sign_without_digits_not_taken", "1e+x", "1"},
     {"leading_zeros_dropped", "007.50", "7.50"},
+    {"leading_zeros_of_integer_and_fraction", "00.050", "0.050"},
+    {"zero_integer_of_many_zeros", "000", "0"},
     {"zero_keeps_scale", "0.00", "0.00"},
     {"negative_zero", "-0", "-0"},
     {"small_uses_exponent", "0.00000012", "1.2E-7"},

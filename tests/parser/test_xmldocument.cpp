@@ -28,7 +28,8 @@ namespace {
 // The differential test: every query the readers can write, from every context, must select
 // exactly the elements libxml2's XPath selects, in the same order.
 
-// Traps: the same name nested in itself (A/B inside B), a party inside a party, names in
+// Traps: the same name nested in itself (A/B inside B, and an A whose own B comes after the
+// B of an A inside it), a party inside a party, names in
 // comments, processing instructions and CDATA, an element inside an entity's replacement
 // text (XPath does not reach it), prefixes, and an element after a text-only sibling.
 constexpr const char *trapFixture = R"(<?xml version="1.0"?>
@@ -37,6 +38,7 @@ constexpr const char *trapFixture = R"(<?xml version="1.0"?>
   <c:ID>doc</c:ID>
   <Party><ID>p1</ID><Party><ID>p2</ID></Party><Name>n1</Name></Party>
   <A><B><A><B>inner</B></A></B><B>outer</B></A>
+  <W><A><X><A><B>deeper</B></A></X><B>later</B></A></W>
   <!-- <ID>comment</ID> -->
   <?pi <ID/>?>
   <X>text<![CDATA[<ID>]]></X>

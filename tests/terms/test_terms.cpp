@@ -574,6 +574,43 @@ TEST(TermTree, SubInvoiceLinesNestSixtyFourDeepAtMost)
     EXPECT_EQ(terms::typedInvoice(*tree).lines.size(), 4u);
 }
 
+// IDs are compared by length, address and last character before their text: equal texts
+// at other addresses are the same ID, texts that differ anywhere are not.
+TEST(TermTree, FindsTermsAndGroupsByTheirIdWhereverItIsHeld)
+{
+    const std::string heldElsewhere[] = {"BT-126", "BT-127", "BG-25", "BT-1"};
+    terms::Group group;
+    for (const char *id : {"BT-126", "BT-136", "BT-127", "BT-1"}) {
+        terms::Term term;
+        term.id = id;
+        term.value = std::string("value of ") + id;
+        group.terms.push_back(term);
+    }
+    group.groups.push_back(terms::Group{"BG-26", 1, std::nullopt, {}, {}});
+    group.groups.push_back(terms::Group{"BG-25", 1, std::nullopt, {}, {}});
+    for (const std::string &id : heldElsewhere) {
+        SCOPED_TRACE(id);
+        const terms::Term *term = group.term(std::string_view(id));
+        const terms::Group *found = group.group(std::string_view(id));
+        if (id.starts_with("BG")) {
+            EXPECT_EQ(term, nullptr);
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->id, id);
+        } else {
+            ASSERT_NE(term, nullptr);
+            EXPECT_EQ(term->value, "value of " + id);
+            EXPECT_EQ(found, nullptr);
+        }
+    }
+    for (const std::string_view absent : {"BT-12", "BT-116", "BT-226", "BT-1260", "", "BG-2"}) {
+        SCOPED_TRACE(absent);
+        EXPECT_EQ(group.term(absent), nullptr);
+        EXPECT_EQ(group.group(absent), nullptr);
+    }
+    EXPECT_TRUE(terms::sameId("", std::string_view()));
+    EXPECT_EQ(group.termsOf(std::string("BT-127")).size(), 1u);
+}
+
 TEST(TermTree, KeepsTheLineOfEachElement)
 {
     const std::optional<terms::TermTree> tree =

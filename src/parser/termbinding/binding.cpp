@@ -118,16 +118,23 @@ Term termOf(std::string_view id, const XmlNode &element, unsigned attributes)
 
 namespace {
 
-// The path of a binding split at its attribute step: the element path and the attribute's
-// name ("" when the binding reads the element's text).
-std::pair<std::string_view, std::string_view> splitPath(std::string_view path)
+// The first element in document order that the steps of `path` from `step` on reach below
+// `node`: a step without the rest of the path below it does not end the search.
+std::optional<XmlNode> reached(const XmlNode &node, const BindingPath &path, std::size_t step)
 {
-    std::string_view attribute;
-    if (const std::size_t at = path.find('@'); at != std::string_view::npos) {
-        attribute = path.substr(at + 1);
-        path = path.substr(0, at == 0 ? 0 : at - 1);
+    if (step == path.stepCount()) {
+        return node;
     }
-    return {path, attribute};
+    auto walk = node.childWalk(path.step(step), path.stepHash(step));
+    if (step + 1 == path.stepCount()) {
+        return walk.next();
+    }
+    while (const std::optional<XmlNode> next = walk.next()) {
+        if (std::optional<XmlNode> found = reached(*next, path, step + 1)) {
+            return found;
+        }
+    }
+    return std::nullopt;
 }
 
 // The term of `binding` read from `element`, the element its path reached; false when the
@@ -151,20 +158,18 @@ bool addFrom(Group &group, const XmlNode &element, const Binding &binding,
     return true;
 }
 
-// Calls `visit` for every element at `path` ("A/B/C") below `node`, in document order.
+// Calls `visit` for every element that the steps of `path` from `step` on reach below
+// `node`, in document order.
 template <typename Visit>
-void forEachAt(const XmlNode &node, std::string_view path, Visit &visit)
+void forEachReached(const XmlNode &node, const BindingPath &path, std::size_t step, Visit &visit)
 {
-    if (path.empty()) {
+    if (step == path.stepCount()) {
         visit(node);
         return;
     }
-    const std::size_t slash = path.find('/');
-    const std::string_view name = path.substr(0, slash);
-    const std::string_view rest =
-        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    for (auto walk = node.childWalk(name); auto next = walk.next();) {
-        forEachAt(*next, rest, visit);
+    for (auto walk = node.childWalk(path.step(step), path.stepHash(step));
+         auto next = walk.next();) {
+        forEachReached(*next, path, step + 1, visit);
     }
 }
 
@@ -172,21 +177,17 @@ void forEachAt(const XmlNode &node, std::string_view path, Visit &visit)
 
 bool add(Group &group, const XmlNode &context, const Binding &binding)
 {
-    const auto [path, attribute] = splitPath(binding.path);
-    const std::optional<XmlNode> element = detail::at(context, path);
-    return element && addFrom(group, *element, binding, attribute);
+    const std::optional<XmlNode> element = reached(context, binding.path, 0);
+    return element && addFrom(group, *element, binding, binding.path.attribute());
 }
 
 std::size_t addEach(Group &group, const XmlNode &context, const Binding &binding)
 {
-    // Not a structured binding: clang 14 lets no lambda capture one.
-    const auto split = splitPath(binding.path);
-    const auto &attribute = split.second;
     std::size_t added = 0;
     auto visit = [&](const XmlNode &element) {
-        added += addFrom(group, element, binding, attribute) ? 1 : 0;
+        added += addFrom(group, element, binding, binding.path.attribute()) ? 1 : 0;
     };
-    forEachAt(context, split.first, visit);
+    forEachReached(context, binding.path, 0, visit);
     return added;
 }
 
@@ -237,7 +238,7 @@ Group *attach(Group &parent, Group &&group)
     // together, so a long list of lines costs one look per line.
     group.position = 1;
     for (auto sibling = parent.groups.rbegin(); sibling != parent.groups.rend(); ++sibling) {
-        if (sibling->id == group.id) {
+        if (terms::sameId(sibling->id, group.id)) {
             group.position = sibling->position + 1;
             break;
         }

@@ -7,6 +7,8 @@
 
 #include "parser/xmldocument.h"
 
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -32,14 +34,64 @@ enum Attributes : unsigned
     isoDate = 64,        // a UBL date: a zone after the day ("2024-03-01+01:00") is dropped
 };
 
-// One term of a table: where it stands below the group's element. `path` holds local names
-// separated by '/', each step a child of that name; the first element the whole path
-// reaches counts. A last step "@name" reads the attribute of the element the steps before
-// reached.
+// Never defined as constexpr: a call in a constant evaluation makes it fail, which is how a
+// malformed binding path stops the build.
+inline void malformedBindingPath() {}
+
+// Where a term stands below its group's element: local names separated by '/', each step a
+// child of that name; a last step "@name" reads the attribute of the element the steps
+// before reached. Taken apart while the program is built, each step with the hash the
+// element index looks its name up by: a table's paths are followed for every line of an
+// invoice, and would otherwise be split and hashed every time.
+class BindingPath
+{
+public:
+    static constexpr std::size_t maxSteps = 4;
+
+    consteval BindingPath(const char *text) : m_text(text)
+    {
+        std::string_view rest = m_text;
+        while (!rest.empty()) {
+            const std::size_t slash = rest.find('/');
+            const std::string_view step = rest.substr(0, slash);
+            rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+            if (step.starts_with('@')) {
+                m_attribute = step.substr(1);
+                if (m_attribute.empty() || !rest.empty()) {
+                    malformedBindingPath();
+                }
+                break;
+            }
+            if (step.empty() || m_stepCount == maxSteps) {
+                malformedBindingPath();
+            }
+            m_steps[m_stepCount] = step;
+            m_hashes[m_stepCount] = parser::nameHash(step);
+            ++m_stepCount;
+        }
+    }
+
+    constexpr std::string_view text() const { return m_text; }
+    constexpr std::size_t stepCount() const { return m_stepCount; }
+    constexpr std::string_view step(std::size_t index) const { return m_steps[index]; }
+    constexpr std::uint64_t stepHash(std::size_t index) const { return m_hashes[index]; }
+    // The attribute read; "" when the path reads the element's text.
+    constexpr std::string_view attribute() const { return m_attribute; }
+
+private:
+    std::string_view m_text;
+    std::array<std::string_view, maxSteps> m_steps{};
+    std::array<std::uint64_t, maxSteps> m_hashes{};
+    std::size_t m_stepCount = 0;
+    std::string_view m_attribute;
+};
+
+// One term of a table: where it stands below the group's element. The first element the
+// whole path reaches counts.
 struct Binding
 {
     std::string_view term;
-    std::string_view path;
+    BindingPath path;
     unsigned attributes = noAttributes;
 };
 

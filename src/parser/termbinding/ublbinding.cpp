@@ -595,7 +595,8 @@ TermTree readUbl(const XmlNode &root, bool creditNote)
 
     add(invoice, root, {"BT-1", "ID"});
     add(invoice, root, {"BT-2", "IssueDate", isoDate});
-    add(invoice, root, {"BT-3", creditNote ? "CreditNoteTypeCode" : "InvoiceTypeCode"});
+    add(invoice, root,
+        creditNote ? Binding{"BT-3", "CreditNoteTypeCode"} : Binding{"BT-3", "InvoiceTypeCode"});
     add(invoice, root, {"BT-5", "DocumentCurrencyCode"});
     add(invoice, root, {"BT-6", "TaxCurrencyCode"});
     add(invoice, root, {"BT-7", "TaxPointDate", isoDate});

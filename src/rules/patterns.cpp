@@ -142,6 +142,89 @@ bool Evaluator::condition(const Expr &predicate, std::uint32_t element)
     return holds;
 }
 
+namespace {
+
+// Whether the steps before a pattern's last one take any element's parent: there are none
+// (a relative pattern of one step), or they are "//" from the root.
+bool anyParent(const std::vector<const Expr *> &steps)
+{
+    if (steps.size() == 1) {
+        return true;
+    }
+    const Expr &between = *steps[1];
+    return steps.size() == 3 && steps[0]->kind == Expr::Kind::root &&
+           between.kind == Expr::Kind::step && between.axis == Axis::descendantOrSelf &&
+           between.anyNode && between.children.empty();
+}
+
+// The parts of a step's conditions joined by "and", in the order condition() asks them.
+void conjuncts(const Expr &predicate, std::vector<const Expr *> &out)
+{
+    if (predicate.kind == Expr::Kind::binary && predicate.op == Op::andOp) {
+        conjuncts(*predicate.children[0], out);
+        conjuncts(*predicate.children[1], out);
+    } else {
+        out.push_back(&predicate);
+    }
+}
+
+} // namespace
+
+Evaluator::ByName Evaluator::decideByName(const MatchPattern &pattern, std::uint32_t element)
+{
+    if (element == Tree::document) {
+        return ByName::check;
+    }
+    bool undecided = false;
+    std::vector<const Expr *> parts;
+    for (const auto &steps : pattern.paths) {
+        const Expr &last = *steps.back();
+        if (last.kind != Expr::Kind::step) {
+            undecided = true;
+            continue;
+        }
+        if (!nameMatches(last, element)) {
+            continue; // this alternative never matches an element of this name
+        }
+        if (std::any_of(last.positional.begin(), last.positional.end(), [](bool p) { return p; })) {
+            undecided = true;
+            continue;
+        }
+        // Conditions are asked in order and the first false one ends the match: a false one
+        // on the name after only true ones on the name decides it, whatever follows.
+        parts.clear();
+        for (const auto &predicate : last.children) {
+            conjuncts(*predicate, parts);
+        }
+        bool fails = false;
+        bool known = true;
+        for (const Expr *part : parts) {
+            if (!part->nameOnly) {
+                known = false;
+                break;
+            }
+            try {
+                if (!condition(*part, element)) {
+                    fails = true;
+                    break;
+                }
+            } catch (const EvaluationError &) {
+                known = false; // matches() reports it, element by element
+                break;
+            }
+        }
+        if (fails) {
+            continue;
+        }
+        if (!known || !anyParent(steps)) {
+            undecided = true;
+            continue;
+        }
+        return ByName::always; // any alternative that matches makes the pattern match
+    }
+    return undecided ? ByName::check : ByName::never;
+}
+
 bool Evaluator::matches(const MatchPattern &pattern, std::uint32_t element,
                         std::optional<EvaluationError> *error)
 {

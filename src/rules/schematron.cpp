@@ -309,24 +309,44 @@ std::vector<Finding> Schematron::check(const xmlNode &root) const
     const Tree tree(&root);
     Evaluator evaluator(tree);
     std::vector<Finding> findings;
+    // A rule an element of some name may match; `always`: its name alone says it does.
+    struct Candidate
+    {
+        std::uint32_t rule;
+        bool always;
+    };
     for (Pattern &pattern : schema.patterns) {
-        // The rules an element may match, by the element's name id, looked up once per name.
-        std::vector<const std::vector<std::uint32_t> *> byNameId(tree.nameCount(), nullptr);
+        // The rules an element may match, by the element's name as written (the qname id):
+        // those its name rules out left out, worked out once per name and pattern.
+        std::vector<std::optional<std::vector<Candidate>>> byQName(tree.qnameCount());
         for (std::uint32_t element = 1; element < tree.size(); ++element) {
-            const std::vector<std::uint32_t> *&rules = byNameId[tree[element].name];
-            if (!rules) {
+            std::optional<std::vector<Candidate>> &listed = byQName[tree[element].qname];
+            if (!listed) {
                 const auto named = pattern.byName.find(std::string(tree.localName(element)));
-                rules = named != pattern.byName.end() ? &named->second : &pattern.anyName;
+                const std::vector<std::uint32_t> &rules =
+                    named != pattern.byName.end() ? named->second : pattern.anyName;
+                listed.emplace();
+                for (const std::uint32_t index : rules) {
+                    const Evaluator::ByName decision =
+                        evaluator.decideByName(*pattern.rules[index].pattern, element);
+                    if (decision == Evaluator::ByName::never) {
+                        continue;
+                    }
+                    listed->push_back(Candidate{index, decision == Evaluator::ByName::always});
+                    if (decision == Evaluator::ByName::always) {
+                        break; // no later rule of the pattern gets an element of this name
+                    }
+                }
             }
-            const std::vector<std::uint32_t> &candidates = *rules;
-            for (const std::uint32_t index : candidates) {
-                Rule &rule = pattern.rules[index];
+            for (const Candidate &candidate : *listed) {
+                Rule &rule = pattern.rules[candidate.rule];
                 auto line = [&] { return tree.line(element); };
                 // A context whose condition fails with an error does not take the element,
                 // as in the XSLT, where the next rule may; but the rule's assertions could
                 // not be checked on it, and that is said.
                 std::optional<EvaluationError> contextError;
-                if (!evaluator.matches(*rule.pattern, element, &contextError)) {
+                if (!candidate.always &&
+                    !evaluator.matches(*rule.pattern, element, &contextError)) {
                     if (contextError) {
                         for (const Assertion &assertion : rule.assertions) {
                             findings.push_back(

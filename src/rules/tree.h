@@ -44,6 +44,8 @@ public:
     static constexpr std::uint32_t noId = UINT32_MAX;
     // The number of distinct expanded names: name ids are below it.
     std::uint32_t nameCount() const { return static_cast<std::uint32_t>(m_names.size()); }
+    // The number of distinct names as written: qname ids are below it.
+    std::uint32_t qnameCount() const { return static_cast<std::uint32_t>(m_qnames.size()); }
 
     std::uint32_t size() const { return static_cast<std::uint32_t>(m_elements.size()); }
     const Element &operator[](std::uint32_t index) const { return m_elements[index]; }

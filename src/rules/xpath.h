@@ -134,6 +134,16 @@ public:
     // match, as XSLT processors recover from it; `error`, when given, learns the first.
     bool matches(const MatchPattern &pattern, std::uint32_t element,
                  std::optional<EvaluationError> *error = nullptr);
+    // What the element's name as written (prefix, namespace and local name) alone says about
+    // whether it matches `pattern`, the same for every element of that name: never, always,
+    // or only matches() can tell (also where a condition on the name raises an error).
+    enum class ByName : std::uint8_t
+    {
+        never,
+        always,
+        check,
+    };
+    ByName decideByName(const MatchPattern &pattern, std::uint32_t element);
 
     const Tree &tree() const { return m_tree; }
 

@@ -380,12 +380,18 @@ TEST(XPathValue, keptConditionsAndAttributeListsGiveEachQuestionItsOwnAnswer)
     }
 }
 
+using ByName = Evaluator::ByName;
+
 struct PatternCase
 {
     const char *name;
     const char *pattern;
     const char *element; // the string value of the element offered: its cbc:ID
     bool matches;
+    // What the element's name alone says, the same for every element of that name: never
+    // and always spare the match; check leaves it to matches().
+    ByName byName;
+    bool error = false; // the match meets an error in a condition
 };
 
 class MatchPatternCase : public testing::TestWithParam<PatternCase>
@@ -407,24 +413,38 @@ TEST_P(MatchPatternCase, matchesAsXsltDoes)
         }
     }
     ASSERT_NE(element, 0u);
-    EXPECT_EQ(evaluator.matches(pattern, element), c.matches);
+    EXPECT_EQ(evaluator.decideByName(pattern, element), c.byName);
+    std::optional<EvaluationError> error;
+    EXPECT_EQ(evaluator.matches(pattern, element, &error), c.matches);
+    EXPECT_EQ(error.has_value(), c.error);
 }
 
 const PatternCase patternCases[] = {
-    {"relativeName", "cac:Line", "1", true},
-    {"parentStep", "ubl:Invoice/cac:Line", "1", true},
-    {"parentStepFails", "cac:Line/cac:Line", "1", false},
-    {"nestedLine", "cac:Line/cac:Line", "3.1", true},
-    {"fromTheRoot", "/ubl:Invoice/cac:Line", "3.1", false},
-    {"anyDepth", "//cac:Line", "3.1", true},
-    {"condition", "cac:Line[cbc:Code = 'Z']", "2", true},
-    {"conditionFails", "cac:Line[cbc:Code = 'Z']", "1", false},
-    {"positionAmongSiblings", "cac:Line[2]", "2", true},
-    {"positionAmongSiblingsFails", "cac:Line[2]", "3", false},
-    {"union", "cbc:Amount | cac:Line[cbc:Code = 'S']", "3", true},
-    {"nameCondition", "//*[ends-with(name(), 'Line')]", "1", true},
+    {"relativeName", "cac:Line", "1", true, ByName::always},
+    {"otherName", "cbc:Amount", "1", false, ByName::never},
+    {"parentStep", "ubl:Invoice/cac:Line", "1", true, ByName::check},
+    {"parentStepFails", "cac:Line/cac:Line", "1", false, ByName::check},
+    {"nestedLine", "cac:Line/cac:Line", "3.1", true, ByName::check},
+    {"fromTheRoot", "/ubl:Invoice/cac:Line", "3.1", false, ByName::check},
+    {"anyDepth", "//cac:Line", "3.1", true, ByName::always},
+    {"condition", "cac:Line[cbc:Code = 'Z']", "2", true, ByName::check},
+    {"conditionFails", "cac:Line[cbc:Code = 'Z']", "1", false, ByName::check},
+    {"positionAmongSiblings", "cac:Line[2]", "2", true, ByName::check},
+    {"positionAmongSiblingsFails", "cac:Line[2]", "3", false, ByName::check},
+    {"union", "cbc:Amount | cac:Line[cbc:Code = 'S']", "3", true, ByName::check},
+    {"unionWithAnyDepth", "cac:Line[cbc:Code = 'Z'] | //cac:Line", "1", true, ByName::always},
+    {"nameCondition", "//*[ends-with(name(), 'Line')]", "1", true, ByName::always},
+    {"nameConditionFails", "//*[ends-with(name(), 'Amount')]", "1", false, ByName::never},
+    {"nameConditionBelowParent", "ubl:Invoice/*[ends-with(name(), 'Line')]", "1", true,
+     ByName::check},
     // An error in a pattern's condition is no match, not a failure.
-    {"errorIsNoMatch", "cac:Line[xs:decimal(cbc:Code) > 0]", "1", false},
+    {"errorIsNoMatch", "cac:Line[xs:decimal(cbc:Code) > 0]", "1", false, ByName::check, true},
+    // Conditions are asked in order: a false one on the name before one that fails with an
+    // error decides alone; after it, the error is met first and only the match can say so.
+    {"nameFailsBeforeError", "cac:Line[ends-with(name(), 'Amount')][xs:decimal(cbc:Code) > 0]", "1",
+     false, ByName::never},
+    {"errorBeforeName", "cac:Line[xs:decimal(cbc:Code) > 0 and ends-with(name(), 'Amount')]", "1",
+     false, ByName::check, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MatchPatternCase, testing::ValuesIn(patternCases),

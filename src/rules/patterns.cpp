@@ -2,6 +2,7 @@
 // XSLT match patterns: made from an XPath, and matched against an element.
 #include "context.h"
 #include "expr.h"
+#include "exprfacts.h"
 
 #include <algorithm>
 
@@ -57,6 +58,42 @@ MatchPattern::MatchPattern(const XPath &xpath)
             }
         }
     }
+    for (const auto &steps : paths) {
+        namesFirst.push_back(std::all_of(steps.begin(), steps.end(), [](const Expr *step) {
+            return std::none_of(step->positional.begin(), step->positional.end(),
+                                [](bool p) { return p; }) &&
+                   std::all_of(step->children.begin(), step->children.end(),
+                               [](const auto &predicate) { return safeCondition(*predicate); });
+        }));
+    }
+}
+
+bool Evaluator::matchNames(const std::vector<const Expr *> &steps, std::size_t count,
+                           std::uint32_t element)
+{
+    const Expr &step = *steps[count - 1];
+    if (step.kind == Expr::Kind::root) {
+        return element == Tree::document;
+    }
+    if (element == Tree::document || !nameMatches(step, element)) {
+        return false;
+    }
+    if (count == 1) {
+        return true;
+    }
+    const Expr &before = *steps[count - 2];
+    if (before.kind == Expr::Kind::step && before.axis == Axis::descendantOrSelf) {
+        for (std::uint32_t at = m_tree[element].parent;;) {
+            if (matchNames(steps, count - 2, at)) {
+                return true;
+            }
+            if (at == Tree::document) {
+                return false;
+            }
+            at = m_tree[at].parent;
+        }
+    }
+    return matchNames(steps, count - 1, m_tree[element].parent);
 }
 
 bool Evaluator::matchSteps(const std::vector<const Expr *> &steps, std::size_t count,
@@ -228,7 +265,11 @@ Evaluator::ByName Evaluator::decideByName(const MatchPattern &pattern, std::uint
 bool Evaluator::matches(const MatchPattern &pattern, std::uint32_t element,
                         std::optional<EvaluationError> *error)
 {
-    for (const auto &steps : pattern.paths) {
+    for (std::size_t i = 0; i < pattern.paths.size(); ++i) {
+        const std::vector<const Expr *> &steps = pattern.paths[i];
+        if (pattern.namesFirst[i] && !matchNames(steps, steps.size(), element)) {
+            continue;
+        }
         try {
             if (matchSteps(steps, steps.size(), element)) {
                 return true;

@@ -113,6 +113,10 @@ struct MatchPattern
     // The local names the last steps test; anyName when one of them takes any name.
     std::vector<std::string> localNames;
     bool anyName = false;
+    // Per alternative: no condition of it can raise an error, so an element whose names
+    // (its own, its parent's, ...) do not fit the steps is turned away before any condition
+    // is asked, with the same answer.
+    std::vector<bool> namesFirst;
 };
 
 // What an evaluation needs besides the expression: the tree and, per tree, the answers to
@@ -189,6 +193,9 @@ public:
 private:
     friend struct EvaluatorAccess;
     bool matchSteps(const std::vector<const Expr *> &steps, std::size_t count,
+                    std::uint32_t element);
+    // matchSteps() with the name tests alone, every condition taken as true.
+    bool matchNames(const std::vector<const Expr *> &steps, std::size_t count,
                     std::uint32_t element);
     // The start node under which the value of `path` is kept for this document (0 for an
     // absolute path), or nullopt when it is not kept.

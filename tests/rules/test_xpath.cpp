@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "rules/exprfacts.h"
 #include "rules/xpath.h"
 
 #include <gtest/gtest.h>
@@ -445,7 +446,47 @@ const PatternCase patternCases[] = {
      false, ByName::never},
     {"errorBeforeName", "cac:Line[xs:decimal(cbc:Code) > 0 and ends-with(name(), 'Amount')]", "1",
      false, ByName::check, true},
+    // The element's condition is asked before its parent's name, and its error is met even
+    // where the parent's name does not fit.
+    {"errorBeforeParentName", "cbc:Amount/cac:Line[xs:decimal(cbc:Code) > 0]", "1", false,
+     ByName::check, true},
+    {"safeConditionParentNameFails", "cbc:Amount/cac:Line[cbc:Code = 'S']", "1", false,
+     ByName::check},
+    {"safeConditionsAndParent", "ubl:Invoice/cac:Line[cbc:Code = 'S'][not(cac:Line)]", "1", true,
+     ByName::check},
 };
+
+struct SafeCase
+{
+    const char *condition;
+    bool safe; // can neither raise an error nor give a number, whatever the document holds
+};
+
+TEST(SafeCondition, isTrueOnlyWhereNoDocumentCanRaiseAnError)
+{
+    const SafeCase cases[] = {
+        {"@schemeID", true},
+        {"cbc:Code = 'Z'", true},
+        {"cbc:Code != cbc:ID", true},
+        {"not(cac:Line/cbc:ID) and exists(//cbc:Amount/@currencyID)", true},
+        {"ends-with(name(), 'Amount') or starts-with(local-name(), 'Tax')", true},
+        {"(cac:Line | cbc:Amount)", true},
+        // a text with two nodes is an error to normalize-space()
+        {"normalize-space(cbc:Code) = 'S'", false},
+        // text compared with a boolean or a number is cast, which may fail
+        {"cbc:True = true()", false},
+        {"cbc:Percent > 0", false},
+        {"cac:Line[1]", false},
+        {"cac:Line[cbc:Net > 0]", false},
+        {"$code = 'S'", false},
+        {"count(cac:Line)", false},
+    };
+    for (const SafeCase &c : cases) {
+        std::variant<XPath, std::string> parsed = XPath::parse(c.condition, namespaces);
+        ASSERT_TRUE(std::holds_alternative<XPath>(parsed)) << c.condition;
+        EXPECT_EQ(safeCondition(std::get<XPath>(parsed).expression()), c.safe) << c.condition;
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, MatchPatternCase, testing::ValuesIn(patternCases),
                          [](const auto &info) { return std::string(info.param.name); });

@@ -162,4 +162,24 @@ struct Expr
     explicit Expr(Kind k);
 };
 
+inline bool Evaluator::nameMatches(const Expr &step, std::uint32_t element)
+{
+    const ResolvedTest &test = step.stepIndex < m_tests.size() && m_tests[step.stepIndex].kind !=
+                                                                      ResolvedTest::Kind::unresolved
+                                   ? m_tests[step.stepIndex]
+                                   : resolveTest(step);
+    switch (test.kind) {
+    case ResolvedTest::Kind::everyNode:
+        return true;
+    case ResolvedTest::Kind::everyElement:
+        return element != Tree::document;
+    case ResolvedTest::Kind::inNamespace:
+        return m_tree[element].ns == test.id; // the document node's is noId
+    case ResolvedTest::Kind::named:
+        return m_tree[element].name == test.id;
+    default:
+        return false;
+    }
+}
+
 } // namespace vellora::rules

@@ -58,6 +58,9 @@ public:
 
     // The string value: every text and CDATA below, in document order.
     std::string stringValue(std::uint32_t index) const;
+    // The same without a copy where the element holds its text in one piece (a view into
+    // the document); else written into `storage`, which the view then shows.
+    std::string_view textView(std::uint32_t index, std::string &storage) const;
 
 private:
     void identify(Element &element);
@@ -72,5 +75,7 @@ private:
 
 // The text of an attribute's value.
 std::string attributeValue(const xmlAttr *attribute);
+// The same without a copy where the value is one piece; else written into `storage`.
+std::string_view attributeView(const xmlAttr *attribute, std::string &storage);
 
 } // namespace vellora::rules

@@ -229,14 +229,24 @@ private:
     // Atomized values of comparisons' operands, by the number of their text and the node.
     std::unordered_map<std::uint64_t, Sequence> m_values;
     int m_longScans = 0; // LongScan's in progress
-    // Per step index: the name test as ids of the tree (Tree::noId: no element has it).
+    // Per step index: what the name test asks of a node of this tree.
     struct ResolvedTest
     {
-        bool resolved = false;
-        std::uint32_t name = Tree::noId;
-        std::uint32_t ns = Tree::noId;
+        enum class Kind : std::uint8_t
+        {
+            unresolved,
+            never,        // a name or namespace no element of the tree has
+            everyNode,    // node()
+            everyElement, // *
+            inNamespace,  // prefix:*, `id` the namespace's
+            named,        // `id` the expanded name's
+        };
+        Kind kind = Kind::unresolved;
+        std::uint32_t id = Tree::noId;
     };
     std::vector<ResolvedTest> m_tests;
+    // The name test of `step` in this tree, worked out on its first use.
+    const ResolvedTest &resolveTest(const Expr &step);
 };
 
 // Whether `xpath` refers to the variable $name anywhere.

@@ -5,7 +5,6 @@
 #include "values.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace vellora::rules {
 
@@ -173,6 +172,35 @@ const Sequence *lookup(const Context &context, const std::string &name)
 }
 
 } // namespace
+
+bool Evaluator::bind(const Expr &expr, const Context &context, std::size_t level,
+                     std::vector<Sequence> &values, Sequence &results, bool &answer)
+{
+    if (level == values.size()) {
+        if (expr.kind == Expr::Kind::forReturn) {
+            Sequence part = eval(*expr.children.back(), context);
+            results.insert(results.end(), part.begin(), part.end());
+            return false;
+        }
+        const bool holds = truth(*expr.children.back(), context);
+        if (holds != expr.every) {
+            answer = holds;
+            return true; // decided
+        }
+        return false;
+    }
+    const Sequence range = eval(*expr.children[level], context);
+    for (const Item &item : range) {
+        values[level] = Sequence(item);
+        context.variables->emplace_back(&expr.variables[level], &values[level]);
+        const bool decided = bind(expr, context, level + 1, values, results, answer);
+        context.variables->pop_back();
+        if (decided) {
+            return true;
+        }
+    }
+    return false;
+}
 
 Sequence Evaluator::eval(const Expr &expr, const Context &context)
 {
@@ -450,37 +478,8 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         // One binding after the other, each over the range given the earlier ones.
         Sequence results;
         bool answer = expr.every;
-        const std::size_t bindings = expr.variables.size();
-        std::vector<std::pair<const std::string *, const Sequence *>> *variables =
-            context.variables;
-        std::vector<Sequence> values(bindings);
-        std::function<bool(std::size_t)> bind = [&](std::size_t level) -> bool {
-            if (level == bindings) {
-                if (expr.kind == Expr::Kind::forReturn) {
-                    Sequence part = eval(*expr.children.back(), context);
-                    results.insert(results.end(), part.begin(), part.end());
-                    return false;
-                }
-                const bool holds = truth(*expr.children.back(), context);
-                if (holds != expr.every) {
-                    answer = holds;
-                    return true; // decided
-                }
-                return false;
-            }
-            const Sequence range = eval(*expr.children[level], context);
-            for (const Item &item : range) {
-                values[level] = Sequence{item};
-                variables->emplace_back(&expr.variables[level], &values[level]);
-                const bool decided = bind(level + 1);
-                variables->pop_back();
-                if (decided) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        bind(0);
+        std::vector<Sequence> values(expr.variables.size());
+        bind(expr, context, 0, values, results, answer);
         if (expr.kind == Expr::Kind::forReturn) {
             return results;
         }

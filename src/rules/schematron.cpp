@@ -12,6 +12,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <memory>
 #include <mutex>
@@ -56,6 +57,8 @@ struct Rule
     std::vector<Let> lets;
     std::vector<Assertion> assertions;
     std::unique_ptr<std::once_flag> compiled = std::make_unique<std::once_flag>();
+    // Set once compiled: asked before the once_flag, which costs more on every element.
+    std::unique_ptr<std::atomic<bool>> ready = std::make_unique<std::atomic<bool>>(false);
     // Expressions of the rule the engine cannot read: its context's at once, its variables'
     // and tests' once compiled.
     std::vector<std::string> problems;
@@ -149,6 +152,9 @@ std::optional<XPath> compile(const std::string &text, const Namespaces &namespac
 // Compiles the variables and tests of `rule`, once, whichever thread asks first.
 void compileRule(Rule &rule, const Namespaces &namespaces)
 {
+    if (rule.ready->load(std::memory_order_acquire)) {
+        return;
+    }
     std::call_once(*rule.compiled, [&] {
         for (Let &let : rule.lets) {
             let.value = compile(let.valueText, namespaces, rule.problems, "let " + let.name);
@@ -157,6 +163,7 @@ void compileRule(Rule &rule, const Namespaces &namespaces)
             assertion.test =
                 compile(assertion.testText, namespaces, rule.problems, "assert " + assertion.id);
         }
+        rule.ready->store(true, std::memory_order_release);
     });
 }
 

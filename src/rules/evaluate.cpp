@@ -257,7 +257,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         auto keyOf = [&](std::size_t k) {
             return (std::uint64_t{expr.prefixKeys[k]} << 32) | from;
         };
-        bool known = false;
+        const Sequence *known = nullptr;
         // The longest prefix whose value is known for this document.
         for (std::size_t k = memo ? expr.prefixKeys.size() : 0; k-- > 0;) {
             if (expr.prefixKeys[k] == 0) {
@@ -268,9 +268,9 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
                 if (k + 1 == expr.children.size()) {
                     return found->second;
                 }
-                current = found->second;
+                // The steps after it read the kept value where it is kept, without a copy.
+                known = &found->second;
                 next = k + 1;
-                known = true;
                 break;
             }
         }
@@ -315,12 +315,16 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         }
         auto remember = [&](std::size_t k) {
             if (memo && k < expr.prefixKeys.size() && expr.prefixKeys[k] != 0) {
-                m_memo.emplace(keyOf(k), current);
+                m_memo.try_emplace(keyOf(k), current);
             }
         };
-        remember(next - 1);
-        for (; next < expr.children.size(); ++next) {
+        if (!known) {
+            remember(next - 1);
+        }
+        for (; next < expr.children.size(); ++next, known = nullptr) {
             const Expr &step = *expr.children[next];
+            // The nodes so far: the kept prefix's, or those of the last step.
+            const Sequence &in = known ? *known : current;
             // "//name" or "//@name" below the nodes so far: one walk over each subtree,
             // without listing every node of it first.
             std::vector<const Expr *> alternatives;
@@ -331,7 +335,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             if (alternatives.size() > 1) {
                 // "//(a | b)": each descendant that is an a or a b, in document order.
                 Sequence result;
-                for (const Item &from : current) {
+                for (const Item &from : in) {
                     if (!from.isNode()) {
                         fail("XPTY0019", "a path step from a value that is not a node");
                     }
@@ -352,7 +356,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
                         }
                     }
                 }
-                if (current.size() > 1) {
+                if (in.size() > 1) {
                     sortNodes(result);
                 }
                 current = std::move(result);
@@ -363,7 +367,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             if (alternatives.size() == 1) {
                 const Expr &target = *alternatives.front();
                 Sequence result;
-                for (const Item &from : current) {
+                for (const Item &from : in) {
                     if (!from.isNode()) {
                         fail("XPTY0019", "a path step from a value that is not a node");
                     }
@@ -390,7 +394,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
                         }
                     }
                 }
-                if (current.size() > 1) {
+                if (in.size() > 1) {
                     sortNodes(result);
                 }
                 if (!target.children.empty()) {
@@ -405,23 +409,23 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             // one of them, found through the name's list (often empty: the rules ask for
             // many elements an invoice does not have).
             if (step.kind == Expr::Kind::step && step.axis == Axis::child && !step.anyName &&
-                !step.anyNode && current.size() > 4 &&
+                !step.anyNode && in.size() > 4 &&
                 std::none_of(step.positional.begin(), step.positional.end(),
                              [](bool p) { return p; }) &&
-                std::all_of(current.begin(), current.end(),
+                std::all_of(in.begin(), in.end(),
                             [](const Item &item) { return item.isNode() && !item.attribute; }) &&
-                std::is_sorted(current.begin(), current.end(), [](const Item &a, const Item &b) {
+                std::is_sorted(in.begin(), in.end(), [](const Item &a, const Item &b) {
                     return a.element < b.element;
                 })) {
                 const std::vector<std::uint32_t> &named = elementsNamed(step);
-                if (named.size() < current.size() * 8) {
+                if (named.size() < in.size() * 8) {
                     Sequence result;
                     for (const std::uint32_t candidate : named) {
                         const std::uint32_t parent = tree[candidate].parent;
                         const auto found = std::lower_bound(
-                            current.begin(), current.end(), parent,
+                            in.begin(), in.end(), parent,
                             [](const Item &item, std::uint32_t e) { return item.element < e; });
-                        if (found != current.end() && found->element == parent) {
+                        if (found != in.end() && found->element == parent) {
                             result.push_back(Item::ofNode(candidate));
                         }
                     }
@@ -436,12 +440,12 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             Sequence result;
             bool nodes = true;
             bool atomic = false;
-            const std::size_t size = current.size();
+            const std::size_t size = in.size();
             for (std::size_t i = 0; i < size; ++i) {
-                if (!current[i].isNode()) {
+                if (!in[i].isNode()) {
                     fail("XPTY0019", "a path step from a value that is not a node");
                 }
-                Context inner{&current[i], i + 1, size, context.variables};
+                Context inner{&in[i], i + 1, size, context.variables};
                 Sequence part = eval(step, inner);
                 for (Item &item : part) {
                     (item.isNode() ? nodes : atomic) = true;

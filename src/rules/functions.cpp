@@ -153,7 +153,7 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
                                ItemType::integer)};
     }
     if (fn == Function::sum || fn == Function::avg) {
-        const Sequence values = Access::atomizeAll(tree, args[0]);
+        const Sequence values = Access::atomizeAll(tree, std::move(args[0]));
         if (values.empty()) {
             if (fn == Function::avg) {
                 return {};
@@ -226,7 +226,7 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
         return {Item::ofString(std::move(text))};
     }
     if (fn == Function::stringJoin) {
-        const Sequence parts = Access::atomizeAll(tree, args[0]);
+        const Sequence parts = Access::atomizeAll(tree, std::move(args[0]));
         const std::string separator(str(1));
         std::string text;
         for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -383,7 +383,7 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
                                               : std::string(prefix) + ":" + std::string(local))};
     }
     if (fn == Function::distinctValues) {
-        const Sequence values = Access::atomizeAll(tree, args[0]);
+        const Sequence values = Access::atomizeAll(tree, std::move(args[0]));
         Sequence distinct;
         for (Item value : values) {
             if (value.type == ItemType::untyped) {

@@ -37,7 +37,7 @@ bool compareAtomic(Op op, const Item &a, const Item &b);
 bool comparePair(Op op, const Item &a, const Item &b);
 // The general comparison of a value comparison's operator.
 Op generalOf(Op op);
-Item arithmetic(Op op, Item a, Item b);
+Item arithmetic(Op op, const Item &a, const Item &b);
 
 // Nodes atomized, and the one value of an argument.
 struct EvaluatorAccess

@@ -123,8 +123,9 @@ bool Evaluator::matchSteps(const std::vector<const Expr *> &steps, std::size_t c
                 return false;
             }
         } else {
-            for (const auto &predicate : step.children) {
-                if (!condition(*predicate, element)) {
+            for (std::size_t i = 0; i < step.children.size(); ++i) {
+                const std::uint32_t key = i < step.predicateKeys.size() ? step.predicateKeys[i] : 0;
+                if (!condition(*step.children[i], element, key)) {
                     return false;
                 }
             }
@@ -148,8 +149,18 @@ bool Evaluator::matchSteps(const std::vector<const Expr *> &steps, std::size_t c
     return matchSteps(steps, count - 1, m_tree[element].parent);
 }
 
-bool Evaluator::condition(const Expr &predicate, std::uint32_t element)
+bool Evaluator::condition(const Expr &predicate, std::uint32_t element, std::uint32_t key)
 {
+    if (key != 0 && !predicate.nameOnly) {
+        // The same condition of another alternative or rule ("cac:InvoiceLine/...[X] |
+        // cac:CreditNoteLine/...[X]") on the same element: asked once.
+        std::int8_t &known = knownCondition(key, element);
+        if (known < 0) {
+            const bool holds = condition(predicate, element);
+            known = holds ? 1 : 0; // an error leaves it unknown, to be met again
+        }
+        return known == 1;
+    }
     if (predicate.kind == Expr::Kind::binary && predicate.op == Op::andOp) {
         return condition(*predicate.children[0], element) &&
                condition(*predicate.children[1], element);

@@ -215,7 +215,9 @@ private:
               std::vector<Sequence> &values, Sequence &results, bool &answer);
     // A condition of a pattern's step on `element`, "and" by "and", each part that depends
     // on the name only worked out once per name.
-    bool condition(const Expr &predicate, std::uint32_t element);
+    // `key`: the predicate's number (Expr::predicateKeys) under which its truth on the
+    // element is kept, or 0.
+    bool condition(const Expr &predicate, std::uint32_t element, std::uint32_t key = 0);
 
     const Tree &m_tree;
     std::map<const Expr *, std::vector<std::uint32_t>> m_named;

@@ -91,8 +91,22 @@ inScope(const Evaluator::Variables &bound)
 
 } // namespace
 
+const Sequence *Evaluator::boundValue(std::uint64_t key, const Sequence *value)
+{
+    if (m_boundGeneration != m_generation) {
+        m_bound.clear();
+        m_boundGeneration = m_generation;
+    }
+    if (value) {
+        return &m_bound.try_emplace(key, *value).first->second;
+    }
+    const auto found = m_bound.find(key);
+    return found != m_bound.end() ? &found->second : nullptr;
+}
+
 Sequence Evaluator::evaluate(const XPath &xpath, std::uint32_t element, const Variables &bound)
 {
+    ++m_generation; // new bindings
     const Item item = Item::ofNode(element);
     auto variables = inScope(bound);
     Context context{&item, 1, 1, &variables};
@@ -101,6 +115,7 @@ Sequence Evaluator::evaluate(const XPath &xpath, std::uint32_t element, const Va
 
 bool Evaluator::test(const XPath &xpath, std::uint32_t element, const Variables &bound)
 {
+    ++m_generation; // new bindings
     const Item item = Item::ofNode(element);
     auto variables = inScope(bound);
     Context context{&item, 1, 1, &variables};
@@ -193,8 +208,10 @@ bool Evaluator::bind(const Expr &expr, const Context &context, std::size_t level
     for (const Item &item : range) {
         values[level] = Sequence(item);
         context.variables->emplace_back(&expr.variables[level], &values[level]);
+        ++m_generation;
         const bool decided = bind(expr, context, level + 1, values, results, answer);
         context.variables->pop_back();
+        ++m_generation;
         if (decided) {
             return true;
         }
@@ -245,6 +262,15 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         return applyPredicates(*this, expr, 0, std::move(nodes), context);
     }
     case Expr::Kind::path: {
+        // A path that names a variable, from an element, while its variables stay bound.
+        std::uint64_t boundKey = 0;
+        if (expr.boundKey != 0 && context.item && context.item->isNode() &&
+            !context.item->attribute) {
+            boundKey = (std::uint64_t{expr.boundKey} << 32) | context.item->element;
+            if (const Sequence *known = boundValue(boundKey)) {
+                return *known;
+            }
+        }
         Sequence current;
         std::size_t next = 1;
         const Expr &start = *expr.children.front();
@@ -462,6 +488,9 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             }
             current = std::move(result);
             remember(next);
+        }
+        if (boundKey != 0 && current.size() >= 64) {
+            boundValue(boundKey, &current);
         }
         return current;
     }

@@ -154,6 +154,9 @@ struct Expr
     // number, in every expression read), under which an Evaluator may keep its value; 0
     // where the value depends on variables
     std::vector<std::uint32_t> prefixKeys;
+    // path: the number of its whole text where it names a variable (and no position), under
+    // which an Evaluator may keep its value from a node while the variables stay bound; else 0
+    std::uint32_t boundKey = 0;
     // An operand of a general comparison whose value depends on the context node alone (no
     // variable, no position): the number of its text, under which an Evaluator may keep its
     // atomized value per node while it filters a long sequence; else 0.

@@ -241,6 +241,15 @@ private:
     // Atomized values of comparisons' operands, by the number of their text and the node.
     std::pmr::unordered_map<std::uint64_t, Sequence> m_values{&m_arena};
     int m_longScans = 0; // LongScan's in progress
+    // Long values of paths that name variables, by the number of their text and their start
+    // element, while the variables stay as they are: a rule that filters the lines by a
+    // variable twice alike (BR-S-08's two sums) filters them once. Any change of a binding
+    // starts a new generation and forgets them.
+    std::uint64_t m_generation = 0;
+    std::uint64_t m_boundGeneration = 0;
+    std::unordered_map<std::uint64_t, Sequence> m_bound;
+    // Looks up, or (with `value`) keeps, a path's value for this generation.
+    const Sequence *boundValue(std::uint64_t key, const Sequence *value = nullptr);
     // Per step index: what the name test asks of a node of this tree.
     struct ResolvedTest
     {

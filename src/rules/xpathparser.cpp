@@ -391,6 +391,11 @@ private:
         ExprPtr path = parsePathSteps(ends);
         if (path->kind == Expr::Kind::path && ends.size() == path->children.size()) {
             keyPrefixes(*path, start, ends);
+            if (usesVariable(*path) && !usesPosition(*path) && !ends.empty() &&
+                ends.back() > start) {
+                path->boundKey = internPrefix(
+                    "<" + std::string(m_text.substr(start, ends.back() - start)) + ">");
+            }
         }
         return path;
     }

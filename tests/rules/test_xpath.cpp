@@ -269,6 +269,63 @@ TEST(XPathParse, refusesWhatItCannotRead)
 
 // A path from a wide element (a root with hundreds of lines) is kept per starting element:
 // the same text from another element gives that element's value.
+// A long path that names a variable is kept while its variables stay bound, and only then:
+// each binding of a quantifier or a "for", each evaluation with other variables, and each
+// start node gets its own value.
+TEST(XPathValue, pathsNamingVariablesBelongToTheirBindings)
+{
+    std::string text = "<R><A>";
+    for (int i = 0; i < 100; ++i) {
+        text += std::string("<L><C>") + (i % 4 == 0 ? "Z" : "S") + "</C><V>" +
+                std::to_string(i % 3) + "</V></L>";
+    }
+    text += "</A><B><L><C>S</C><V>7</V></L></B></R>";
+    const Document document(text.c_str());
+    const std::uint32_t a = 2;
+    const std::uint32_t b = document.tree[a].end;
+    ASSERT_EQ(document.tree.localName(b), "B");
+    struct Case
+    {
+        const char *expression;
+        std::uint32_t from;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"for $c in ('S', 'Z', 'S') return count(L[C = $c])", a,
+         "integer 75, integer 25, integer 75"},
+        {"for $c in ('S', 'Z') return sum(L[C = $c]/V) + sum(L[C = $c]/V)", a,
+         "double 150, double 48"},
+        {"every $c in ('S', 'Z') satisfies count(L[C = $c]) = 75", a, "false"},
+        {"some $c in ('X', 'Z') satisfies count(L[C = $c]) = 25", a, "true"},
+        {"for $c in ('S') return (count(L[C = $c]), count(../B/L[C = $c]))", a,
+         "integer 75, integer 1"},
+        {"for $c in ('S') return count(L[C = $c])", b, "integer 1"},
+        {"for $c in ('S', 'Z') return (for $c in ('Z') return count(L[C = $c]), "
+         "count(L[C = $c]))",
+         a, "integer 25, integer 75, integer 25, integer 25"},
+    };
+    Evaluator evaluator(document.tree);
+    for (int round = 0; round < 2; ++round) {
+        for (const Case &c : cases) {
+            std::variant<XPath, std::string> parsed = XPath::parse(c.expression, {});
+            ASSERT_TRUE(std::holds_alternative<XPath>(parsed)) << c.expression;
+            EXPECT_EQ(render(document.tree, evaluator.evaluate(std::get<XPath>(parsed), c.from)),
+                      c.expected)
+                << c.expression << " round " << round;
+        }
+    }
+    // The same text with another value of the rule's variable.
+    std::variant<XPath, std::string> parsed = XPath::parse("count(L[C = $code])", {});
+    ASSERT_TRUE(std::holds_alternative<XPath>(parsed));
+    for (const auto &[code, expected] : {std::pair{"S", "integer 75"}, std::pair{"Z", "integer 25"},
+                                         std::pair{"S", "integer 75"}}) {
+        const Evaluator::Variables variables{{"code", Sequence(Item::ofString(code))}};
+        EXPECT_EQ(render(document.tree, evaluator.evaluate(std::get<XPath>(parsed), a, variables)),
+                  expected)
+            << code;
+    }
+}
+
 TEST(XPathValue, keptPathsBelongToTheirStart)
 {
     std::string text = "<R><A>";

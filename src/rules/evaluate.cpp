@@ -445,13 +445,15 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
                 })) {
                 const std::vector<std::uint32_t> &named = elementsNamed(step);
                 if (named.size() < in.size() * 8) {
+                    // The nodes so far are marked, and each candidate's parent looked up
+                    // among the marks: no search per candidate.
+                    const std::uint32_t mark = nextMark();
+                    for (const Item &item : in) {
+                        m_marks[item.element] = mark;
+                    }
                     Sequence result;
                     for (const std::uint32_t candidate : named) {
-                        const std::uint32_t parent = tree[candidate].parent;
-                        const auto found = std::lower_bound(
-                            in.begin(), in.end(), parent,
-                            [](const Item &item, std::uint32_t e) { return item.element < e; });
-                        if (found != in.end() && found->element == parent) {
+                        if (m_marks[tree[candidate].parent] == mark) {
                             result.push_back(Item::ofNode(candidate));
                         }
                     }

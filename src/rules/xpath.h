@@ -241,6 +241,18 @@ private:
     // Atomized values of comparisons' operands, by the number of their text and the node.
     std::pmr::unordered_map<std::uint64_t, Sequence> m_values{&m_arena};
     int m_longScans = 0; // LongScan's in progress
+    // Per element, the mark of the last set it was put in (see nextMark).
+    std::vector<std::uint32_t> m_marks;
+    std::uint32_t m_mark = 0;
+    // A mark no element holds yet.
+    std::uint32_t nextMark()
+    {
+        if (m_marks.empty() || m_mark == UINT32_MAX) {
+            m_marks.assign(m_tree.size(), 0);
+            m_mark = 0;
+        }
+        return ++m_mark;
+    }
     // Long values of paths that name variables, by the number of their text and their start
     // element, while the variables stay as they are: a rule that filters the lines by a
     // variable twice alike (BR-S-08's two sums) filters them once. Any change of a binding

@@ -326,6 +326,44 @@ TEST(XPathValue, pathsNamingVariablesBelongToTheirBindings)
     }
 }
 
+// A child step from many elements finds the elements of its name whose parent is among them,
+// also when others of the name lie below other parents or deeper below the same ones, and
+// asked again and again from other sets.
+TEST(XPathValue, childStepFromManyElementsKeepsToTheirChildren)
+{
+    std::string text = "<R><A>";
+    for (int i = 0; i < 10; ++i) {
+        text += "<L><V>" + std::to_string(i) + "</V><W><V>99</V></W></L>";
+    }
+    text += "</A><B>";
+    for (int i = 0; i < 6; ++i) {
+        text += "<L><V>1</V><L><V>1000</V></L></L>";
+    }
+    text += "</B><V>5000</V></R>";
+    const Document document(text.c_str());
+    struct Case
+    {
+        const char *expression;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"count(A/L/V)", "integer 10"},       {"sum(A/L/V)", "double 45"},
+        {"count(B/L/V)", "integer 6"},        {"sum((A/L | B/L)/V)", "double 51"},
+        {"sum(B/L/L/V)", "double 6000"},      {"count(A/L/W/V)", "integer 10"},
+        {"count(A/L/V[. > 4])", "integer 5"},
+    };
+    Evaluator evaluator(document.tree);
+    for (int round = 0; round < 2; ++round) {
+        for (const Case &c : cases) {
+            std::variant<XPath, std::string> parsed = XPath::parse(c.expression, {});
+            ASSERT_TRUE(std::holds_alternative<XPath>(parsed)) << c.expression;
+            EXPECT_EQ(render(document.tree, evaluator.evaluate(std::get<XPath>(parsed), 1)),
+                      c.expected)
+                << c.expression << " round " << round;
+        }
+    }
+}
+
 TEST(XPathValue, keptPathsBelongToTheirStart)
 {
     std::string text = "<R><A>";

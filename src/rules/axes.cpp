@@ -30,32 +30,26 @@ void sortNodes(Sequence &nodes)
                 nodes.end());
 }
 
-bool Evaluator::nameMatches(const Expr &step, std::uint32_t element)
+const Evaluator::ResolvedTest &Evaluator::resolveTest(const Expr &step)
 {
-    if (step.anyNode) {
-        return true;
-    }
-    if (element == Tree::document) {
-        return false;
-    }
-    if (step.anyName && step.anyNamespace) {
-        return true;
-    }
     if (step.stepIndex >= m_tests.size()) {
         m_tests.resize(step.stepIndex + 1);
     }
     ResolvedTest &test = m_tests[step.stepIndex];
-    if (!test.resolved) {
-        test.resolved = true;
-        if (step.anyName) {
-            test.ns = m_tree.namespaceId(step.namespaceUri).value_or(Tree::noId);
-        } else {
-            test.name = m_tree.nameId(step.expandedName).value_or(Tree::noId);
-        }
+    using Kind = ResolvedTest::Kind;
+    if (step.anyNode) {
+        test.kind = Kind::everyNode;
+    } else if (step.anyName && step.anyNamespace) {
+        test.kind = Kind::everyElement;
+    } else {
+        test.id = (step.anyName ? m_tree.namespaceId(step.namespaceUri)
+                                : m_tree.nameId(step.expandedName))
+                      .value_or(Tree::noId);
+        test.kind = test.id == Tree::noId ? Kind::never
+                    : step.anyName        ? Kind::inNamespace
+                                          : Kind::named;
     }
-    const Tree::Element &e = m_tree[element];
-    return step.anyName ? e.ns == test.ns && test.ns != Tree::noId
-                        : e.name == test.name && test.name != Tree::noId;
+    return test;
 }
 
 const std::vector<std::uint32_t> &Evaluator::elementsNamed(const Expr &step)
@@ -86,8 +80,8 @@ const std::vector<std::uint32_t> &Evaluator::elementsNamed(const Expr &step)
             m_byName[m_tree[i].name].push_back(i);
         }
     }
-    nameMatches(step, Tree::document + 1); // resolves the step's name
-    const std::uint32_t id = m_tests[step.stepIndex].name;
+    const ResolvedTest &test = resolveTest(step);
+    const std::uint32_t id = test.kind == ResolvedTest::Kind::named ? test.id : Tree::noId;
     return id < m_byName.size() ? m_byName[id] : none;
 }
 

@@ -5,7 +5,6 @@
 #include "values.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace vellora::rules {
 
@@ -92,8 +91,22 @@ inScope(const Evaluator::Variables &bound)
 
 } // namespace
 
+const Sequence *Evaluator::boundValue(std::uint64_t key, const Sequence *value)
+{
+    if (m_boundGeneration != m_generation) {
+        m_bound.clear();
+        m_boundGeneration = m_generation;
+    }
+    if (value) {
+        return &m_bound.try_emplace(key, *value).first->second;
+    }
+    const auto found = m_bound.find(key);
+    return found != m_bound.end() ? &found->second : nullptr;
+}
+
 Sequence Evaluator::evaluate(const XPath &xpath, std::uint32_t element, const Variables &bound)
 {
+    ++m_generation; // new bindings
     const Item item = Item::ofNode(element);
     auto variables = inScope(bound);
     Context context{&item, 1, 1, &variables};
@@ -102,6 +115,7 @@ Sequence Evaluator::evaluate(const XPath &xpath, std::uint32_t element, const Va
 
 bool Evaluator::test(const XPath &xpath, std::uint32_t element, const Variables &bound)
 {
+    ++m_generation; // new bindings
     const Item item = Item::ofNode(element);
     auto variables = inScope(bound);
     Context context{&item, 1, 1, &variables};
@@ -174,6 +188,37 @@ const Sequence *lookup(const Context &context, const std::string &name)
 
 } // namespace
 
+bool Evaluator::bind(const Expr &expr, const Context &context, std::size_t level,
+                     std::vector<Sequence> &values, Sequence &results, bool &answer)
+{
+    if (level == values.size()) {
+        if (expr.kind == Expr::Kind::forReturn) {
+            Sequence part = eval(*expr.children.back(), context);
+            results.insert(results.end(), part.begin(), part.end());
+            return false;
+        }
+        const bool holds = truth(*expr.children.back(), context);
+        if (holds != expr.every) {
+            answer = holds;
+            return true; // decided
+        }
+        return false;
+    }
+    const Sequence range = eval(*expr.children[level], context);
+    for (const Item &item : range) {
+        values[level] = Sequence(item);
+        context.variables->emplace_back(&expr.variables[level], &values[level]);
+        ++m_generation;
+        const bool decided = bind(expr, context, level + 1, values, results, answer);
+        context.variables->pop_back();
+        ++m_generation;
+        if (decided) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Sequence Evaluator::eval(const Expr &expr, const Context &context)
 {
     const Tree &tree = m_tree;
@@ -217,6 +262,15 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         return applyPredicates(*this, expr, 0, std::move(nodes), context);
     }
     case Expr::Kind::path: {
+        // A path that names a variable, from an element, while its variables stay bound.
+        std::uint64_t boundKey = 0;
+        if (expr.boundKey != 0 && context.item && context.item->isNode() &&
+            !context.item->attribute) {
+            boundKey = (std::uint64_t{expr.boundKey} << 32) | context.item->element;
+            if (const Sequence *known = boundValue(boundKey)) {
+                return *known;
+            }
+        }
         Sequence current;
         std::size_t next = 1;
         const Expr &start = *expr.children.front();
@@ -229,7 +283,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         auto keyOf = [&](std::size_t k) {
             return (std::uint64_t{expr.prefixKeys[k]} << 32) | from;
         };
-        bool known = false;
+        const Sequence *known = nullptr;
         // The longest prefix whose value is known for this document.
         for (std::size_t k = memo ? expr.prefixKeys.size() : 0; k-- > 0;) {
             if (expr.prefixKeys[k] == 0) {
@@ -240,9 +294,9 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
                 if (k + 1 == expr.children.size()) {
                     return found->second;
                 }
-                current = found->second;
+                // The steps after it read the kept value where it is kept, without a copy.
+                known = &found->second;
                 next = k + 1;
-                known = true;
                 break;
             }
         }
@@ -287,12 +341,16 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         }
         auto remember = [&](std::size_t k) {
             if (memo && k < expr.prefixKeys.size() && expr.prefixKeys[k] != 0) {
-                m_memo.emplace(keyOf(k), current);
+                m_memo.try_emplace(keyOf(k), current);
             }
         };
-        remember(next - 1);
-        for (; next < expr.children.size(); ++next) {
+        if (!known) {
+            remember(next - 1);
+        }
+        for (; next < expr.children.size(); ++next, known = nullptr) {
             const Expr &step = *expr.children[next];
+            // The nodes so far: the kept prefix's, or those of the last step.
+            const Sequence &in = known ? *known : current;
             // "//name" or "//@name" below the nodes so far: one walk over each subtree,
             // without listing every node of it first.
             std::vector<const Expr *> alternatives;
@@ -303,7 +361,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             if (alternatives.size() > 1) {
                 // "//(a | b)": each descendant that is an a or a b, in document order.
                 Sequence result;
-                for (const Item &from : current) {
+                for (const Item &from : in) {
                     if (!from.isNode()) {
                         fail("XPTY0019", "a path step from a value that is not a node");
                     }
@@ -324,7 +382,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
                         }
                     }
                 }
-                if (current.size() > 1) {
+                if (in.size() > 1) {
                     sortNodes(result);
                 }
                 current = std::move(result);
@@ -335,7 +393,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             if (alternatives.size() == 1) {
                 const Expr &target = *alternatives.front();
                 Sequence result;
-                for (const Item &from : current) {
+                for (const Item &from : in) {
                     if (!from.isNode()) {
                         fail("XPTY0019", "a path step from a value that is not a node");
                     }
@@ -362,7 +420,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
                         }
                     }
                 }
-                if (current.size() > 1) {
+                if (in.size() > 1) {
                     sortNodes(result);
                 }
                 if (!target.children.empty()) {
@@ -377,23 +435,25 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             // one of them, found through the name's list (often empty: the rules ask for
             // many elements an invoice does not have).
             if (step.kind == Expr::Kind::step && step.axis == Axis::child && !step.anyName &&
-                !step.anyNode && current.size() > 4 &&
+                !step.anyNode && in.size() > 4 &&
                 std::none_of(step.positional.begin(), step.positional.end(),
                              [](bool p) { return p; }) &&
-                std::all_of(current.begin(), current.end(),
+                std::all_of(in.begin(), in.end(),
                             [](const Item &item) { return item.isNode() && !item.attribute; }) &&
-                std::is_sorted(current.begin(), current.end(), [](const Item &a, const Item &b) {
+                std::is_sorted(in.begin(), in.end(), [](const Item &a, const Item &b) {
                     return a.element < b.element;
                 })) {
                 const std::vector<std::uint32_t> &named = elementsNamed(step);
-                if (named.size() < current.size() * 8) {
+                if (named.size() < in.size() * 8) {
+                    // The nodes so far are marked, and each candidate's parent looked up
+                    // among the marks: no search per candidate.
+                    const std::uint32_t mark = nextMark();
+                    for (const Item &item : in) {
+                        m_marks[item.element] = mark;
+                    }
                     Sequence result;
                     for (const std::uint32_t candidate : named) {
-                        const std::uint32_t parent = tree[candidate].parent;
-                        const auto found = std::lower_bound(
-                            current.begin(), current.end(), parent,
-                            [](const Item &item, std::uint32_t e) { return item.element < e; });
-                        if (found != current.end() && found->element == parent) {
+                        if (m_marks[tree[candidate].parent] == mark) {
                             result.push_back(Item::ofNode(candidate));
                         }
                     }
@@ -408,12 +468,12 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             Sequence result;
             bool nodes = true;
             bool atomic = false;
-            const std::size_t size = current.size();
+            const std::size_t size = in.size();
             for (std::size_t i = 0; i < size; ++i) {
-                if (!current[i].isNode()) {
+                if (!in[i].isNode()) {
                     fail("XPTY0019", "a path step from a value that is not a node");
                 }
-                Context inner{&current[i], i + 1, size, context.variables};
+                Context inner{&in[i], i + 1, size, context.variables};
                 Sequence part = eval(step, inner);
                 for (Item &item : part) {
                     (item.isNode() ? nodes : atomic) = true;
@@ -430,6 +490,9 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             }
             current = std::move(result);
             remember(next);
+        }
+        if (boundKey != 0 && current.size() >= 64) {
+            boundValue(boundKey, &current);
         }
         return current;
     }
@@ -450,37 +513,8 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         // One binding after the other, each over the range given the earlier ones.
         Sequence results;
         bool answer = expr.every;
-        const std::size_t bindings = expr.variables.size();
-        std::vector<std::pair<const std::string *, const Sequence *>> *variables =
-            context.variables;
-        std::vector<Sequence> values(bindings);
-        std::function<bool(std::size_t)> bind = [&](std::size_t level) -> bool {
-            if (level == bindings) {
-                if (expr.kind == Expr::Kind::forReturn) {
-                    Sequence part = eval(*expr.children.back(), context);
-                    results.insert(results.end(), part.begin(), part.end());
-                    return false;
-                }
-                const bool holds = truth(*expr.children.back(), context);
-                if (holds != expr.every) {
-                    answer = holds;
-                    return true; // decided
-                }
-                return false;
-            }
-            const Sequence range = eval(*expr.children[level], context);
-            for (const Item &item : range) {
-                values[level] = Sequence{item};
-                variables->emplace_back(&expr.variables[level], &values[level]);
-                const bool decided = bind(level + 1);
-                variables->pop_back();
-                if (decided) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        bind(0);
+        std::vector<Sequence> values(expr.variables.size());
+        bind(expr, context, 0, values, results, answer);
         if (expr.kind == Expr::Kind::forReturn) {
             return results;
         }

@@ -154,6 +154,9 @@ struct Expr
     // number, in every expression read), under which an Evaluator may keep its value; 0
     // where the value depends on variables
     std::vector<std::uint32_t> prefixKeys;
+    // path: the number of its whole text where it names a variable (and no position), under
+    // which an Evaluator may keep its value from a node while the variables stay bound; else 0
+    std::uint32_t boundKey = 0;
     // An operand of a general comparison whose value depends on the context node alone (no
     // variable, no position): the number of its text, under which an Evaluator may keep its
     // atomized value per node while it filters a long sequence; else 0.
@@ -161,5 +164,25 @@ struct Expr
 
     explicit Expr(Kind k);
 };
+
+inline bool Evaluator::nameMatches(const Expr &step, std::uint32_t element)
+{
+    const ResolvedTest &test = step.stepIndex < m_tests.size() && m_tests[step.stepIndex].kind !=
+                                                                      ResolvedTest::Kind::unresolved
+                                   ? m_tests[step.stepIndex]
+                                   : resolveTest(step);
+    switch (test.kind) {
+    case ResolvedTest::Kind::everyNode:
+        return true;
+    case ResolvedTest::Kind::everyElement:
+        return element != Tree::document;
+    case ResolvedTest::Kind::inNamespace:
+        return m_tree[element].ns == test.id; // the document node's is noId
+    case ResolvedTest::Kind::named:
+        return m_tree[element].name == test.id;
+    default:
+        return false;
+    }
+}
 
 } // namespace vellora::rules

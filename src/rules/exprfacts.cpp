@@ -116,6 +116,95 @@ void markNameOnly(Expr &expr)
 
 namespace {
 
+// Whether the value of `expr`, from a node as context, is nodes only and cannot raise an
+// error: a path of steps from the context or the root whose conditions are safe.
+bool safeNodes(const Expr &expr)
+{
+    switch (expr.kind) {
+    case Expr::Kind::root:
+    case Expr::Kind::contextItem:
+        return true;
+    case Expr::Kind::step:
+        return std::none_of(expr.positional.begin(), expr.positional.end(),
+                            [](bool p) { return p; }) &&
+               std::all_of(expr.children.begin(), expr.children.end(),
+                           [](const auto &predicate) { return safeCondition(*predicate); });
+    case Expr::Kind::path:
+        return std::all_of(expr.children.begin(), expr.children.end(), [](const auto &part) {
+            return (part->kind == Expr::Kind::step || part->kind == Expr::Kind::root) &&
+                   safeNodes(*part);
+        });
+    case Expr::Kind::binary:
+        return expr.op == Op::unionOp && safeNodes(*expr.children[0]) &&
+               safeNodes(*expr.children[1]);
+    case Expr::Kind::sequence:
+        return expr.children.size() == 1 && safeNodes(*expr.children[0]);
+    default:
+        return false;
+    }
+}
+
+// A string that cannot raise an error: a literal one, or the name of the context node.
+bool safeString(const Expr &expr)
+{
+    if (expr.kind == Expr::Kind::literal) {
+        return expr.value.type == ItemType::string;
+    }
+    return expr.kind == Expr::Kind::call && expr.children.empty() &&
+           (expr.function == Function::name || expr.function == Function::localName);
+}
+
+} // namespace
+
+bool safeCondition(const Expr &expr)
+{
+    switch (expr.kind) {
+    case Expr::Kind::call:
+        switch (expr.function) {
+        case Function::trueFunction:
+        case Function::falseFunction:
+            return true;
+        case Function::notFunction:
+        case Function::booleanFunction:
+        case Function::exists:
+        case Function::empty:
+            return expr.children.size() == 1 && safeCondition(*expr.children[0]);
+        case Function::contains:
+        case Function::startsWith:
+        case Function::endsWith:
+            return expr.children.size() == 2 && safeString(*expr.children[0]) &&
+                   safeString(*expr.children[1]);
+        default:
+            return false;
+        }
+    case Expr::Kind::binary:
+        switch (expr.op) {
+        case Op::andOp:
+        case Op::orOp:
+            return safeCondition(*expr.children[0]) && safeCondition(*expr.children[1]);
+        case Op::eq:
+        case Op::ne:
+        case Op::lt:
+        case Op::le:
+        case Op::gt:
+        case Op::ge: {
+            // Text compared with text (a node's or a string literal) is compared as strings.
+            const Expr &a = *expr.children[0];
+            const Expr &b = *expr.children[1];
+            return (safeNodes(a) || safeString(a)) && (safeNodes(b) || safeString(b));
+        }
+        default:
+            return safeNodes(expr);
+        }
+    case Expr::Kind::sequence:
+        return expr.children.size() == 1 && safeCondition(*expr.children[0]);
+    default:
+        return safeNodes(expr);
+    }
+}
+
+namespace {
+
 bool refersTo(const Expr &expr, std::string_view name)
 {
     if (expr.kind == Expr::Kind::variable && expr.name == name) {

@@ -16,4 +16,8 @@ bool usesPosition(const Expr &expr);
 // Sets nameOnly on `expr` and everything below it.
 void markNameOnly(Expr &expr);
 
+// Whether `expr`, asked as a condition of a node (a predicate), can neither raise an error
+// nor give a number: its value is nodes or one boolean, whatever the document holds.
+bool safeCondition(const Expr &expr);
+
 } // namespace vellora::rules

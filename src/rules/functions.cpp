@@ -8,8 +8,10 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace vellora::rules {
 
@@ -29,11 +31,11 @@ std::size_t codePoints(std::string_view text)
     }));
 }
 
-std::string upperCase(const std::string &text)
+std::string upperCase(std::string_view text)
 {
     if (std::all_of(text.begin(), text.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        std::string out = text;
+        std::string out(text);
         for (char &c : out) {
             if (c >= 'a' && c <= 'z') {
                 c = static_cast<char>(c - 'a' + 'A');
@@ -46,7 +48,7 @@ std::string upperCase(const std::string &text)
     return out;
 }
 
-std::string lowerCase(const std::string &text)
+std::string lowerCase(std::string_view text)
 {
     std::string out;
     icu::UnicodeString::fromUTF8(text).toLower(icu::Locale::getRoot()).toUTF8String(out);
@@ -91,21 +93,33 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
         }
         return {Item::ofBoolean(expr.children[0]->value.text.find(probe) != std::string::npos)};
     }
-    std::vector<Sequence> args;
-    args.reserve(expr.children.size());
-    for (const auto &child : expr.children) {
-        args.push_back(eval(*child, context));
+    // The arguments' values; most calls have at most three, which need no heap.
+    const std::size_t arity = expr.children.size();
+    std::array<Sequence, 3> few;
+    std::vector<Sequence> many(arity > few.size() ? arity : 0);
+    Sequence *args = arity > few.size() ? many.data() : few.data();
+    for (std::size_t i = 0; i < arity; ++i) {
+        args[i] = eval(*expr.children[i], context);
     }
-    auto contextArgument = [&]() -> Sequence {
-        if (!args.empty()) {
-            return args.front();
+    Sequence contextItem;
+    auto contextArgument = [&]() -> const Sequence & {
+        if (arity > 0) {
+            return args[0];
         }
         if (!context.item) {
             fail("XPDY0002", "no context item for " + name + "()");
         }
-        return {*context.item};
+        contextItem = Sequence(*context.item);
+        return contextItem;
     };
-    auto str = [&](std::size_t i) { return Access::stringArgument(tree, args.at(i), name); };
+    // The text of argument i, a view into the document, the argument or texts[i].
+    std::array<std::string, 3> texts;
+    auto str = [&](std::size_t i) -> std::string_view {
+        if (i >= arity) {
+            throw std::out_of_range("argument " + std::to_string(i) + " of " + name + "()");
+        }
+        return Access::textArgument(tree, args[i], name, texts[i < texts.size() ? i : 0]);
+    };
     auto boolean = [](bool value) { return Sequence{Item::ofBoolean(value)}; };
 
     if (fn == Function::trueFunction) {
@@ -139,14 +153,13 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
                                ItemType::integer)};
     }
     if (fn == Function::sum || fn == Function::avg) {
-        const Sequence values = Access::atomizeAll(tree, args[0]);
+        const Sequence values = Access::atomizeAll(tree, std::move(args[0]));
         if (values.empty()) {
             if (fn == Function::avg) {
                 return {};
             }
-            return args.size() > 1
-                       ? args[1]
-                       : Sequence{Item::ofNumber(Number::integer(0), ItemType::integer)};
+            return arity > 1 ? args[1]
+                             : Sequence{Item::ofNumber(Number::integer(0), ItemType::integer)};
         }
         Item total = values.front();
         if (total.type == ItemType::untyped) {
@@ -182,12 +195,11 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
         }
     }
     if (fn == Function::normalizeSpace) {
-        const std::optional<Item> item = Access::single(tree, contextArgument(), name);
-        return {Item::ofString(item ? normalizeSpace(stringOf(*item)) : std::string())};
+        return {Item::ofString(
+            normalizeSpace(Access::textArgument(tree, contextArgument(), name, texts[0])))};
     }
     if (fn == Function::stringLength) {
-        const std::optional<Item> item = Access::single(tree, contextArgument(), name);
-        const std::string text = item ? stringOf(*item) : std::string();
+        const std::string_view text = Access::textArgument(tree, contextArgument(), name, texts[0]);
         return {Item::ofNumber(Number::integer(static_cast<long long>(codePoints(text))),
                                ItemType::integer)};
     }
@@ -198,7 +210,7 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
         return {Item::ofString(lowerCase(str(0)))};
     }
     if (fn == Function::contains) {
-        return boolean(str(0).find(str(1)) != std::string::npos);
+        return boolean(str(0).find(str(1)) != std::string_view::npos);
     }
     if (fn == Function::startsWith) {
         return boolean(str(0).starts_with(str(1)));
@@ -208,14 +220,14 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
     }
     if (fn == Function::concat) {
         std::string text;
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            text += str(i);
+        for (std::size_t i = 0; i < arity; ++i) {
+            text += Access::textArgument(tree, args[i], name, texts[0]);
         }
         return {Item::ofString(std::move(text))};
     }
     if (fn == Function::stringJoin) {
-        const Sequence parts = Access::atomizeAll(tree, args[0]);
-        const std::string separator = str(1);
+        const Sequence parts = Access::atomizeAll(tree, std::move(args[0]));
+        const std::string separator(str(1));
         std::string text;
         for (std::size_t i = 0; i < parts.size(); ++i) {
             text += (i ? separator : std::string()) + stringOf(parts[i]);
@@ -223,20 +235,22 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
         return {Item::ofString(std::move(text))};
     }
     if (fn == Function::substringAfter) {
-        const std::string text = str(0);
-        const std::string part = str(1);
+        const std::string_view text = str(0);
+        const std::string_view part = str(1);
         const std::size_t at = text.find(part);
-        return {Item::ofString(at == std::string::npos ? std::string()
-                                                       : text.substr(at + part.size()))};
+        return {Item::ofString(at == std::string_view::npos
+                                   ? std::string()
+                                   : std::string(text.substr(at + part.size())))};
     }
     if (fn == Function::substringBefore) {
-        const std::string text = str(0);
+        const std::string_view text = str(0);
         const std::size_t at = text.find(str(1));
-        return {Item::ofString(at == std::string::npos ? std::string() : text.substr(0, at))};
+        return {Item::ofString(at == std::string_view::npos ? std::string()
+                                                            : std::string(text.substr(0, at)))};
     }
     if (fn == Function::substring) {
         // Characters from round(start) on, round(length) of them, counted from 1.
-        const std::string text = str(0);
+        const std::string_view text = str(0);
         auto number = [&](std::size_t i) {
             const std::optional<Item> item = Access::single(tree, args[i], name);
             if (!item) {
@@ -250,8 +264,7 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
             return std::isnan(d) ? d : std::floor(d + 0.5);
         };
         const double start = number(1);
-        const double end =
-            args.size() > 2 ? start + number(2) : std::numeric_limits<double>::infinity();
+        const double end = arity > 2 ? start + number(2) : std::numeric_limits<double>::infinity();
         std::string out;
         double position = 0;
         for (std::size_t i = 0; i < text.size();) {
@@ -269,8 +282,7 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
         return {Item::ofString(std::move(out))};
     }
     if (fn == Function::translate) {
-        const std::string text = str(0);
-        const icu::UnicodeString source = icu::UnicodeString::fromUTF8(text);
+        const icu::UnicodeString source = icu::UnicodeString::fromUTF8(str(0));
         const icu::UnicodeString from = icu::UnicodeString::fromUTF8(str(1));
         const icu::UnicodeString to = icu::UnicodeString::fromUTF8(str(2));
         icu::UnicodeString out;
@@ -288,11 +300,11 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
         return {Item::ofString(std::move(result))};
     }
     if (fn == Function::matches) {
-        const std::string text = str(0);
+        const std::string text(str(0));
         std::shared_ptr<std::regex> regex = expr.regex;
         if (!regex) {
             try {
-                regex = std::make_shared<std::regex>(str(1), std::regex::ECMAScript);
+                regex = std::make_shared<std::regex>(std::string(str(1)), std::regex::ECMAScript);
             } catch (const std::regex_error &) {
                 fail("FORX0002", "an invalid pattern");
             }
@@ -371,7 +383,7 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
                                               : std::string(prefix) + ":" + std::string(local))};
     }
     if (fn == Function::distinctValues) {
-        const Sequence values = Access::atomizeAll(tree, args[0]);
+        const Sequence values = Access::atomizeAll(tree, std::move(args[0]));
         Sequence distinct;
         for (Item value : values) {
             if (value.type == ItemType::untyped) {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -27,7 +26,17 @@ public:
     using const_iterator = const T *;
 
     InlineVector() noexcept = default;
-    InlineVector(std::initializer_list<T> items) { append(items.begin(), items.end()); }
+    // One element, made in place: `return {item}` costs no copy through a list.
+    InlineVector(const T &item)
+    {
+        ::new (static_cast<void *>(m_data)) T(item);
+        m_size = 1;
+    }
+    InlineVector(T &&item)
+    {
+        ::new (static_cast<void *>(m_data)) T(std::move(item));
+        m_size = 1;
+    }
     InlineVector(const InlineVector &other) { append(other.begin(), other.end()); }
     InlineVector(InlineVector &&other) noexcept { take(std::move(other)); }
     ~InlineVector() { release(); }

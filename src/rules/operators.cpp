@@ -124,14 +124,19 @@ Op generalOf(Op op)
     }
 }
 
-Item arithmetic(Op op, Item a, Item b)
+Item arithmetic(Op op, const Item &left, const Item &right)
 {
-    if (a.type == ItemType::untyped) {
-        a = castTo(a, "xs:double");
+    // Untyped text is read as a double; anything else is used where it stands.
+    std::optional<Item> castLeft;
+    std::optional<Item> castRight;
+    if (left.type == ItemType::untyped) {
+        castLeft = castTo(left, "xs:double");
     }
-    if (b.type == ItemType::untyped) {
-        b = castTo(b, "xs:double");
+    if (right.type == ItemType::untyped) {
+        castRight = castTo(right, "xs:double");
     }
+    const Item &a = castLeft ? *castLeft : left;
+    const Item &b = castRight ? *castRight : right;
     if (!a.isNumeric() || !b.isNumeric()) {
         fail("XPTY0004",
              std::string("arithmetic on ") + typeName(a.type) + " and " + typeName(b.type));

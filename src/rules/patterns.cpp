@@ -2,6 +2,7 @@
 // XSLT match patterns: made from an XPath, and matched against an element.
 #include "context.h"
 #include "expr.h"
+#include "exprfacts.h"
 
 #include <algorithm>
 
@@ -57,6 +58,42 @@ MatchPattern::MatchPattern(const XPath &xpath)
             }
         }
     }
+    for (const auto &steps : paths) {
+        namesFirst.push_back(std::all_of(steps.begin(), steps.end(), [](const Expr *step) {
+            return std::none_of(step->positional.begin(), step->positional.end(),
+                                [](bool p) { return p; }) &&
+                   std::all_of(step->children.begin(), step->children.end(),
+                               [](const auto &predicate) { return safeCondition(*predicate); });
+        }));
+    }
+}
+
+bool Evaluator::matchNames(const std::vector<const Expr *> &steps, std::size_t count,
+                           std::uint32_t element)
+{
+    const Expr &step = *steps[count - 1];
+    if (step.kind == Expr::Kind::root) {
+        return element == Tree::document;
+    }
+    if (element == Tree::document || !nameMatches(step, element)) {
+        return false;
+    }
+    if (count == 1) {
+        return true;
+    }
+    const Expr &before = *steps[count - 2];
+    if (before.kind == Expr::Kind::step && before.axis == Axis::descendantOrSelf) {
+        for (std::uint32_t at = m_tree[element].parent;;) {
+            if (matchNames(steps, count - 2, at)) {
+                return true;
+            }
+            if (at == Tree::document) {
+                return false;
+            }
+            at = m_tree[at].parent;
+        }
+    }
+    return matchNames(steps, count - 1, m_tree[element].parent);
 }
 
 bool Evaluator::matchSteps(const std::vector<const Expr *> &steps, std::size_t count,
@@ -86,8 +123,9 @@ bool Evaluator::matchSteps(const std::vector<const Expr *> &steps, std::size_t c
                 return false;
             }
         } else {
-            for (const auto &predicate : step.children) {
-                if (!condition(*predicate, element)) {
+            for (std::size_t i = 0; i < step.children.size(); ++i) {
+                const std::uint32_t key = i < step.predicateKeys.size() ? step.predicateKeys[i] : 0;
+                if (!condition(*step.children[i], element, key)) {
                     return false;
                 }
             }
@@ -111,8 +149,18 @@ bool Evaluator::matchSteps(const std::vector<const Expr *> &steps, std::size_t c
     return matchSteps(steps, count - 1, m_tree[element].parent);
 }
 
-bool Evaluator::condition(const Expr &predicate, std::uint32_t element)
+bool Evaluator::condition(const Expr &predicate, std::uint32_t element, std::uint32_t key)
 {
+    if (key != 0 && !predicate.nameOnly) {
+        // The same condition of another alternative or rule ("cac:InvoiceLine/...[X] |
+        // cac:CreditNoteLine/...[X]") on the same element: asked once.
+        std::int8_t &known = knownCondition(key, element);
+        if (known < 0) {
+            const bool holds = condition(predicate, element);
+            known = holds ? 1 : 0; // an error leaves it unknown, to be met again
+        }
+        return known == 1;
+    }
     if (predicate.kind == Expr::Kind::binary && predicate.op == Op::andOp) {
         return condition(*predicate.children[0], element) &&
                condition(*predicate.children[1], element);
@@ -142,10 +190,97 @@ bool Evaluator::condition(const Expr &predicate, std::uint32_t element)
     return holds;
 }
 
+namespace {
+
+// Whether the steps before a pattern's last one take any element's parent: there are none
+// (a relative pattern of one step), or they are "//" from the root.
+bool anyParent(const std::vector<const Expr *> &steps)
+{
+    if (steps.size() == 1) {
+        return true;
+    }
+    const Expr &between = *steps[1];
+    return steps.size() == 3 && steps[0]->kind == Expr::Kind::root &&
+           between.kind == Expr::Kind::step && between.axis == Axis::descendantOrSelf &&
+           between.anyNode && between.children.empty();
+}
+
+// The parts of a step's conditions joined by "and", in the order condition() asks them.
+void conjuncts(const Expr &predicate, std::vector<const Expr *> &out)
+{
+    if (predicate.kind == Expr::Kind::binary && predicate.op == Op::andOp) {
+        conjuncts(*predicate.children[0], out);
+        conjuncts(*predicate.children[1], out);
+    } else {
+        out.push_back(&predicate);
+    }
+}
+
+} // namespace
+
+Evaluator::ByName Evaluator::decideByName(const MatchPattern &pattern, std::uint32_t element)
+{
+    if (element == Tree::document) {
+        return ByName::check;
+    }
+    bool undecided = false;
+    std::vector<const Expr *> parts;
+    for (const auto &steps : pattern.paths) {
+        const Expr &last = *steps.back();
+        if (last.kind != Expr::Kind::step) {
+            undecided = true;
+            continue;
+        }
+        if (!nameMatches(last, element)) {
+            continue; // this alternative never matches an element of this name
+        }
+        if (std::any_of(last.positional.begin(), last.positional.end(), [](bool p) { return p; })) {
+            undecided = true;
+            continue;
+        }
+        // Conditions are asked in order and the first false one ends the match: a false one
+        // on the name after only true ones on the name decides it, whatever follows.
+        parts.clear();
+        for (const auto &predicate : last.children) {
+            conjuncts(*predicate, parts);
+        }
+        bool fails = false;
+        bool known = true;
+        for (const Expr *part : parts) {
+            if (!part->nameOnly) {
+                known = false;
+                break;
+            }
+            try {
+                if (!condition(*part, element)) {
+                    fails = true;
+                    break;
+                }
+            } catch (const EvaluationError &) {
+                known = false; // matches() reports it, element by element
+                break;
+            }
+        }
+        if (fails) {
+            continue;
+        }
+        if (!known || !anyParent(steps)) {
+            undecided = true;
+            continue;
+        }
+        return ByName::always; // any alternative that matches makes the pattern match
+    }
+    return undecided ? ByName::check : ByName::never;
+}
+
 bool Evaluator::matches(const MatchPattern &pattern, std::uint32_t element,
                         std::optional<EvaluationError> *error)
 {
-    for (const auto &steps : pattern.paths) {
+    for (std::size_t i = 0; i < pattern.paths.size(); ++i) {
+        const std::vector<const Expr *> &steps = pattern.paths[i];
+        if (pattern.namesFirst[i] && !matchNames(steps, steps.size(), element)) {
+            continue;
+        }
         try {
             if (matchSteps(steps, steps.size(), element)) {
                 return true;

@@ -11,6 +11,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -48,6 +49,8 @@ struct Rule
     std::vector<Let> lets;
     std::vector<Assertion> assertions;
     std::unique_ptr<std::once_flag> compiled = std::make_unique<std::once_flag>();
+    // Set once compiled: asked before the once_flag, which costs more on every element.
+    std::unique_ptr<std::atomic<bool>> ready = std::make_unique<std::atomic<bool>>(false);
     // Expressions of the rule the engine cannot read: its context's at once, its variables'
     // and tests' once compiled.
     std::vector<std::string> problems;
@@ -80,6 +83,9 @@ std::optional<XPath> compileExpression(std::string_view text, const Namespaces &
 // Compiles the variables and tests of `rule`, once, whichever thread asks first.
 void compileRule(Rule &rule, const Namespaces &namespaces)
 {
+    if (rule.ready->load(std::memory_order_acquire)) {
+        return;
+    }
     std::call_once(*rule.compiled, [&] {
         for (Let &let : rule.lets) {
             let.value =
@@ -89,6 +95,7 @@ void compileRule(Rule &rule, const Namespaces &namespaces)
             assertion.test = compileExpression(assertion.testText, namespaces, rule.problems,
                                                "assert", assertion.id);
         }
+        rule.ready->store(true, std::memory_order_release);
     });
 }
 
@@ -245,24 +252,44 @@ std::vector<Finding> Schematron::check(const xmlNode &root) const
     const Tree tree(&root);
     Evaluator evaluator(tree);
     std::vector<Finding> findings;
+    // A rule an element of some name may match; `always`: its name alone says it does.
+    struct Candidate
+    {
+        std::uint32_t rule;
+        bool always;
+    };
     for (Pattern &pattern : schema.patterns) {
-        // The rules an element may match, by the element's name id, looked up once per name.
-        std::vector<const std::vector<std::uint32_t> *> byNameId(tree.nameCount(), nullptr);
+        // The rules an element may match, by the element's name as written (the qname id):
+        // those its name rules out left out, worked out once per name and pattern.
+        std::vector<std::optional<std::vector<Candidate>>> byQName(tree.qnameCount());
         for (std::uint32_t element = 1; element < tree.size(); ++element) {
-            const std::vector<std::uint32_t> *&rules = byNameId[tree[element].name];
-            if (!rules) {
+            std::optional<std::vector<Candidate>> &listed = byQName[tree[element].qname];
+            if (!listed) {
                 const auto named = pattern.byName.find(std::string(tree.localName(element)));
-                rules = named != pattern.byName.end() ? &named->second : &pattern.anyName;
+                const std::vector<std::uint32_t> &rules =
+                    named != pattern.byName.end() ? named->second : pattern.anyName;
+                listed.emplace();
+                for (const std::uint32_t index : rules) {
+                    const Evaluator::ByName decision =
+                        evaluator.decideByName(*pattern.rules[index].pattern, element);
+                    if (decision == Evaluator::ByName::never) {
+                        continue;
+                    }
+                    listed->push_back(Candidate{index, decision == Evaluator::ByName::always});
+                    if (decision == Evaluator::ByName::always) {
+                        break; // no later rule of the pattern gets an element of this name
+                    }
+                }
             }
-            const std::vector<std::uint32_t> &candidates = *rules;
-            for (const std::uint32_t index : candidates) {
-                Rule &rule = pattern.rules[index];
+            for (const Candidate &candidate : *listed) {
+                Rule &rule = pattern.rules[candidate.rule];
                 auto line = [&] { return tree.line(element); };
                 // A context whose condition fails with an error does not take the element,
                 // as in the XSLT, where the next rule may; but the rule's assertions could
                 // not be checked on it, and that is said.
                 std::optional<EvaluationError> contextError;
-                if (!evaluator.matches(*rule.pattern, element, &contextError)) {
+                if (!candidate.always &&
+                    !evaluator.matches(*rule.pattern, element, &contextError)) {
                     if (contextError) {
                         for (const Assertion &assertion : rule.assertions) {
                             findings.push_back(

@@ -169,6 +169,34 @@ std::string Tree::stringValue(std::uint32_t index) const
     return text;
 }
 
+std::string_view Tree::textView(std::uint32_t index, std::string &storage) const
+{
+    const xmlNode *node = m_elements[index].node;
+    if (!node) {
+        node = m_elements[1].node;
+    }
+    if (node->children && !node->children->next &&
+        (node->children->type == XML_TEXT_NODE || node->children->type == XML_CDATA_SECTION_NODE)) {
+        return view(node->children->content);
+    }
+    storage.clear();
+    appendText(node, storage);
+    return storage;
+}
+
+std::string_view attributeView(const xmlAttr *attribute, std::string &storage)
+{
+    const xmlNode *child = attribute->children;
+    if (!child) {
+        return {};
+    }
+    if (!child->next) {
+        return view(child->content);
+    }
+    storage = attributeValue(attribute);
+    return storage;
+}
+
 std::string attributeValue(const xmlAttr *attribute)
 {
     std::string text;

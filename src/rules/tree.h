@@ -44,6 +44,8 @@ public:
     static constexpr std::uint32_t noId = UINT32_MAX;
     // The number of distinct expanded names: name ids are below it.
     std::uint32_t nameCount() const { return static_cast<std::uint32_t>(m_names.size()); }
+    // The number of distinct names as written: qname ids are below it.
+    std::uint32_t qnameCount() const { return static_cast<std::uint32_t>(m_qnames.size()); }
 
     std::uint32_t size() const { return static_cast<std::uint32_t>(m_elements.size()); }
     const Element &operator[](std::uint32_t index) const { return m_elements[index]; }
@@ -56,6 +58,9 @@ public:
 
     // The string value: every text and CDATA below, in document order.
     std::string stringValue(std::uint32_t index) const;
+    // The same without a copy where the element holds its text in one piece (a view into
+    // the document); else written into `storage`, which the view then shows.
+    std::string_view textView(std::uint32_t index, std::string &storage) const;
 
 private:
     void identify(Element &element);
@@ -70,5 +75,7 @@ private:
 
 // The text of an attribute's value.
 std::string attributeValue(const xmlAttr *attribute);
+// The same without a copy where the value is one piece; else written into `storage`.
+std::string_view attributeView(const xmlAttr *attribute, std::string &storage);
 
 } // namespace vellora::rules

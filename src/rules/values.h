@@ -37,7 +37,7 @@ bool compareAtomic(Op op, const Item &a, const Item &b);
 bool comparePair(Op op, const Item &a, const Item &b);
 // The general comparison of a value comparison's operator.
 Op generalOf(Op op);
-Item arithmetic(Op op, Item a, Item b);
+Item arithmetic(Op op, const Item &a, const Item &b);
 
 // Nodes atomized, and the one value of an argument.
 struct EvaluatorAccess
@@ -82,6 +82,35 @@ struct EvaluatorAccess
     {
         const std::optional<Item> item = single(tree, sequence, what);
         return item ? stringOf(*item) : std::string();
+    }
+
+    // The string value of one item, as a view: into the document or the item where the text
+    // stands in one piece, else into `storage`.
+    static std::string_view textOf(const Tree &tree, const Item &item, std::string &storage)
+    {
+        if (item.isNode()) {
+            return item.attribute ? attributeView(item.attribute, storage)
+                                  : tree.textView(item.element, storage);
+        }
+        if (item.type == ItemType::string || item.type == ItemType::untyped) {
+            return item.text;
+        }
+        storage = stringOf(item);
+        return storage;
+    }
+
+    // stringArgument() as a view (see textOf); the empty text for an empty sequence.
+    static std::string_view textArgument(const Tree &tree, const Sequence &sequence,
+                                         std::string_view what, std::string &storage)
+    {
+        if (sequence.empty()) {
+            return {};
+        }
+        if (sequence.size() > 1) {
+            fail("XPTY0004", "a sequence of " + std::to_string(sequence.size()) +
+                                 " values where one is allowed (" + std::string(what) + ")");
+        }
+        return textOf(tree, sequence.front(), storage);
     }
 
     static bool attributeMatches(const Expr &step, const xmlAttr *attribute)

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <regex>
 #include <string>
@@ -113,6 +114,10 @@ struct MatchPattern
     // The local names the last steps test; anyName when one of them takes any name.
     std::vector<std::string> localNames;
     bool anyName = false;
+    // Per alternative: no condition of it can raise an error, so an element whose names
+    // (its own, its parent's, ...) do not fit the steps is turned away before any condition
+    // is asked, with the same answer.
+    std::vector<bool> namesFirst;
 };
 
 // What an evaluation needs besides the expression: the tree and, per tree, the answers to
@@ -134,6 +139,16 @@ public:
     // match, as XSLT processors recover from it; `error`, when given, learns the first.
     bool matches(const MatchPattern &pattern, std::uint32_t element,
                  std::optional<EvaluationError> *error = nullptr);
+    // What the element's name as written (prefix, namespace and local name) alone says about
+    // whether it matches `pattern`, the same for every element of that name: never, always,
+    // or only matches() can tell (also where a condition on the name raises an error).
+    enum class ByName : std::uint8_t
+    {
+        never,
+        always,
+        check,
+    };
+    ByName decideByName(const MatchPattern &pattern, std::uint32_t element);
 
     const Tree &tree() const { return m_tree; }
 
@@ -180,6 +195,9 @@ private:
     friend struct EvaluatorAccess;
     bool matchSteps(const std::vector<const Expr *> &steps, std::size_t count,
                     std::uint32_t element);
+    // matchSteps() with the name tests alone, every condition taken as true.
+    bool matchNames(const std::vector<const Expr *> &steps, std::size_t count,
+                    std::uint32_t element);
     // The start node under which the value of `path` is kept for this document (0 for an
     // absolute path), or nullopt when it is not kept.
     std::optional<std::uint32_t> keptFrom(const Expr &path, const Context &context) const;
@@ -190,9 +208,16 @@ private:
     bool truth(const Expr &expr, const Context &context);
     // The value of a function call.
     Sequence callFunction(const Expr &expr, const Context &context);
+    // The variables of a "some", "every" or "for" from `level` on, each bound in turn to the
+    // items of its range in `values`; a "for" adds its results, a quantifier's `answer` is
+    // set once decided (then true is returned).
+    bool bind(const Expr &expr, const Context &context, std::size_t level,
+              std::vector<Sequence> &values, Sequence &results, bool &answer);
     // A condition of a pattern's step on `element`, "and" by "and", each part that depends
     // on the name only worked out once per name.
-    bool condition(const Expr &predicate, std::uint32_t element);
+    // `key`: the predicate's number (Expr::predicateKeys) under which its truth on the
+    // element is kept, or 0.
+    bool condition(const Expr &predicate, std::uint32_t element, std::uint32_t key = 0);
 
     const Tree &m_tree;
     std::map<const Expr *, std::vector<std::uint32_t>> m_named;
@@ -205,21 +230,56 @@ private:
     bool m_attributesListed = false;
     // The values of paths (and their prefixes) in this document, by the number of their
     // text and, for a relative path, its start node.
-    std::unordered_map<std::uint64_t, Sequence> m_memo;
+    // What is kept per document lives in one arena, given back whole with the evaluator:
+    // taking tens of thousands of entries apart one by one cost a long invoice's check a
+    // fortieth of its time.
+    std::pmr::monotonic_buffer_resource m_arena;
+    std::pmr::unordered_map<std::uint64_t, Sequence> m_memo{&m_arena};
     // Conditions of predicates on the elements of long sequences, by the number of their
     // text and the element: several rules filter the invoice's lines alike.
-    std::unordered_map<std::uint64_t, std::int8_t> m_conditions;
+    std::pmr::unordered_map<std::uint64_t, std::int8_t> m_conditions{&m_arena};
     // Atomized values of comparisons' operands, by the number of their text and the node.
-    std::unordered_map<std::uint64_t, Sequence> m_values;
+    std::pmr::unordered_map<std::uint64_t, Sequence> m_values{&m_arena};
     int m_longScans = 0; // LongScan's in progress
-    // Per step index: the name test as ids of the tree (Tree::noId: no element has it).
+    // Per element, the mark of the last set it was put in (see nextMark).
+    std::vector<std::uint32_t> m_marks;
+    std::uint32_t m_mark = 0;
+    // A mark no element holds yet.
+    std::uint32_t nextMark()
+    {
+        if (m_marks.empty() || m_mark == UINT32_MAX) {
+            m_marks.assign(m_tree.size(), 0);
+            m_mark = 0;
+        }
+        return ++m_mark;
+    }
+    // Long values of paths that name variables, by the number of their text and their start
+    // element, while the variables stay as they are: a rule that filters the lines by a
+    // variable twice alike (BR-S-08's two sums) filters them once. Any change of a binding
+    // starts a new generation and forgets them.
+    std::uint64_t m_generation = 0;
+    std::uint64_t m_boundGeneration = 0;
+    std::unordered_map<std::uint64_t, Sequence> m_bound;
+    // Looks up, or (with `value`) keeps, a path's value for this generation.
+    const Sequence *boundValue(std::uint64_t key, const Sequence *value = nullptr);
+    // Per step index: what the name test asks of a node of this tree.
     struct ResolvedTest
     {
-        bool resolved = false;
-        std::uint32_t name = Tree::noId;
-        std::uint32_t ns = Tree::noId;
+        enum class Kind : std::uint8_t
+        {
+            unresolved,
+            never,        // a name or namespace no element of the tree has
+            everyNode,    // node()
+            everyElement, // *
+            inNamespace,  // prefix:*, `id` the namespace's
+            named,        // `id` the expanded name's
+        };
+        Kind kind = Kind::unresolved;
+        std::uint32_t id = Tree::noId;
     };
     std::vector<ResolvedTest> m_tests;
+    // The name test of `step` in this tree, worked out on its first use.
+    const ResolvedTest &resolveTest(const Expr &step);
 };
 
 // Whether `xpath` refers to the variable $name anywhere.

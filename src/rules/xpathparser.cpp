@@ -441,6 +441,11 @@ private:
         const std::span<const std::size_t> ends(m_ends.data() + base, m_ends.size() - base);
         if (path->kind == Expr::Kind::path && ends.size() == path->children.size()) {
             keyPrefixes(*path, start, ends);
+            if (usesVariable(*path) && !usesPosition(*path) && !ends.empty() &&
+                ends.back() > start) {
+                path->boundKey = internPrefix(
+                    "<" + std::string(m_text.substr(start, ends.back() - start)) + ">");
+            }
         }
         m_ends.resize(base);
         return path;

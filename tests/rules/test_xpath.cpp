@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "rules/exprfacts.h"
 #include "rules/xpath.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +269,101 @@ TEST(XPathParse, refusesWhatItCannotRead)
 
 // A path from a wide element (a root with hundreds of lines) is kept per starting element:
 // the same text from another element gives that element's value.
+// A long path that names a variable is kept while its variables stay bound, and only then:
+// each binding of a quantifier or a "for", each evaluation with other variables, and each
+// start node gets its own value.
+TEST(XPathValue, pathsNamingVariablesBelongToTheirBindings)
+{
+    std::string text = "<R><A>";
+    for (int i = 0; i < 100; ++i) {
+        text += std::string("<L><C>") + (i % 4 == 0 ? "Z" : "S") + "</C><V>" +
+                std::to_string(i % 3) + "</V></L>";
+    }
+    text += "</A><B><L><C>S</C><V>7</V></L></B></R>";
+    const Document document(text.c_str());
+    const std::uint32_t a = 2;
+    const std::uint32_t b = document.tree[a].end;
+    ASSERT_EQ(document.tree.localName(b), "B");
+    struct Case
+    {
+        const char *expression;
+        std::uint32_t from;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"for $c in ('S', 'Z', 'S') return count(L[C = $c])", a,
+         "integer 75, integer 25, integer 75"},
+        {"for $c in ('S', 'Z') return sum(L[C = $c]/V) + sum(L[C = $c]/V)", a,
+         "double 150, double 48"},
+        {"every $c in ('S', 'Z') satisfies count(L[C = $c]) = 75", a, "false"},
+        {"some $c in ('X', 'Z') satisfies count(L[C = $c]) = 25", a, "true"},
+        {"for $c in ('S') return (count(L[C = $c]), count(../B/L[C = $c]))", a,
+         "integer 75, integer 1"},
+        {"for $c in ('S') return count(L[C = $c])", b, "integer 1"},
+        {"for $c in ('S', 'Z') return (for $c in ('Z') return count(L[C = $c]), "
+         "count(L[C = $c]))",
+         a, "integer 25, integer 75, integer 25, integer 25"},
+    };
+    Evaluator evaluator(document.tree);
+    for (int round = 0; round < 2; ++round) {
+        for (const Case &c : cases) {
+            std::variant<XPath, std::string> parsed = XPath::parse(c.expression, {});
+            ASSERT_TRUE(std::holds_alternative<XPath>(parsed)) << c.expression;
+            EXPECT_EQ(render(document.tree, evaluator.evaluate(std::get<XPath>(parsed), c.from)),
+                      c.expected)
+                << c.expression << " round " << round;
+        }
+    }
+    // The same text with another value of the rule's variable.
+    std::variant<XPath, std::string> parsed = XPath::parse("count(L[C = $code])", {});
+    ASSERT_TRUE(std::holds_alternative<XPath>(parsed));
+    for (const auto &[code, expected] : {std::pair{"S", "integer 75"}, std::pair{"Z", "integer 25"},
+                                         std::pair{"S", "integer 75"}}) {
+        const Evaluator::Variables variables{{"code", Sequence(Item::ofString(code))}};
+        EXPECT_EQ(render(document.tree, evaluator.evaluate(std::get<XPath>(parsed), a, variables)),
+                  expected)
+            << code;
+    }
+}
+
+// A child step from many elements finds the elements of its name whose parent is among them,
+// also when others of the name lie below other parents or deeper below the same ones, and
+// asked again and again from other sets.
+TEST(XPathValue, childStepFromManyElementsKeepsToTheirChildren)
+{
+    std::string text = "<R><A>";
+    for (int i = 0; i < 10; ++i) {
+        text += "<L><V>" + std::to_string(i) + "</V><W><V>99</V></W></L>";
+    }
+    text += "</A><B>";
+    for (int i = 0; i < 6; ++i) {
+        text += "<L><V>1</V><L><V>1000</V></L></L>";
+    }
+    text += "</B><V>5000</V></R>";
+    const Document document(text.c_str());
+    struct Case
+    {
+        const char *expression;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"count(A/L/V)", "integer 10"},       {"sum(A/L/V)", "double 45"},
+        {"count(B/L/V)", "integer 6"},        {"sum((A/L | B/L)/V)", "double 51"},
+        {"sum(B/L/L/V)", "double 6000"},      {"count(A/L/W/V)", "integer 10"},
+        {"count(A/L/V[. > 4])", "integer 5"},
+    };
+    Evaluator evaluator(document.tree);
+    for (int round = 0; round < 2; ++round) {
+        for (const Case &c : cases) {
+            std::variant<XPath, std::string> parsed = XPath::parse(c.expression, {});
+            ASSERT_TRUE(std::holds_alternative<XPath>(parsed)) << c.expression;
+            EXPECT_EQ(render(document.tree, evaluator.evaluate(std::get<XPath>(parsed), 1)),
+                      c.expected)
+                << c.expression << " round " << round;
+        }
+    }
+}
+
 TEST(XPathValue, keptPathsBelongToTheirStart)
 {
     std::string text = "<R><A>";
@@ -380,12 +476,18 @@ TEST(XPathValue, keptConditionsAndAttributeListsGiveEachQuestionItsOwnAnswer)
     }
 }
 
+using ByName = Evaluator::ByName;
+
 struct PatternCase
 {
     const char *name;
     const char *pattern;
     const char *element; // the string value of the element offered: its cbc:ID
     bool matches;
+    // What the element's name alone says, the same for every element of that name: never
+    // and always spare the match; check leaves it to matches().
+    ByName byName;
+    bool error = false; // the match meets an error in a condition
 };
 
 class MatchPatternCase : public testing::TestWithParam<PatternCase>
@@ -407,25 +509,79 @@ TEST_P(MatchPatternCase, matchesAsXsltDoes)
         }
     }
     ASSERT_NE(element, 0u);
-    EXPECT_EQ(evaluator.matches(pattern, element), c.matches);
+    EXPECT_EQ(evaluator.decideByName(pattern, element), c.byName);
+    std::optional<EvaluationError> error;
+    EXPECT_EQ(evaluator.matches(pattern, element, &error), c.matches);
+    EXPECT_EQ(error.has_value(), c.error);
 }
 
 const PatternCase patternCases[] = {
-    {"relativeName", "cac:Line", "1", true},
-    {"parentStep", "ubl:Invoice/cac:Line", "1", true},
-    {"parentStepFails", "cac:Line/cac:Line", "1", false},
-    {"nestedLine", "cac:Line/cac:Line", "3.1", true},
-    {"fromTheRoot", "/ubl:Invoice/cac:Line", "3.1", false},
-    {"anyDepth", "//cac:Line", "3.1", true},
-    {"condition", "cac:Line[cbc:Code = 'Z']", "2", true},
-    {"conditionFails", "cac:Line[cbc:Code = 'Z']", "1", false},
-    {"positionAmongSiblings", "cac:Line[2]", "2", true},
-    {"positionAmongSiblingsFails", "cac:Line[2]", "3", false},
-    {"union", "cbc:Amount | cac:Line[cbc:Code = 'S']", "3", true},
-    {"nameCondition", "//*[ends-with(name(), 'Line')]", "1", true},
+    {"relativeName", "cac:Line", "1", true, ByName::always},
+    {"otherName", "cbc:Amount", "1", false, ByName::never},
+    {"parentStep", "ubl:Invoice/cac:Line", "1", true, ByName::check},
+    {"parentStepFails", "cac:Line/cac:Line", "1", false, ByName::check},
+    {"nestedLine", "cac:Line/cac:Line", "3.1", true, ByName::check},
+    {"fromTheRoot", "/ubl:Invoice/cac:Line", "3.1", false, ByName::check},
+    {"anyDepth", "//cac:Line", "3.1", true, ByName::always},
+    {"condition", "cac:Line[cbc:Code = 'Z']", "2", true, ByName::check},
+    {"conditionFails", "cac:Line[cbc:Code = 'Z']", "1", false, ByName::check},
+    {"positionAmongSiblings", "cac:Line[2]", "2", true, ByName::check},
+    {"positionAmongSiblingsFails", "cac:Line[2]", "3", false, ByName::check},
+    {"union", "cbc:Amount | cac:Line[cbc:Code = 'S']", "3", true, ByName::check},
+    {"unionWithAnyDepth", "cac:Line[cbc:Code = 'Z'] | //cac:Line", "1", true, ByName::always},
+    {"nameCondition", "//*[ends-with(name(), 'Line')]", "1", true, ByName::always},
+    {"nameConditionFails", "//*[ends-with(name(), 'Amount')]", "1", false, ByName::never},
+    {"nameConditionBelowParent", "ubl:Invoice/*[ends-with(name(), 'Line')]", "1", true,
+     ByName::check},
     // An error in a pattern's condition is no match, not a failure.
-    {"errorIsNoMatch", "cac:Line[xs:decimal(cbc:Code) > 0]", "1", false},
+    {"errorIsNoMatch", "cac:Line[xs:decimal(cbc:Code) > 0]", "1", false, ByName::check, true},
+    // Conditions are asked in order: a false one on the name before one that fails with an
+    // error decides alone; after it, the error is met first and only the match can say so.
+    {"nameFailsBeforeError", "cac:Line[ends-with(name(), 'Amount')][xs:decimal(cbc:Code) > 0]", "1",
+     false, ByName::never},
+    {"errorBeforeName", "cac:Line[xs:decimal(cbc:Code) > 0 and ends-with(name(), 'Amount')]", "1",
+     false, ByName::check, true},
+    // The element's condition is asked before its parent's name, and its error is met even
+    // where the parent's name does not fit.
+    {"errorBeforeParentName", "cbc:Amount/cac:Line[xs:decimal(cbc:Code) > 0]", "1", false,
+     ByName::check, true},
+    {"safeConditionParentNameFails", "cbc:Amount/cac:Line[cbc:Code = 'S']", "1", false,
+     ByName::check},
+    {"safeConditionsAndParent", "ubl:Invoice/cac:Line[cbc:Code = 'S'][not(cac:Line)]", "1", true,
+     ByName::check},
 };
+
+struct SafeCase
+{
+    const char *condition;
+    bool safe; // can neither raise an error nor give a number, whatever the document holds
+};
+
+TEST(SafeCondition, isTrueOnlyWhereNoDocumentCanRaiseAnError)
+{
+    const SafeCase cases[] = {
+        {"@schemeID", true},
+        {"cbc:Code = 'Z'", true},
+        {"cbc:Code != cbc:ID", true},
+        {"not(cac:Line/cbc:ID) and exists(//cbc:Amount/@currencyID)", true},
+        {"ends-with(name(), 'Amount') or starts-with(local-name(), 'Tax')", true},
+        {"(cac:Line | cbc:Amount)", true},
+        // a text with two nodes is an error to normalize-space()
+        {"normalize-space(cbc:Code) = 'S'", false},
+        // text compared with a boolean or a number is cast, which may fail
+        {"cbc:True = true()", false},
+        {"cbc:Percent > 0", false},
+        {"cac:Line[1]", false},
+        {"cac:Line[cbc:Net > 0]", false},
+        {"$code = 'S'", false},
+        {"count(cac:Line)", false},
+    };
+    for (const SafeCase &c : cases) {
+        std::variant<XPath, std::string> parsed = XPath::parse(c.condition, namespaces);
+        ASSERT_TRUE(std::holds_alternative<XPath>(parsed)) << c.condition;
+        EXPECT_EQ(safeCondition(std::get<XPath>(parsed).expression()), c.safe) << c.condition;
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, MatchPatternCase, testing::ValuesIn(patternCases),
                          [](const auto &info) { return std::string(info.param.name); });

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace vellora;
@@ -75,6 +76,42 @@ TEST(Schematron, firstMatchingRuleOfAPatternWins)
     EXPECT_EQ(ruleIds(findings),
               (std::vector<std::string>{"SPECIAL", "ANY", "VL-NOT-EVALUATED", "VL-NOT-EVALUATED",
                                         "VL-NOT-EVALUATED", "CODE"}));
+}
+
+// A large document is checked in parts at once; its findings are still pattern by pattern,
+// each in document order, as for a small one. Each block of three lines gives the small
+// document's findings: SPECIAL, ANY and a not-evaluated ANY in the first pattern, two
+// not-evaluated tests and CODE on the third line in the second.
+TEST(Schematron, findingsOfALargeDocumentKeepPatternAndDocumentOrder)
+{
+    for (const int blocks : {1, 40, 4000}) { // 4,000 blocks: 36,000 elements
+        std::string document = "<Invoice xmlns=\"urn:test\">\n";
+        for (int block = 0; block < blocks; ++block) {
+            document += "<Line><Kind>special</Kind><Amount>50</Amount></Line>\n"
+                        "<Line><Kind>plain</Kind><Amount>5</Amount></Line>\n"
+                        "<Line><Kind>bad</Kind><Amount>abc</Amount></Line>\n";
+        }
+        document += "</Invoice>";
+        std::vector<std::pair<std::string, long>> expected;
+        for (int block = 0; block < blocks; ++block) {
+            const long first = 2 + 3L * block;
+            expected.insert(
+                expected.end(),
+                {{"SPECIAL", first}, {"ANY", first + 1}, {"VL-NOT-EVALUATED", first + 2}});
+        }
+        for (int block = 0; block < blocks; ++block) {
+            const long third = 4 + 3L * block;
+            expected.insert(
+                expected.end(),
+                {{"VL-NOT-EVALUATED", third}, {"VL-NOT-EVALUATED", third}, {"CODE", third}});
+        }
+        const std::vector<Finding> findings = checkWith(smallRules, document.c_str());
+        std::vector<std::pair<std::string, long>> found;
+        for (const Finding &finding : findings) {
+            found.emplace_back(finding.rule, finding.line.value_or(0));
+        }
+        EXPECT_EQ(found, expected) << blocks << " blocks";
+    }
 }
 
 // A test (or variable) that raises an error is neither dropped nor passed: it is reported

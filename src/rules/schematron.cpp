@@ -259,128 +259,152 @@ std::vector<Finding> Schematron::check(const xmlNode &root) const
         std::uint32_t rule;
         bool always;
     };
-    // The findings of the elements `first` to `last` (exclusive): one list per pattern, each
-    // in document order.
-    const auto checkElements = [&schema, &tree](std::uint32_t first, std::uint32_t last) {
+    // A large invoice is checked on two threads at once, each taking the next part of the
+    // elements until none is left (a part of the root's rules over every line weighs more
+    // than one of lines). No element's findings depend on another's, and each thread keeps
+    // its own record of the values it has worked out; put back pattern by pattern and part
+    // by part, the findings are those of one pass, in the same order.
+    constexpr std::uint32_t twoThreadsFrom = 10'000; // elements
+    const std::uint32_t elements = tree.size() - 1;
+    const bool twoThreads = elements >= twoThreadsFrom && std::thread::hardware_concurrency() > 1;
+    const std::uint32_t partSize = twoThreads ? std::max<std::uint32_t>(elements / 64, 256)
+                                              : std::max<std::uint32_t>(elements, 1);
+    struct Part
+    {
+        std::uint32_t first;
+        std::uint32_t last;                          // exclusive
+        std::vector<std::vector<Finding>> byPattern; // each in document order
+    };
+    std::vector<Part> parts;
+    for (std::uint32_t first = 1; first < tree.size(); first += partSize) {
+        parts.push_back(Part{first, std::min(first + partSize, tree.size()), {}});
+    }
+    std::atomic<std::size_t> nextPart{0};
+    const auto work = [&schema, &tree, &parts, &nextPart] {
         Evaluator evaluator(tree);
-        std::vector<std::vector<Finding>> byPattern;
-        byPattern.reserve(schema.patterns.size());
-        for (Pattern &pattern : schema.patterns) {
-            std::vector<Finding> &findings = byPattern.emplace_back();
-            // The rules an element may match, by the element's name as written (the qname id):
-            // those its name rules out left out, worked out once per name and pattern.
-            std::vector<std::optional<std::vector<Candidate>>> byQName(tree.qnameCount());
-            for (std::uint32_t element = first; element < last; ++element) {
-                std::optional<std::vector<Candidate>> &listed = byQName[tree[element].qname];
-                if (!listed) {
-                    const auto named = pattern.byName.find(std::string(tree.localName(element)));
-                    const std::vector<std::uint32_t> &rules =
-                        named != pattern.byName.end() ? named->second : pattern.anyName;
-                    listed.emplace();
-                    for (const std::uint32_t index : rules) {
-                        const Evaluator::ByName decision =
-                            evaluator.decideByName(*pattern.rules[index].pattern, element);
-                        if (decision == Evaluator::ByName::never) {
-                            continue;
-                        }
-                        listed->push_back(Candidate{index, decision == Evaluator::ByName::always});
-                        if (decision == Evaluator::ByName::always) {
-                            break; // no later rule of the pattern gets an element of this name
+        // The rules an element may match, by pattern and the element's name as written (the
+        // qname id): those its name rules out left out, worked out once per name and pattern.
+        std::vector<std::vector<std::optional<std::vector<Candidate>>>> candidates(
+            schema.patterns.size(),
+            std::vector<std::optional<std::vector<Candidate>>>(tree.qnameCount()));
+        for (std::size_t at; (at = nextPart++) < parts.size();) {
+            Part &part = parts[at];
+            part.byPattern.resize(schema.patterns.size());
+            for (std::size_t patternIndex = 0; patternIndex < schema.patterns.size();
+                 ++patternIndex) {
+                Pattern &pattern = schema.patterns[patternIndex];
+                std::vector<Finding> &findings = part.byPattern[patternIndex];
+                std::vector<std::optional<std::vector<Candidate>>> &byQName =
+                    candidates[patternIndex];
+                for (std::uint32_t element = part.first; element < part.last; ++element) {
+                    std::optional<std::vector<Candidate>> &listed = byQName[tree[element].qname];
+                    if (!listed) {
+                        const auto named =
+                            pattern.byName.find(std::string(tree.localName(element)));
+                        const std::vector<std::uint32_t> &rules =
+                            named != pattern.byName.end() ? named->second : pattern.anyName;
+                        listed.emplace();
+                        for (const std::uint32_t index : rules) {
+                            const Evaluator::ByName decision =
+                                evaluator.decideByName(*pattern.rules[index].pattern, element);
+                            if (decision == Evaluator::ByName::never) {
+                                continue;
+                            }
+                            listed->push_back(
+                                Candidate{index, decision == Evaluator::ByName::always});
+                            if (decision == Evaluator::ByName::always) {
+                                break; // no later rule of the pattern gets an element of this name
+                            }
                         }
                     }
-                }
-                for (const Candidate &candidate : *listed) {
-                    Rule &rule = pattern.rules[candidate.rule];
-                    auto line = [&] { return tree.line(element); };
-                    // A context whose condition fails with an error does not take the element,
-                    // as in the XSLT, where the next rule may; but the rule's assertions could
-                    // not be checked on it, and that is said.
-                    std::optional<EvaluationError> contextError;
-                    if (!candidate.always &&
-                        !evaluator.matches(*rule.pattern, element, &contextError)) {
-                        if (contextError) {
-                            for (const Assertion &assertion : rule.assertions) {
+                    for (const Candidate &candidate : *listed) {
+                        Rule &rule = pattern.rules[candidate.rule];
+                        auto line = [&] { return tree.line(element); };
+                        // A context whose condition fails with an error does not take the element,
+                        // as in the XSLT, where the next rule may; but the rule's assertions could
+                        // not be checked on it, and that is said.
+                        std::optional<EvaluationError> contextError;
+                        if (!candidate.always &&
+                            !evaluator.matches(*rule.pattern, element, &contextError)) {
+                            if (contextError) {
+                                for (const Assertion &assertion : rule.assertions) {
+                                    findings.push_back(
+                                        notEvaluated(assertion, contextError->message, line()));
+                                }
+                            }
+                            continue;
+                        }
+                        compileRule(rule, schema.namespaces);
+                        // The rule's variables, in order, each seeing the ones before it. As in the
+                        // XSLT, a variable that fails matters only to the tests that use it (and to
+                        // the variables after it, which may).
+                        std::vector<std::pair<std::string, Sequence>> lets;
+                        std::optional<std::string> letError;
+                        std::vector<std::string> failed;
+                        for (const Let &let : rule.lets) {
+                            if (letError) {
+                                failed.push_back(let.name);
+                                continue;
+                            }
+                            try {
+                                if (!let.value) {
+                                    throw EvaluationError{"XPST0003", "its variable $" + let.name +
+                                                                          " cannot be read"};
+                                }
+                                lets.emplace_back(let.name,
+                                                  evaluator.evaluate(*let.value, element, lets));
+                            } catch (const EvaluationError &error) {
+                                letError = error.message;
+                                failed.push_back(let.name);
+                            }
+                        }
+                        for (const Assertion &assertion : rule.assertions) {
+                            if (letError && assertion.test &&
+                                std::any_of(failed.begin(), failed.end(),
+                                            [&](const std::string &name) {
+                                                return usesVariable(*assertion.test, name);
+                                            })) {
+                                findings.push_back(notEvaluated(assertion, *letError, line()));
+                                continue;
+                            }
+                            if (!assertion.test) {
                                 findings.push_back(
-                                    notEvaluated(assertion, contextError->message, line()));
+                                    notEvaluated(assertion, "its test cannot be read", line()));
+                                continue;
+                            }
+                            try {
+                                if (!evaluator.test(*assertion.test, element, lets)) {
+                                    const long at = line();
+                                    findings.push_back(
+                                        Finding{assertion.id, assertion.severity, assertion.message,
+                                                assertion.businessTerms,
+                                                at > 0 ? std::optional<long>(at) : std::nullopt,
+                                                std::nullopt});
+                                }
+                            } catch (const EvaluationError &error) {
+                                findings.push_back(notEvaluated(assertion, error.message, line()));
                             }
                         }
-                        continue;
+                        break; // the first matching rule of a pattern takes the element
                     }
-                    compileRule(rule, schema.namespaces);
-                    // The rule's variables, in order, each seeing the ones before it. As in the
-                    // XSLT, a variable that fails matters only to the tests that use it (and to
-                    // the variables after it, which may).
-                    std::vector<std::pair<std::string, Sequence>> lets;
-                    std::optional<std::string> letError;
-                    std::vector<std::string> failed;
-                    for (const Let &let : rule.lets) {
-                        if (letError) {
-                            failed.push_back(let.name);
-                            continue;
-                        }
-                        try {
-                            if (!let.value) {
-                                throw EvaluationError{"XPST0003", "its variable $" + let.name +
-                                                                      " cannot be read"};
-                            }
-                            lets.emplace_back(let.name,
-                                              evaluator.evaluate(*let.value, element, lets));
-                        } catch (const EvaluationError &error) {
-                            letError = error.message;
-                            failed.push_back(let.name);
-                        }
-                    }
-                    for (const Assertion &assertion : rule.assertions) {
-                        if (letError && assertion.test &&
-                            std::any_of(failed.begin(), failed.end(), [&](const std::string &name) {
-                                return usesVariable(*assertion.test, name);
-                            })) {
-                            findings.push_back(notEvaluated(assertion, *letError, line()));
-                            continue;
-                        }
-                        if (!assertion.test) {
-                            findings.push_back(
-                                notEvaluated(assertion, "its test cannot be read", line()));
-                            continue;
-                        }
-                        try {
-                            if (!evaluator.test(*assertion.test, element, lets)) {
-                                const long at = line();
-                                findings.push_back(Finding{
-                                    assertion.id, assertion.severity, assertion.message,
-                                    assertion.businessTerms,
-                                    at > 0 ? std::optional<long>(at) : std::nullopt, std::nullopt});
-                            }
-                        } catch (const EvaluationError &error) {
-                            findings.push_back(notEvaluated(assertion, error.message, line()));
-                        }
-                    }
-                    break; // the first matching rule of a pattern takes the element
                 }
             }
         }
-        return byPattern;
     };
 
-    // A large invoice is checked in two halves at once. No element's findings depend on
-    // another's, and each half keeps its own record of the values it has worked out; put
-    // back pattern by pattern, the findings are those of one pass, in the same order.
-    constexpr std::uint32_t twoHalvesFrom = 10'000; // elements
-    const std::uint32_t middle = tree.size() / 2;
-    std::future<std::vector<std::vector<Finding>>> secondHalf;
-    if (tree.size() >= twoHalvesFrom && std::thread::hardware_concurrency() > 1) {
-        secondHalf = std::async(std::launch::async, checkElements, middle, tree.size());
+    std::future<void> helper;
+    if (twoThreads) {
+        helper = std::async(std::launch::async, work);
     }
-    std::vector<std::vector<Finding>> byPattern =
-        checkElements(1, secondHalf.valid() ? middle : tree.size());
-    std::vector<std::vector<Finding>> later =
-        secondHalf.valid() ? secondHalf.get() : std::vector<std::vector<Finding>>();
+    work();
+    if (helper.valid()) {
+        helper.get();
+    }
     std::vector<Finding> findings;
-    for (std::size_t pattern = 0; pattern < byPattern.size(); ++pattern) {
-        std::move(byPattern[pattern].begin(), byPattern[pattern].end(),
-                  std::back_inserter(findings));
-        if (pattern < later.size()) {
-            std::move(later[pattern].begin(), later[pattern].end(), std::back_inserter(findings));
+    for (std::size_t pattern = 0; pattern < schema.patterns.size(); ++pattern) {
+        for (Part &part : parts) {
+            std::move(part.byPattern[pattern].begin(), part.byPattern[pattern].end(),
+                      std::back_inserter(findings));
         }
     }
     return findings;

@@ -68,36 +68,8 @@ MatchPattern::MatchPattern(const XPath &xpath)
     }
 }
 
-bool Evaluator::matchNames(const std::vector<const Expr *> &steps, std::size_t count,
-                           std::uint32_t element)
-{
-    const Expr &step = *steps[count - 1];
-    if (step.kind == Expr::Kind::root) {
-        return element == Tree::document;
-    }
-    if (element == Tree::document || !nameMatches(step, element)) {
-        return false;
-    }
-    if (count == 1) {
-        return true;
-    }
-    const Expr &before = *steps[count - 2];
-    if (before.kind == Expr::Kind::step && before.axis == Axis::descendantOrSelf) {
-        for (std::uint32_t at = m_tree[element].parent;;) {
-            if (matchNames(steps, count - 2, at)) {
-                return true;
-            }
-            if (at == Tree::document) {
-                return false;
-            }
-            at = m_tree[at].parent;
-        }
-    }
-    return matchNames(steps, count - 1, m_tree[element].parent);
-}
-
 bool Evaluator::matchSteps(const std::vector<const Expr *> &steps, std::size_t count,
-                           std::uint32_t element)
+                           std::uint32_t element, bool conditions)
 {
     // Right to left: the last step must match the node itself, each earlier one its
     // parent (after "/") or some ancestor (after "//").
@@ -108,7 +80,7 @@ bool Evaluator::matchSteps(const std::vector<const Expr *> &steps, std::size_t c
     if (element == Tree::document || !nameMatches(step, element)) {
         return false;
     }
-    if (!step.children.empty()) {
+    if (conditions && !step.children.empty()) {
         std::vector<std::pair<const std::string *, const Sequence *>> variables;
         const bool positional =
             std::any_of(step.positional.begin(), step.positional.end(), [](bool p) { return p; });
@@ -137,7 +109,7 @@ bool Evaluator::matchSteps(const std::vector<const Expr *> &steps, std::size_t c
     const Expr &before = *steps[count - 2];
     if (before.kind == Expr::Kind::step && before.axis == Axis::descendantOrSelf) {
         for (std::uint32_t at = m_tree[element].parent;;) {
-            if (matchSteps(steps, count - 2, at)) {
+            if (matchSteps(steps, count - 2, at, conditions)) {
                 return true;
             }
             if (at == Tree::document) {
@@ -146,7 +118,7 @@ bool Evaluator::matchSteps(const std::vector<const Expr *> &steps, std::size_t c
             at = m_tree[at].parent;
         }
     }
-    return matchSteps(steps, count - 1, m_tree[element].parent);
+    return matchSteps(steps, count - 1, m_tree[element].parent, conditions);
 }
 
 bool Evaluator::condition(const Expr &predicate, std::uint32_t element, std::uint32_t key)
@@ -278,7 +250,7 @@ bool Evaluator::matches(const MatchPattern &pattern, std::uint32_t element,
 {
     for (std::size_t i = 0; i < pattern.paths.size(); ++i) {
         const std::vector<const Expr *> &steps = pattern.paths[i];
-        if (pattern.namesFirst[i] && !matchNames(steps, steps.size(), element)) {
+        if (pattern.namesFirst[i] && !matchSteps(steps, steps.size(), element, false)) {
             continue;
         }
         try {

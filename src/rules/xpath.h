@@ -193,11 +193,10 @@ public:
 
 private:
     friend struct EvaluatorAccess;
+    // Whether the first `count` steps match `element`, right to left; with `conditions`
+    // false, by the name tests alone, every condition taken as true.
     bool matchSteps(const std::vector<const Expr *> &steps, std::size_t count,
-                    std::uint32_t element);
-    // matchSteps() with the name tests alone, every condition taken as true.
-    bool matchNames(const std::vector<const Expr *> &steps, std::size_t count,
-                    std::uint32_t element);
+                    std::uint32_t element, bool conditions = true);
     // The start node under which the value of `path` is kept for this document (0 for an
     // absolute path), or nullopt when it is not kept.
     std::optional<std::uint32_t> keptFrom(const Expr &path, const Context &context) const;

@@ -1,6 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Small invoices for the rendering's tests: each shows one decision of the layout.
+// Small invoices for the rendering's tests: each shows one decision of the layout; and the
+// text a laid-out page shows.
 #pragma once
+
+#include "render/pages.h"
+
+#include <QLatin1Char>
+#include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdint>
@@ -78,6 +85,16 @@ inline std::uint32_t lineOf(std::string_view xml, std::string_view needle)
         return 0;
     }
     return static_cast<std::uint32_t>(std::count(xml.begin(), xml.begin() + at, '\n') + 1);
+}
+
+// The texts of page `page` (0-based), one run a line.
+inline QString pageText(const render::InvoicePages &pages, int page)
+{
+    QStringList texts;
+    for (const render::TextRun &run : pages.pageText(page)) {
+        texts << run.text;
+    }
+    return texts.join(QLatin1Char('\n'));
 }
 
 } // namespace vellora::testing

@@ -129,16 +129,6 @@ long spreadLine(const char *needle, int offset = 0)
     return static_cast<long>(line) + offset;
 }
 
-// The texts of page `page`, one run a line.
-QString pageText(const render::InvoicePages &pages, int page)
-{
-    QStringList texts;
-    for (const render::TextRun &run : pages.pageText(page)) {
-        texts << run.text;
-    }
-    return texts.join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 class FindingsInRenderingTest : public QObject
@@ -354,7 +344,7 @@ private slots:
         QVERIFY2(parts.size() >= 2, qPrintable(parts.join(QLatin1Char('|'))));
         QCOMPARE(parts.join(QLatin1Char(' ')), QString::fromStdString(longMessage));
         // The pages are numbered to the end.
-        QVERIFY(pageText(pages, pages.pageCount() - 1)
+        QVERIFY(testing::pageText(pages, pages.pageCount() - 1)
                     .contains(QStringLiteral("Page %1 of %1").arg(pages.pageCount())));
     }
 

@@ -94,15 +94,6 @@ std::optional<Field> fieldOf(const InvoiceLayout &layout, const QString &term)
     return std::nullopt;
 }
 
-QString pageText(const render::InvoicePages &pages, int page)
-{
-    QStringList texts;
-    for (const render::TextRun &run : pages.pageText(page)) {
-        texts << run.text;
-    }
-    return texts.join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 class InvoiceLayoutTest : public QObject
@@ -439,7 +430,7 @@ private slots:
         const QString header = r->layout.lineColumns.join(QLatin1Char('\n'));
         std::vector<int> pageOfLine(r->layout.lines.size(), -1);
         for (int page = 0; page < count; ++page) {
-            const QString text = pageText(pages, page);
+            const QString text = testing::pageText(pages, page);
             // The footer: the document and where the page stands.
             QVERIFY(text.contains(QStringLiteral("Page %1 of %2").arg(page + 1).arg(count)));
             QVERIFY(text.contains(QStringLiteral("Invoice ") + r->layout.number));
@@ -485,9 +476,9 @@ private slots:
         const render::InvoicePages with(std::make_shared<InvoiceLayout>(r->layout), setup);
         setup.showTermIds = false;
         const render::InvoicePages without(std::make_shared<InvoiceLayout>(r->layout), setup);
-        QVERIFY(pageText(with, 0).contains(QStringLiteral("BT-1  Invoice number")));
-        QVERIFY(!pageText(without, 0).contains(QStringLiteral("BT-1 ")));
-        QVERIFY(pageText(without, 0).contains(QStringLiteral("Invoice number")));
+        QVERIFY(testing::pageText(with, 0).contains(QStringLiteral("BT-1  Invoice number")));
+        QVERIFY(!testing::pageText(without, 0).contains(QStringLiteral("BT-1 ")));
+        QVERIFY(testing::pageText(without, 0).contains(QStringLiteral("Invoice number")));
     }
 
     void findAndCopy()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "jsonwriter.h"
 
+#include "model/ascii.h"
 #include "model/bytescan.h"
 #include "model/text.h"
 
@@ -79,7 +80,7 @@ char *writeEscaped(char *out, unsigned char c)
 constexpr std::array<bool, 256> plainKeyCharacters = [] {
     std::array<bool, 256> plain{};
     for (int c = 0; c < 256; ++c) {
-        plain[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        plain[c] = model::ascii::isLetterOrDigit(static_cast<char>(c));
     }
     return plain;
 }();

@@ -2,6 +2,8 @@
 // Writes JSON text as it goes, laid out exactly as nlohmann::json's dump(2) lays it out.
 #pragma once
 
+#include "model/ascii.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -45,7 +47,7 @@ public:
     consteval PlainKey(const char *text) : m_text(text)
     {
         for (const char c : m_text) {
-            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+            if (!model::ascii::isLetterOrDigit(c)) {
                 detail::keyNeedsEscaping();
             }
         }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "valueformat.h"
 
+#include "model/ascii.h"
+
 #include <unicode/datefmt.h>
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
@@ -76,10 +78,9 @@ std::string formatCurrency(std::string_view currencyCode, const model::Decimal &
 {
     // Only three ASCII letters make a currency code: ICU would take "Unknown" for "UNK" and
     // an empty code for "XXX".
-    const bool isCode = currencyCode.size() == 3 &&
-                        std::all_of(currencyCode.begin(), currencyCode.end(), [](char c) {
-                            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-                        });
+    const bool isCode =
+        currencyCode.size() == 3 &&
+        std::all_of(currencyCode.begin(), currencyCode.end(), model::ascii::isLetter);
     std::string text;
     if (isCode) {
         const char16_t code[] = {static_cast<char16_t>(currencyCode[0]),

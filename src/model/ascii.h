@@ -21,9 +21,14 @@ constexpr bool isSmall(char c)
     return c >= 'a' && c <= 'z';
 }
 
+constexpr bool isLetter(char c)
+{
+    return isCapital(c) || isSmall(c);
+}
+
 constexpr bool isLetterOrDigit(char c)
 {
-    return isDigit(c) || isCapital(c) || isSmall(c);
+    return isDigit(c) || isLetter(c);
 }
 
 constexpr char toUpper(char c)

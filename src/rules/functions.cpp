@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The function library: the value of each function call the rules make.
 #include "context.h"
+#include "model/ascii.h"
 #include "model/xmlspace.h"
 #include "values.h"
 
@@ -36,11 +37,7 @@ std::string upperCase(std::string_view text)
     if (std::all_of(text.begin(), text.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         std::string out(text);
-        for (char &c : out) {
-            if (c >= 'a' && c <= 'z') {
-                c = static_cast<char>(c - 'a' + 'A');
-            }
-        }
+        std::transform(out.begin(), out.end(), out.begin(), model::ascii::toUpper);
         return out;
     }
     std::string out;

@@ -2,24 +2,22 @@
 // Cuts XPath text into tokens: names, numbers, string literals, variables and symbols.
 #include "xpathlexer.h"
 
+#include "model/ascii.h"
+
 namespace vellora::rules {
 
 namespace {
 
+using model::ascii::isDigit;
+
 bool isNameStart(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
-           static_cast<unsigned char>(c) >= 0x80;
+    return model::ascii::isLetter(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 bool isNameChar(char c)
 {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
+    return isNameStart(c) || isDigit(c) || c == '-' || c == '.';
 }
 
 } // namespace

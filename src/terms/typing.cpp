@@ -4,6 +4,7 @@
 
 #include "catalogue.h"
 
+#include "model/ascii.h"
 #include "model/text.h"
 
 #include <algorithm>
@@ -125,7 +126,7 @@ ENLineAllowanceCharge lineAllowanceCharge(const Group &g, int first)
 // gives the code and the text after it; any other text is the note as it is.
 ENNote ublNote(const std::string &text)
 {
-    const auto isCapital = [](char c) { return c >= 'A' && c <= 'Z'; };
+    using model::ascii::isCapital;
     if (text.size() >= 5 && text[0] == '#' && isCapital(text[1]) && isCapital(text[2]) &&
         isCapital(text[3]) && text[4] == '#') {
         return ENNote{text.substr(1, 3), trimmedText(std::string_view(text).substr(5))};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "treefind.h"
 
+#include "model/ascii.h"
 #include "model/text.h"
 
 #include <algorithm>
@@ -17,10 +18,7 @@ bool isAscii(std::string_view text)
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using model::ascii::toLower;
 
 // Whether `text` holds `query`, which is already lower-cased. Plain ASCII, the common case
 // in invoices, is compared byte by byte; anything else is lower-cased by ICU first, so that
@@ -29,7 +27,7 @@ bool containsFolded(std::string_view text, std::string_view query, bool asciiQue
 {
     if (text.size() >= query.size() && asciiQuery && isAscii(text)) {
         return std::search(text.begin(), text.end(), query.begin(), query.end(),
-                           [](char a, char b) { return asciiLower(a) == b; }) != text.end();
+                           [](char a, char b) { return toLower(a) == b; }) != text.end();
     }
     return model::lowerCased(text).find(query) != std::string::npos;
 }

@@ -89,12 +89,11 @@ oneByOneOurs() {
     done < "$work/list"
 }
 oneByOneSaxon() {
-    local file syntax xml lower
+    local file syntax xml
     while IFS=$'\t' read -r file syntax xml; do
-        lower=$(echo "$syntax" | tr '[:upper:]' '[:lower:]')
         java -Xss8m -cp /usr/share/java/Saxon-HE.jar net.sf.saxon.Transform -s:"$xml" \
             -o:"$work/out.svrl" \
-            -xsl:"$shared/validation/en16931/$lower/xslt/EN16931-$syntax-validation.xslt"
+            -xsl:"$shared/validation/en16931/${syntax,,}/xslt/EN16931-$syntax-validation.xslt"
     done < "$work/list"
 }
 count=$(wc -l < "$work/list")

@@ -6,10 +6,13 @@
 #include "app/shell/documentcontroller.h"
 #include "parser/velloradocument.h"
 #include "support/hostilefiles.h"
+#include "ui/localization.h"
 #include "xmlview/views/asynchighlightedxmlview.h"
 #include "xmlview/views/xmltreeview.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +28,15 @@ class TestHostileWindow : public QObject
     Q_OBJECT
 
 private slots:
+    // The window's texts as the program shows them, so that labels with arguments
+    // ("Page 1 of 2") are filled as they are for a user.
+    void initTestCase()
+    {
+        QVERIFY(!vellora::ui::installTranslations(*QCoreApplication::instance(),
+                                                  QLocale(QLocale::English))
+                     .isEmpty());
+    }
+
     void opensWithoutCrashOrHang_data()
     {
         QTest::addColumn<QByteArray>("bytes");

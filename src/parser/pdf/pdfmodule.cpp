@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// libvellora-pdf.so (see pdflibrary.h): the PDF reading that needs libqpdf and Poppler.
+#include "pdflibrary.h"
+
+#include <poppler-document.h>
+#include <poppler-global.h>
+#include <poppler-page.h>
+
+#include <algorithm>
+
+namespace vellora::parser::pdf::detail {
+
+namespace {
+
+// Poppler writes its complaints about broken files to standard error unless told otherwise;
+// a damaged PDF is an outcome here, not a message.
+void quiet(const std::string &, void *) {}
+
+std::optional<std::vector<std::string>> popplerPageTexts(std::string_view pdf)
+{
+    static const bool silenced = [] {
+        poppler::set_debug_error_function(quiet, nullptr);
+        return true;
+    }();
+    (void)silenced;
+    // A PDF/A's output intent costs a colour transform per page and changes no text: the
+    // pages are read from a copy whose catalog leaves it out. Poppler reads from the bytes
+    // without copying them; they outlive the document, which ends with this call.
+    const std::optional<std::string> lighter = withoutOutputIntentsByQpdf(pdf);
+    const std::string_view read = lighter ? std::string_view(*lighter) : pdf;
+    const std::unique_ptr<poppler::document> document(
+        poppler::document::load_from_raw_data(read.data(), static_cast<int>(read.size())));
+    if (!document || document->is_locked()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> texts;
+    const int count = document->pages();
+    texts.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        const std::unique_ptr<poppler::page> page(document->create_page(i));
+        if (!page) {
+            texts.emplace_back();
+            continue;
+        }
+        const poppler::byte_array utf8 = page->text().to_utf8();
+        texts.emplace_back(utf8.begin(), utf8.end());
+    }
+    return texts;
+}
+
+constexpr PdfLibrary library{pdfLibraryInterface, openWithQpdf, withoutOutputIntentsByQpdf,
+                             popplerPageTexts};
+
+} // namespace
+
+} // namespace vellora::parser::pdf::detail
+
+// The module's one exported name; everything else in it is hidden.
+extern "C" __attribute__((visibility("default"))) const vellora::parser::pdf::detail::PdfLibrary *
+vellora_pdf_library()
+{
+    return &vellora::parser::pdf::detail::library;
+}

@@ -118,7 +118,7 @@ private slots:
         QTest::newRow("viewer") << "bin/vellora" << true;
         QTest::newRow("dump") << "bin/vellora-dump" << true;
         QTest::newRow("pdf module")
-            << QStringLiteral(VELLORA_INSTALL_LIBDIR "/vellora/libvellora-pdf.so") << true;
+            << QStringLiteral(VELLORA_INSTALL_LIBDIR "/vellora/libvellora-pdf.so") << false;
         QTest::newRow("launcher") << "share/applications/" + appId + ".desktop" << false;
         QTest::newRow("open with") << "share/applications/zz-vellora-open-with.desktop" << false;
         QTest::newRow("metainfo") << "share/metainfo/" + appId + ".metainfo.xml" << false;

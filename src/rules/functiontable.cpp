@@ -1,103 +1,77 @@
 // SPDX-License-Identifier: MIT
 // The functions the engine knows: their numbers of arguments, and the Function each name calls.
 #include "functiontable.h"
-#include "expr.h"
 
-#include <map>
+#include <algorithm>
+#include <array>
 
 namespace vellora::rules {
 
-const std::array<FunctionSignature, 41> functionSignatures = {{
-    {"true", 0, 0},
-    {"false", 0, 0},
-    {"not", 1, 1},
-    {"exists", 1, 1},
-    {"empty", 1, 1},
-    {"count", 1, 1},
-    {"sum", 1, 2},
-    {"boolean", 1, 1},
-    {"string", 0, 1},
-    {"number", 0, 1},
-    {"normalize-space", 0, 1},
-    {"upper-case", 1, 1},
-    {"lower-case", 1, 1},
-    {"contains", 2, 2},
-    {"starts-with", 2, 2},
-    {"ends-with", 2, 2},
-    {"string-length", 0, 1},
-    {"concat", 2, 64},
-    {"substring", 2, 3},
-    {"substring-after", 2, 2},
-    {"substring-before", 2, 2},
-    {"matches", 2, 3},
-    {"abs", 1, 1},
-    {"round", 1, 1},
-    {"floor", 1, 1},
-    {"ceiling", 1, 1},
-    {"name", 0, 1},
-    {"local-name", 0, 1},
-    {"distinct-values", 1, 1},
-    {"position", 0, 0},
-    {"last", 0, 0},
-    {"string-join", 2, 2},
-    {"translate", 3, 3},
-    {"xs:decimal", 1, 1},
-    {"xs:date", 1, 1},
-    {"xs:boolean", 1, 1},
-    {"xs:string", 1, 1},
-    {"xs:integer", 1, 1},
-    {"xs:double", 1, 1},
-    {"avg", 1, 1},
-    {"namespace-uri", 0, 1},
+namespace {
+
+// In the order of their names, for a binary search.
+constexpr std::array<FunctionSignature, 41> signatures = {{
+    {"abs", Function::abs, 1, 1},
+    {"avg", Function::avg, 1, 1},
+    {"boolean", Function::booleanFunction, 1, 1},
+    {"ceiling", Function::ceiling, 1, 1},
+    {"concat", Function::concat, 2, 64},
+    {"contains", Function::contains, 2, 2},
+    {"count", Function::count, 1, 1},
+    {"distinct-values", Function::distinctValues, 1, 1},
+    {"empty", Function::empty, 1, 1},
+    {"ends-with", Function::endsWith, 2, 2},
+    {"exists", Function::exists, 1, 1},
+    {"false", Function::falseFunction, 0, 0},
+    {"floor", Function::floor, 1, 1},
+    {"last", Function::last, 0, 0},
+    {"local-name", Function::localName, 0, 1},
+    {"lower-case", Function::lowerCase, 1, 1},
+    {"matches", Function::matches, 2, 3},
+    {"name", Function::name, 0, 1},
+    {"namespace-uri", Function::namespaceUri, 0, 1},
+    {"normalize-space", Function::normalizeSpace, 0, 1},
+    {"not", Function::notFunction, 1, 1},
+    {"number", Function::number, 0, 1},
+    {"position", Function::position, 0, 0},
+    {"round", Function::round, 1, 1},
+    {"starts-with", Function::startsWith, 2, 2},
+    {"string", Function::stringFunction, 0, 1},
+    {"string-join", Function::stringJoin, 2, 2},
+    {"string-length", Function::stringLength, 0, 1},
+    {"substring", Function::substring, 2, 3},
+    {"substring-after", Function::substringAfter, 2, 2},
+    {"substring-before", Function::substringBefore, 2, 2},
+    {"sum", Function::sum, 1, 2},
+    {"translate", Function::translate, 3, 3},
+    {"true", Function::trueFunction, 0, 0},
+    {"upper-case", Function::upperCase, 1, 1},
+    {"xs:boolean", Function::xsBoolean, 1, 1},
+    {"xs:date", Function::xsDate, 1, 1},
+    {"xs:decimal", Function::xsDecimal, 1, 1},
+    {"xs:double", Function::xsDouble, 1, 1},
+    {"xs:integer", Function::xsInteger, 1, 1},
+    {"xs:string", Function::xsString, 1, 1},
 }};
+static_assert(std::is_sorted(signatures.begin(), signatures.end(),
+                             [](const FunctionSignature &a, const FunctionSignature &b) {
+                                 return a.name < b.name;
+                             }));
+
+} // namespace
+
+std::optional<FunctionSignature> functionSignature(std::string_view name)
+{
+    const auto found =
+        std::lower_bound(signatures.begin(), signatures.end(), name,
+                         [](const FunctionSignature &f, std::string_view n) { return f.name < n; });
+    return found != signatures.end() && found->name == name ? std::optional(*found) : std::nullopt;
+}
 
 std::optional<Function> functionNamed(std::string_view name)
 {
-    static const std::map<std::string, Function, std::less<>> byName = {
-        {"true", Function::trueFunction},
-        {"false", Function::falseFunction},
-        {"not", Function::notFunction},
-        {"exists", Function::exists},
-        {"empty", Function::empty},
-        {"count", Function::count},
-        {"sum", Function::sum},
-        {"boolean", Function::booleanFunction},
-        {"string", Function::stringFunction},
-        {"number", Function::number},
-        {"normalize-space", Function::normalizeSpace},
-        {"upper-case", Function::upperCase},
-        {"lower-case", Function::lowerCase},
-        {"contains", Function::contains},
-        {"starts-with", Function::startsWith},
-        {"ends-with", Function::endsWith},
-        {"string-length", Function::stringLength},
-        {"concat", Function::concat},
-        {"substring", Function::substring},
-        {"substring-after", Function::substringAfter},
-        {"substring-before", Function::substringBefore},
-        {"matches", Function::matches},
-        {"abs", Function::abs},
-        {"round", Function::round},
-        {"floor", Function::floor},
-        {"ceiling", Function::ceiling},
-        {"name", Function::name},
-        {"local-name", Function::localName},
-        {"distinct-values", Function::distinctValues},
-        {"position", Function::position},
-        {"last", Function::last},
-        {"string-join", Function::stringJoin},
-        {"translate", Function::translate},
-        {"xs:decimal", Function::xsDecimal},
-        {"xs:date", Function::xsDate},
-        {"xs:boolean", Function::xsBoolean},
-        {"xs:string", Function::xsString},
-        {"xs:integer", Function::xsInteger},
-        {"xs:double", Function::xsDouble},
-        {"avg", Function::avg},
-        {"namespace-uri", Function::namespaceUri},
-    };
-    const auto found = byName.find(name);
-    return found != byName.end() ? std::optional<Function>(found->second) : std::nullopt;
+    const std::optional<FunctionSignature> signature = functionSignature(name);
+    return signature ? std::optional(signature->function) : std::nullopt;
 }
 
 } // namespace vellora::rules

@@ -24,15 +24,31 @@ namespace vellora::rules {
 
 namespace {
 
+// The texts are views into the rule file, which lives as long as the rules: a process
+// meets a fraction of the assertions, and copies only what its findings tell.
 struct Assertion
 {
-    std::string id;
+    std::string_view id;
     Severity severity = Severity::error;
-    std::string_view testText; // in the rule file, which lives as long as the rules
+    std::string_view testText;
     std::optional<XPath> test; // nullopt: unreadable, or not yet compiled
-    std::string message;
-    std::vector<std::string> businessTerms;
+    std::string_view message;
+    std::string_view terms; // the business terms, separated by blanks
 };
+
+// "BT-1 BG-2" as {"BT-1", "BG-2"}.
+std::vector<std::string> businessTerms(std::string_view terms)
+{
+    std::vector<std::string> list;
+    while (!terms.empty()) {
+        const std::size_t blank = std::min(terms.find(' '), terms.size());
+        if (blank > 0) {
+            list.emplace_back(terms.substr(0, blank));
+        }
+        terms.remove_prefix(std::min(blank + 1, terms.size()));
+    }
+    return list;
+}
 
 struct Let
 {
@@ -137,8 +153,6 @@ std::unique_ptr<Schematron> Schematron::compile(const detail::RuleFile &file)
     for (const detail::FileNamespace &ns : file.namespaces) {
         namespaces[std::string(ns.prefix)] = std::string(ns.uri);
     }
-    RuleSetInfo &info = schema->info;
-    std::unordered_set<std::string_view> listed; // the rule IDs in info.ruleIds
     schema->patterns.reserve(file.patterns.size());
     const detail::FileRule *nextRule = file.rules.data();
     const detail::FileLet *nextLet = file.lets.data();
@@ -169,22 +183,9 @@ std::unique_ptr<Schematron> Schematron::compile(const detail::RuleFile &file)
             rule.assertions.reserve(fileRule.assertions);
             for (const detail::FileAssertion &fileAssertion :
                  std::span(nextAssertion, fileRule.assertions)) {
-                Assertion &assertion = rule.assertions.emplace_back();
-                assertion.id = std::string(fileAssertion.id);
-                assertion.severity = fileAssertion.warning ? Severity::warning : Severity::error;
-                assertion.testText = fileAssertion.test;
-                assertion.message = std::string(fileAssertion.message);
-                for (std::string_view terms = fileAssertion.terms; !terms.empty();) {
-                    const std::size_t blank = std::min(terms.find(' '), terms.size());
-                    if (blank > 0) {
-                        assertion.businessTerms.emplace_back(terms.substr(0, blank));
-                    }
-                    terms.remove_prefix(std::min(blank + 1, terms.size()));
-                }
-                ++info.assertions;
-                if (listed.insert(fileAssertion.id).second) {
-                    info.ruleIds.push_back(assertion.id);
-                }
+                rule.assertions.push_back(Assertion{
+                    fileAssertion.id, fileAssertion.warning ? Severity::warning : Severity::error,
+                    fileAssertion.test, std::nullopt, fileAssertion.message, fileAssertion.terms});
             }
             nextAssertion += fileRule.assertions;
             const auto index = static_cast<std::uint32_t>(pattern.rules.size() - 1);
@@ -218,10 +219,10 @@ Finding notEvaluated(const Assertion &assertion, const std::string &why, long li
 {
     return Finding{std::string(notEvaluatedRule),
                    assertion.severity,
-                   "Rule " + assertion.id + " could not be checked: " + why,
-                   assertion.businessTerms,
+                   "Rule " + std::string(assertion.id) + " could not be checked: " + why,
+                   businessTerms(assertion.terms),
                    line > 0 ? std::optional<long>(line) : std::nullopt,
-                   assertion.id};
+                   std::string(assertion.id)};
 }
 
 } // namespace
@@ -233,12 +234,17 @@ const RuleSetInfo &Schematron::info() const
     Schema &schema = *m_schema;
     // What cannot be read is known once every rule is compiled.
     std::call_once(schema.described, [&] {
+        std::unordered_set<std::string_view> listed; // the rule IDs in info.ruleIds
         for (Pattern &pattern : schema.patterns) {
             for (Rule &rule : pattern.rules) {
                 compileRule(rule, schema.namespaces);
                 schema.info.problems.insert(schema.info.problems.end(), rule.problems.begin(),
                                             rule.problems.end());
                 for (const Assertion &assertion : rule.assertions) {
+                    ++schema.info.assertions;
+                    if (listed.insert(assertion.id).second) {
+                        schema.info.ruleIds.emplace_back(assertion.id);
+                    }
                     if (!assertion.test || !rule.pattern) {
                         ++schema.info.unreadable;
                     }
@@ -376,8 +382,9 @@ std::vector<Finding> Schematron::check(const xmlNode &root) const
                                 if (!evaluator.test(*assertion.test, element, lets)) {
                                     const long at = line();
                                     findings.push_back(
-                                        Finding{assertion.id, assertion.severity, assertion.message,
-                                                assertion.businessTerms,
+                                        Finding{std::string(assertion.id), assertion.severity,
+                                                std::string(assertion.message),
+                                                businessTerms(assertion.terms),
                                                 at > 0 ? std::optional<long>(at) : std::nullopt,
                                                 std::nullopt});
                                 }

@@ -4,20 +4,37 @@
 
 #include "model/ascii.h"
 
+#include <array>
+#include <cstdint>
+
 namespace vellora::rules {
 
 namespace {
 
 using model::ascii::isDigit;
 
+// What each byte may be in a name: 1 its first character, 2 a later one. A byte of a
+// multi-byte UTF-8 character counts as a letter.
+constexpr std::array<std::uint8_t, 256> nameBytes = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        const bool start = model::ascii::isLetter(ch) || ch == '_' || c >= 0x80;
+        const bool later = start || isDigit(ch) || ch == '-' || ch == '.';
+        table[static_cast<std::size_t>(c)] =
+            static_cast<std::uint8_t>((start ? 1 : 0) | (later ? 2 : 0));
+    }
+    return table;
+}();
+
 bool isNameStart(char c)
 {
-    return model::ascii::isLetter(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+    return (nameBytes[static_cast<unsigned char>(c)] & 1) != 0;
 }
 
 bool isNameChar(char c)
 {
-    return isNameStart(c) || isDigit(c) || c == '-' || c == '.';
+    return (nameBytes[static_cast<unsigned char>(c)] & 2) != 0;
 }
 
 } // namespace

@@ -85,6 +85,7 @@ public:
     {
         m_tokenizer.all(m_tokens);
         m_ends.clear();
+        m_referencesAfter.clear();
     }
 
     ExprPtr parseAll()
@@ -228,10 +229,10 @@ private:
     // computes something (not a literal, a variable or "." alone), gets its text as the
     // key under which an Evaluator may keep its value per node: rules compare the same
     // value of each line with different codes ("normalize-space(cbc:ID) = 'S'", "= 'Z'").
-    void keyValue(Expr &operand, std::size_t start, std::size_t end)
+    void keyValue(Expr &operand, std::size_t start, std::size_t end, bool namesVariable)
     {
         if (operand.kind == Expr::Kind::literal || operand.kind == Expr::Kind::variable ||
-            operand.kind == Expr::Kind::contextItem || end <= start || usesVariable(operand) ||
+            operand.kind == Expr::Kind::contextItem || end <= start || namesVariable ||
             usesPosition(operand)) {
             return;
         }
@@ -241,6 +242,7 @@ private:
     ExprPtr parseComparison()
     {
         const std::size_t start = peek().start;
+        const std::uint32_t referencesBefore = m_references;
         ExprPtr left = parseRange();
         const Token &next = peek();
         if (next.type == Token::Type::symbol) {
@@ -259,11 +261,12 @@ private:
                 op = Op::ge;
             }
             if (op) {
-                keyValue(*left, start, lastEnd());
+                keyValue(*left, start, lastEnd(), m_references != referencesBefore);
                 ++m_at;
                 const std::size_t rightStart = peek().start;
+                const std::uint32_t rightBefore = m_references;
                 ExprPtr right = parseRange();
-                keyValue(*right, rightStart, lastEnd());
+                keyValue(*right, rightStart, lastEnd(), m_references != rightBefore);
                 return binary(*op, std::move(left), std::move(right));
             }
         } else if (next.type == Token::Type::name && next.text.size() == 2) {
@@ -402,17 +405,13 @@ private:
         return step;
     }
 
-    static bool usesVariable(const Expr &expr)
-    {
-        return expr.kind == Expr::Kind::variable ||
-               std::any_of(expr.children.begin(), expr.children.end(),
-                           [](const auto &child) { return usesVariable(*child); });
-    }
-
     // A path's value depends on the document and its start only, as long as it names no
     // variable: each prefix of it gets its text as the key under which an Evaluator keeps
     // its value (with the start node for a relative path).
-    void keyPrefixes(Expr &path, std::size_t start, std::span<const std::size_t> ends)
+    // `references`: the count of variable references after each part of the path;
+    // `referencesBefore` before its first.
+    void keyPrefixes(Expr &path, std::size_t start, std::span<const std::size_t> ends,
+                     std::span<const std::uint32_t> references, std::uint32_t referencesBefore)
     {
         if (path.children.empty()) {
             return;
@@ -420,7 +419,7 @@ private:
         path.prefixKeys.resize(path.children.size());
         const bool absolute = path.children.front()->kind == Expr::Kind::root;
         for (std::size_t i = absolute ? 1 : 0; i < path.children.size(); ++i) {
-            if (usesVariable(*path.children[i])) {
+            if (references[i] != (i == 0 ? referencesBefore : references[i - 1])) {
                 break;
             }
             const Expr &step = *path.children[i];
@@ -434,20 +433,24 @@ private:
     ExprPtr parsePath()
     {
         const std::size_t start = peek().start;
-        // Per part of the path: where its text ends, on top of the stack of the paths
-        // being read.
+        const std::uint32_t referencesBefore = m_references;
+        // Per part of the path: where its text ends, and the count of variable references
+        // after it, on top of the stacks of the paths being read.
         const std::size_t base = m_ends.size();
         ExprPtr path = parsePathSteps();
         const std::span<const std::size_t> ends(m_ends.data() + base, m_ends.size() - base);
+        const std::span<const std::uint32_t> references(m_referencesAfter.data() + base,
+                                                        m_referencesAfter.size() - base);
         if (path->kind == Expr::Kind::path && ends.size() == path->children.size()) {
-            keyPrefixes(*path, start, ends);
-            if (usesVariable(*path) && !usesPosition(*path) && !ends.empty() &&
+            keyPrefixes(*path, start, ends, references, referencesBefore);
+            if (m_references != referencesBefore && !usesPosition(*path) && !ends.empty() &&
                 ends.back() > start) {
-                path->boundKey = internPrefix(
-                    "<" + std::string(m_text.substr(start, ends.back() - start)) + ">");
+                path->boundKey =
+                    internEnclosed('<', m_text.substr(start, ends.back() - start), '>');
             }
         }
         m_ends.resize(base);
+        m_referencesAfter.resize(base);
         return path;
     }
 
@@ -463,6 +466,7 @@ private:
             }
             path->children.push_back(std::move(part));
             m_ends.push_back(end);
+            m_referencesAfter.push_back(m_references);
         };
         if (isSymbol("/")) {
             ++m_at;
@@ -478,6 +482,7 @@ private:
         ExprPtr first = parseStep();
         if (!path && !isSymbol("/") && !isSymbol("//")) {
             m_ends.push_back(lastEnd());
+            m_referencesAfter.push_back(m_references);
             return first;
         }
         add(std::move(first), lastEnd());
@@ -497,13 +502,14 @@ private:
         while (isSymbol("[")) {
             ++m_at;
             const std::size_t start = peek().start;
+            const std::uint32_t referencesBefore = m_references;
             ExprPtr predicate = parseExpr();
             const std::size_t end = lastEnd();
             expectSymbol("]");
             const bool positional = mayBePosition(*predicate);
             // A condition that names no variable and no position depends on its node alone.
             owner.predicateKeys.push_back(
-                positional || usesVariable(*predicate)
+                positional || m_references != referencesBefore
                     ? 0
                     : internEnclosed('[', m_text.substr(start, end - start), ']'));
             owner.positional.push_back(positional);
@@ -682,6 +688,7 @@ private:
             return literal;
         }
         if (token.type == Token::Type::variable) {
+            ++m_references;
             ExprPtr variable = make(Expr::Kind::variable);
             variable->name = token.text;
             ++m_at;
@@ -705,20 +712,18 @@ private:
             return group;
         }
         if (token.type == Token::Type::name && isSymbol("(", 1)) {
-            std::string name(token.text);
+            std::string_view name = token.text;
             if (name.starts_with("fn:")) {
-                name = name.substr(3);
+                name.remove_prefix(3);
             }
-            const auto signature =
-                std::find_if(functionSignatures.begin(), functionSignatures.end(),
-                             [&](const auto &f) { return f.name == name; });
-            if (signature == functionSignatures.end()) {
-                throw "unknown function " + name;
+            const std::optional<FunctionSignature> signature = functionSignature(name);
+            if (!signature) {
+                throw "unknown function " + std::string(name);
             }
             m_at += 2;
             ExprPtr call = make(Expr::Kind::call);
             call->name = name;
-            call->function = *functionNamed(name);
+            call->function = signature->function;
             if (!isSymbol(")")) {
                 call->children.push_back(parseSingle());
                 while (isSymbol(",")) {
@@ -729,7 +734,7 @@ private:
             expectSymbol(")");
             const int count = static_cast<int>(call->children.size());
             if (count < signature->minArguments || count > signature->maxArguments) {
-                throw "wrong number of arguments to " + name;
+                throw "wrong number of arguments to " + std::string(name);
             }
             if (name == "contains" && call->children[0]->kind == Expr::Kind::literal) {
                 const Expr &probe = *call->children[1];
@@ -777,15 +782,21 @@ private:
     // does not start another.
     static thread_local std::vector<Token> t_tokens;
     static thread_local std::vector<std::size_t> t_ends;
+    static thread_local std::vector<std::uint32_t> t_referencesAfter;
     std::vector<Token> &m_tokens = t_tokens;
     std::vector<std::size_t> &m_ends = t_ends; // see parsePath
+    std::vector<std::uint32_t> &m_referencesAfter = t_referencesAfter;
     std::size_t m_at = 0;
     int m_depth = 0;
+    // The variable references read so far: an expression names a variable when the count
+    // grew while it was read (cheaper than looking through it, at every level, afterwards).
+    std::uint32_t m_references = 0;
     const Namespaces &m_namespaces;
 };
 
 thread_local std::vector<Token> Parser::t_tokens;
 thread_local std::vector<std::size_t> Parser::t_ends;
+thread_local std::vector<std::uint32_t> Parser::t_referencesAfter;
 
 } // namespace
 

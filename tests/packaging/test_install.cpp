@@ -117,6 +117,8 @@ private slots:
         QTest::addColumn<bool>("executable");
         QTest::newRow("viewer") << "bin/vellora" << true;
         QTest::newRow("dump") << "bin/vellora-dump" << true;
+        QTest::newRow("pdf module")
+            << QStringLiteral(VELLORA_INSTALL_LIBDIR "/vellora/libvellora-pdf.so") << false;
         QTest::newRow("launcher") << "share/applications/" + appId + ".desktop" << false;
         QTest::newRow("open with") << "share/applications/zz-vellora-open-with.desktop" << false;
         QTest::newRow("metainfo") << "share/metainfo/" + appId + ".metainfo.xml" << false;
@@ -432,6 +434,20 @@ private slots:
         QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
                  name + QStringLiteral(" " VELLORA_VERSION "\n"));
         QCOMPARE(process.readAllStandardError(), QByteArray());
+    }
+
+    // The installed dump finds the installed PDF module (through its run path, not the build
+    // folder's) and reads the invoice a Factur-X PDF embeds.
+    void installedDumpReadsAPdf()
+    {
+        QProcess process;
+        process.start(installed(QStringLiteral("bin/vellora-dump")),
+                      {corpusFile("cii/zugferd-corpus/EN16931_Einfach_negativePaymentDue.pdf")});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(process.exitCode(), 0);
+        const QByteArray output = process.readAllStandardOutput();
+        QVERIFY2(output.contains("\"documentID\": \"471102\""), output.left(400).constData());
     }
 };
 

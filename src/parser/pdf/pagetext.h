@@ -10,8 +10,9 @@
 namespace vellora::parser::pdf {
 
 // The text of each page of `pdf`, in page order, UTF-8, in the reading order the extractor
-// finds. nullopt when the PDF cannot be opened (or is locked). A scanned page gives an empty
-// or blank text. Never throws; the PDF is untrusted.
+// finds. nullopt when the PDF cannot be opened (or is locked), or when the PDF module
+// (pdflibrary.h) cannot be loaded. A scanned page gives an empty or blank text. Never
+// throws; the PDF is untrusted.
 std::optional<std::vector<std::string>> pageTexts(std::string_view pdf);
 
 } // namespace vellora::parser::pdf

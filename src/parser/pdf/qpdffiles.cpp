@@ -92,65 +92,70 @@ std::optional<std::string> nonEmpty(std::string text)
     return text.empty() ? std::nullopt : std::optional<std::string>(std::move(text));
 }
 
-} // namespace
-
-struct EmbeddedFiles::Private
+// The files qpdf found; the document stays open for the streams to be decoded later.
+class QpdfEmbeddedFiles final : public EmbeddedFiles
 {
-    QPDF document;
-    std::vector<std::string> names;
-    std::vector<std::shared_ptr<QPDFFileSpecObjectHelper>> specs;
-    std::optional<std::string> damage;
+public:
+    const std::vector<std::string> &names() const override { return m_names; }
+    std::optional<std::string> description(std::size_t index) const override;
+    std::optional<std::string> mimeType(std::size_t index) const override;
+    const std::optional<std::string> &damage() const override { return m_damage; }
+    std::optional<std::string> decode(std::size_t index, std::size_t limit) const override;
+
+    QPDF m_document;
+    std::vector<std::string> m_names;
+    std::vector<std::shared_ptr<QPDFFileSpecObjectHelper>> m_specs;
+    std::optional<std::string> m_damage;
 };
 
-EmbeddedFiles::EmbeddedFiles(std::unique_ptr<Private> p) : d(std::move(p)) {}
-EmbeddedFiles::~EmbeddedFiles() = default;
+} // namespace
 
-std::unique_ptr<EmbeddedFiles> EmbeddedFiles::open(std::string_view pdf)
+std::unique_ptr<EmbeddedFiles> openWithQpdf(std::string_view pdf)
 {
-    auto p = std::make_unique<Private>();
+    auto p = std::make_unique<QpdfEmbeddedFiles>();
     try {
         // The file is repaired as far as qpdf can, and what cannot be read is simply not found.
-        processQuietly(p->document, "embedded invoice", pdf);
+        processQuietly(p->m_document, "embedded invoice", pdf);
 
-        QPDFEmbeddedFileDocumentHelper embedded(p->document);
+        QPDFEmbeddedFileDocumentHelper embedded(p->m_document);
         for (auto &entry : embedded.getEmbeddedFiles()) {
             std::string name = entry.second->getFilename();
-            p->names.push_back(name.empty() ? entry.first : std::move(name));
-            p->specs.push_back(entry.second);
+            p->m_names.push_back(name.empty() ? entry.first : std::move(name));
+            p->m_specs.push_back(entry.second);
         }
-        const std::vector<QPDFExc> warnings = p->document.getWarnings();
+        const std::vector<QPDFExc> warnings = p->m_document.getWarnings();
         if (!warnings.empty()) {
             const QPDFExc *telling = firstTellingWarning(warnings);
-            p->damage = damageText(telling ? *telling : warnings.front());
+            p->m_damage = damageText(telling ? *telling : warnings.front());
         }
     } catch (const QPDFExc &failure) {
         // What was found before the failure is dropped: the file could not be read at all.
-        p->names.clear();
-        p->specs.clear();
-        const std::vector<QPDFExc> warnings = p->document.getWarnings();
+        p->m_names.clear();
+        p->m_specs.clear();
+        const std::vector<QPDFExc> warnings = p->m_document.getWarnings();
         const QPDFExc *telling = firstTellingWarning(warnings);
-        p->damage = damageText(telling ? *telling : failure);
+        p->m_damage = damageText(telling ? *telling : failure);
     } catch (const std::exception &failure) {
-        p->names.clear();
-        p->specs.clear();
-        p->damage = failure.what();
+        p->m_names.clear();
+        p->m_specs.clear();
+        p->m_damage = failure.what();
     }
-    return std::unique_ptr<EmbeddedFiles>(new EmbeddedFiles(std::move(p)));
+    return p;
 }
 
-std::optional<std::string> EmbeddedFiles::description(std::size_t index) const
+std::optional<std::string> QpdfEmbeddedFiles::description(std::size_t index) const
 {
     try {
-        return nonEmpty(d->specs.at(index)->getDescription());
+        return nonEmpty(m_specs.at(index)->getDescription());
     } catch (const std::exception &) {
         return std::nullopt;
     }
 }
 
-std::optional<std::string> EmbeddedFiles::mimeType(std::size_t index) const
+std::optional<std::string> QpdfEmbeddedFiles::mimeType(std::size_t index) const
 {
     try {
-        QPDFObjectHandle stream = d->specs.at(index)->getEmbeddedFileStream();
+        QPDFObjectHandle stream = m_specs.at(index)->getEmbeddedFileStream();
         if (!stream.isStream()) {
             return std::nullopt;
         }
@@ -160,20 +165,10 @@ std::optional<std::string> EmbeddedFiles::mimeType(std::size_t index) const
     }
 }
 
-const std::optional<std::string> &EmbeddedFiles::damage() const
-{
-    return d->damage;
-}
-
-const std::vector<std::string> &EmbeddedFiles::names() const
-{
-    return d->names;
-}
-
-std::optional<std::string> EmbeddedFiles::decode(std::size_t index, std::size_t limit) const
+std::optional<std::string> QpdfEmbeddedFiles::decode(std::size_t index, std::size_t limit) const
 {
     try {
-        QPDFObjectHandle stream = d->specs.at(index)->getEmbeddedFileStream();
+        QPDFObjectHandle stream = m_specs.at(index)->getEmbeddedFileStream();
         if (!stream.isStream()) {
             return std::nullopt;
         }
@@ -221,7 +216,7 @@ std::optional<unsigned long long> lastCrossReference(std::string_view pdf)
 
 } // namespace
 
-std::optional<std::string> withoutOutputIntents(std::string_view pdf)
+std::optional<std::string> withoutOutputIntentsByQpdf(std::string_view pdf)
 {
     try {
         const std::optional<unsigned long long> previous = lastCrossReference(pdf);

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 #include <libxml/xmlmemory.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -123,6 +126,48 @@ TEST(TreeArena, APieceAtTheEndOfAFullChunkMoves)
     ASSERT_NE(grown, nullptr);
     EXPECT_NE(grown, lastOfFirstChunk);
     EXPECT_TRUE(holds(grown, 1000, value));
+}
+
+// A large tree's chunks come from the C library's heap, not from memory mapped for each of
+// them: once the tree is gone, the records made next (the typed model, the output) are made
+// where it was. Mapped chunks go back to the system, and the records after them go
+// elsewhere and touch fresh pages, each first touch a page fault.
+TEST(TreeArena, AFreedTreesMemoryServesTheRecordsMadeAfterIt)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer has an allocator of its own";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer has an allocator of its own";
+#endif
+#endif
+    constexpr std::size_t pieces = 100'000;
+    constexpr std::size_t pieceSize = 120; // a node
+    const struct mallinfo2 before = mallinfo2();
+    std::uintptr_t low = UINTPTR_MAX;
+    std::uintptr_t high = 0;
+    {
+        TreeArena arena;
+        for (std::size_t i = 0; i < pieces; ++i) {
+            void *piece = arena.allocate(pieceSize);
+            fill(piece, pieceSize, 'n');
+            low = std::min(low, reinterpret_cast<std::uintptr_t>(piece));
+            high = std::max(high, reinterpret_cast<std::uintptr_t>(piece) + pieceSize);
+        }
+        const struct mallinfo2 parsed = mallinfo2();
+        EXPECT_LT(parsed.hblkhd - before.hblkhd, std::size_t{1} << 20)
+            << "the tree's chunks were mapped on their own";
+        EXPECT_GE(parsed.uordblks - before.uordblks, pieces * pieceSize);
+    }
+    std::vector<std::unique_ptr<char[]>> records;
+    records.reserve(pieces);
+    std::size_t whereTheTreeWas = 0;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        records.push_back(std::make_unique<char[]>(pieceSize - 24));
+        const auto at = reinterpret_cast<std::uintptr_t>(records.back().get());
+        whereTheTreeWas += at >= low && at < high ? 1 : 0;
+    }
+    EXPECT_GT(whereTheTreeWas, pieces * 9 / 10) << "the records were made in fresh memory";
 }
 
 TEST(TreeArena, FreeingForgetsOnlyWhatItOwns)

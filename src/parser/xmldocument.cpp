@@ -94,8 +94,12 @@ CheckedParse XmlDocument::parseText(std::string_view text, bool inPlace, const T
     // IGNORE_ENC: the text is UTF-8 whatever its declaration names; without it libxml2
     // would switch to the declared encoding for the pieces that follow the declaration.
     // BIG_LINES: text nodes keep lines beyond 65,535 as well (elements, see ParseWatch).
+    // NOBLANKS: the line breaks and indentation between elements make no text nodes (in an
+    // indented invoice about as many as there are elements, a fifth of the tree's memory).
+    // An element holding nothing but blanks keeps them, as do blanks beside text and below
+    // xml:space="preserve"; no value the readers and the rules take is made of the others.
     int options = XML_PARSE_RECOVER | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NONET |
-                  XML_PARSE_COMPACT | XML_PARSE_IGNORE_ENC | XML_PARSE_BIG_LINES;
+                  XML_PARSE_COMPACT | XML_PARSE_IGNORE_ENC | XML_PARSE_BIG_LINES | XML_PARSE_NOBLANKS;
     // By default libxml2 stops at a text node of more than 10 MB and drops the rest of the
     // document: an invoice embedding a large PDF would lose its parties, totals and lines,
     // which follow the attachment. XML_PARSE_HUGE lifts that limit but also switches off

@@ -618,6 +618,12 @@ const TextCase textCases[] = {
     {"character_references", "<r><e>&#228;&amp;</e></r>", "\xc3\xa4&", std::nullopt},
     {"entity_reference", "<!DOCTYPE r [<!ENTITY n \"named\">]><r><e>&n;!</e></r>", "named!", false},
     {"short_text_stored_compactly", "<r><e>ab</e></r>", "ab", true},
+    // Line breaks and indentation between elements are no text of the tree; blanks that
+    // are all an element holds, blanks beside text and preserved blanks are.
+    {"blanks_between_elements", "<r><e>\n <x>b</x>\n <y>c</y>\n</e></r>", "bc", false},
+    {"blanks_only", "<r><e> \n\t</e></r>", " \n\t", true},
+    {"blanks_beside_text", "<r><e>a <x>b</x> <y>c</y> d</e></r>", "a b c d", false},
+    {"blanks_preserved", "<r xml:space='preserve'><e> <x>b</x> </e></r>", " b ", false},
 };
 
 class TextContent : public testing::TestWithParam<TextCase>

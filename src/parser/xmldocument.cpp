@@ -119,6 +119,9 @@ CheckedParse XmlDocument::parseText(std::string_view text, bool inPlace, const T
     // then the tree is walked once it stands.
     detail::IndexBuilder builder;
     detail::IndexBuilder *const building = declaresEntities ? nullptr : &builder;
+    if (building) {
+        building->expect(body.size());
+    }
     const detail::ParseWatch watch(context.get(), building);
     const detail::TextRoad road =
         inPlace && !check.holdsNul() ? detail::TextRoad::inPlace : detail::TextRoad::inPieces;

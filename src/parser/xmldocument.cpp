@@ -99,7 +99,8 @@ CheckedParse XmlDocument::parseText(std::string_view text, bool inPlace, const T
     // An element holding nothing but blanks keeps them, as do blanks beside text and below
     // xml:space="preserve"; no value the readers and the rules take is made of the others.
     int options = XML_PARSE_RECOVER | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NONET |
-                  XML_PARSE_COMPACT | XML_PARSE_IGNORE_ENC | XML_PARSE_BIG_LINES | XML_PARSE_NOBLANKS;
+                  XML_PARSE_COMPACT | XML_PARSE_IGNORE_ENC | XML_PARSE_BIG_LINES |
+                  XML_PARSE_NOBLANKS;
     // By default libxml2 stops at a text node of more than 10 MB and drops the rest of the
     // document: an invoice embedding a large PDF would lose its parties, totals and lines,
     // which follow the attachment. XML_PARSE_HUGE lifts that limit but also switches off

@@ -243,6 +243,12 @@ Group *attach(Group &parent, Group &&group)
             break;
         }
     }
+    // A group keeps room for the terms it holds and no more: the room taken at open() goes
+    // back to the C library, whose next open() takes it again, so that an invoice's tens of
+    // thousands of groups touch only the pages their terms fill.
+    if (group.terms.capacity() > group.terms.size()) {
+        group.terms.shrink_to_fit();
+    }
     parent.groups.push_back(std::move(group));
     return &parent.groups.back();
 }

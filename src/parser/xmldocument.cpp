@@ -52,20 +52,22 @@ std::variant<XmlDocument, std::string> XmlDocument::parse(std::string_view text)
 
 CheckedParse XmlDocument::parseChecked(std::string_view text)
 {
-    return parseText(text, false, TextCheck::markupOf(text));
+    return parseText(text, false, TextCheck::markupOf(text), BetweenElements::blanksKept);
 }
 
-CheckedParse XmlDocument::parseCheckedInPlace(const std::string &text)
+CheckedParse XmlDocument::parseCheckedInPlace(const std::string &text, BetweenElements blanks)
 {
-    return parseText(text, true, TextCheck::markupOf(text));
+    return parseText(text, true, TextCheck::markupOf(text), blanks);
 }
 
-CheckedParse XmlDocument::parseCheckedInPlace(const std::string &text, const TextCheck &check)
+CheckedParse XmlDocument::parseCheckedInPlace(const std::string &text, const TextCheck &check,
+                                              BetweenElements blanks)
 {
-    return parseText(text, true, check.complete() ? check : TextCheck::markupOf(text));
+    return parseText(text, true, check.complete() ? check : TextCheck::markupOf(text), blanks);
 }
 
-CheckedParse XmlDocument::parseText(std::string_view text, bool inPlace, const TextCheck &check)
+CheckedParse XmlDocument::parseText(std::string_view text, bool inPlace, const TextCheck &check,
+                                    BetweenElements blanks)
 {
     if (text.empty()) {
         return {std::string("Document is empty"), std::string("Document is empty")};
@@ -94,18 +96,17 @@ CheckedParse XmlDocument::parseText(std::string_view text, bool inPlace, const T
     // IGNORE_ENC: the text is UTF-8 whatever its declaration names; without it libxml2
     // would switch to the declared encoding for the pieces that follow the declaration.
     // BIG_LINES: text nodes keep lines beyond 65,535 as well (elements, see ParseWatch).
-    // NOBLANKS: the line breaks and indentation between elements make no text nodes (in an
-    // indented invoice about as many as there are elements, a fifth of the tree's memory).
-    // An element holding nothing but blanks keeps them, as do blanks beside text and below
-    // xml:space="preserve"; no value the readers and the rules take is made of the others.
     int options = XML_PARSE_RECOVER | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NONET |
-                  XML_PARSE_COMPACT | XML_PARSE_IGNORE_ENC | XML_PARSE_BIG_LINES |
-                  XML_PARSE_NOBLANKS;
+                  XML_PARSE_COMPACT | XML_PARSE_IGNORE_ENC | XML_PARSE_BIG_LINES;
     // By default libxml2 stops at a text node of more than 10 MB and drops the rest of the
     // document: an invoice embedding a large PDF would lose its parties, totals and lines,
     // which follow the attachment. XML_PARSE_HUGE lifts that limit but also switches off
     // the guard against entity expansion bombs, so it is only used for texts that declare
     // no entities; without a declaration nothing can expand beyond the text itself.
+    // NOBLANKS drops the blanks between elements (see BetweenElements).
+    if (blanks == BetweenElements::blanksDropped) {
+        options |= XML_PARSE_NOBLANKS;
+    }
     const bool declaresEntities = check.declaresEntities();
     if (!declaresEntities) {
         options |= XML_PARSE_HUGE;

@@ -130,6 +130,8 @@ void *TreeArena::allocatePiece(std::size_t size)
         if (!bytes) {
             return nullptr;
         }
+        // A chunk is filled from end to end by the pieces that follow.
+        preparePagesForWriting(bytes.get(), chunkSize);
         VELLORA_POISON(bytes.get(), chunkSize);
         m_chunks.push_back(Chunk{std::move(bytes), chunkSize});
         m_chunkBytes += chunkSize;

@@ -9,9 +9,13 @@ namespace vellora::parser {
 
 void prepareForWriting(void *bytes, std::size_t size)
 {
-    if (size < largeBlockSize) {
-        return;
+    if (size >= largeBlockSize) {
+        preparePagesForWriting(bytes, size);
     }
+}
+
+void preparePagesForWriting(void *bytes, std::size_t size)
+{
     constexpr std::uintptr_t page = 4096;
     const auto address = reinterpret_cast<std::uintptr_t>(bytes);
     const std::uintptr_t first = (address + page - 1) & ~(page - 1);

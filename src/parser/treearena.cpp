@@ -43,8 +43,14 @@ constexpr bool sizesKept = false;
 #endif
 constexpr std::size_t headerSize = sizesKept ? sizeof(std::size_t) : 0;
 constexpr std::size_t alignment = 8;
-constexpr std::size_t firstChunkSize = std::size_t{128} << 10;
-constexpr std::size_t largestChunkSize = std::size_t{4} << 20;
+// Chunks stay below the size from which the C library maps memory of its own for a request
+// (128 KiB unless a program asks otherwise; it only ever rises). They come from the heap
+// then, and when the tree goes its memory stays there: the records made after it (the typed
+// model of the terms, the output) are made in pages already at hand. Mapped chunks went back
+// to the system and the records after them touched fresh pages, each first touch a fault.
+constexpr std::size_t chunkSize = std::size_t{120} << 10;
+static_assert(chunkSize >= TreeArena::separateSize + 2 * alignment,
+              "a chunk holds at least one piece of every size below separateSize");
 
 std::size_t alignUp(std::size_t offset)
 {
@@ -120,13 +126,12 @@ void *TreeArena::allocatePiece(std::size_t size)
 {
     std::size_t offset = alignUp(m_used + headerSize);
     if (m_chunks.empty() || offset + size > m_chunks.back().size) {
-        const std::size_t chunkSize = m_chunks.empty()
-                                          ? firstChunkSize
-                                          : std::min(m_chunks.back().size * 2, largestChunkSize);
         Bytes bytes(std::malloc(chunkSize));
         if (!bytes) {
             return nullptr;
         }
+        // A chunk is filled from end to end by the pieces that follow.
+        preparePagesForWriting(bytes.get(), chunkSize);
         VELLORA_POISON(bytes.get(), chunkSize);
         m_chunks.push_back(Chunk{std::move(bytes), chunkSize});
         m_chunkBytes += chunkSize;

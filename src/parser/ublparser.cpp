@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ublparser.h"
 
+#include "largeblock.h"
 #include "lines.h"
 #include "parties.h"
 #include "payment.h"
@@ -92,12 +93,16 @@ UBLDocumentInfo UBLParser::extract(const XmlDocument &document, UBLDocumentType 
     if (type == UBLDocumentType::invoice) {
         const std::vector<XmlNode> lines = allElements(root, "//*[local-name()='InvoiceLine']");
         info.invoiceLines.reserve(lines.size());
+        prepareForWriting(info.invoiceLines.data(),
+                          info.invoiceLines.capacity() * sizeof(model::UBLInvoiceLine));
         for (const XmlNode &line : lines) {
             info.invoiceLines.push_back(extractInvoiceLine(line));
         }
     } else {
         const std::vector<XmlNode> lines = allElements(root, "//*[local-name()='CreditNoteLine']");
         info.creditNoteLines.reserve(lines.size());
+        prepareForWriting(info.creditNoteLines.data(),
+                          info.creditNoteLines.capacity() * sizeof(model::UBLCreditNoteLine));
         for (const XmlNode &line : lines) {
             info.creditNoteLines.push_back(extractCreditNoteLine(line));
         }

@@ -52,20 +52,22 @@ std::variant<XmlDocument, std::string> XmlDocument::parse(std::string_view text)
 
 CheckedParse XmlDocument::parseChecked(std::string_view text)
 {
-    return parseText(text, false, TextCheck::markupOf(text));
+    return parseText(text, false, TextCheck::markupOf(text), BetweenElements::blanksKept);
 }
 
-CheckedParse XmlDocument::parseCheckedInPlace(const std::string &text)
+CheckedParse XmlDocument::parseCheckedInPlace(const std::string &text, BetweenElements blanks)
 {
-    return parseText(text, true, TextCheck::markupOf(text));
+    return parseText(text, true, TextCheck::markupOf(text), blanks);
 }
 
-CheckedParse XmlDocument::parseCheckedInPlace(const std::string &text, const TextCheck &check)
+CheckedParse XmlDocument::parseCheckedInPlace(const std::string &text, const TextCheck &check,
+                                              BetweenElements blanks)
 {
-    return parseText(text, true, check.complete() ? check : TextCheck::markupOf(text));
+    return parseText(text, true, check.complete() ? check : TextCheck::markupOf(text), blanks);
 }
 
-CheckedParse XmlDocument::parseText(std::string_view text, bool inPlace, const TextCheck &check)
+CheckedParse XmlDocument::parseText(std::string_view text, bool inPlace, const TextCheck &check,
+                                    BetweenElements blanks)
 {
     if (text.empty()) {
         return {std::string("Document is empty"), std::string("Document is empty")};
@@ -101,6 +103,10 @@ CheckedParse XmlDocument::parseText(std::string_view text, bool inPlace, const T
     // which follow the attachment. XML_PARSE_HUGE lifts that limit but also switches off
     // the guard against entity expansion bombs, so it is only used for texts that declare
     // no entities; without a declaration nothing can expand beyond the text itself.
+    // NOBLANKS drops the blanks between elements (see BetweenElements).
+    if (blanks == BetweenElements::blanksDropped) {
+        options |= XML_PARSE_NOBLANKS;
+    }
     const bool declaresEntities = check.declaresEntities();
     if (!declaresEntities) {
         options |= XML_PARSE_HUGE;
@@ -115,6 +121,9 @@ CheckedParse XmlDocument::parseText(std::string_view text, bool inPlace, const T
     // then the tree is walked once it stands.
     detail::IndexBuilder builder;
     detail::IndexBuilder *const building = declaresEntities ? nullptr : &builder;
+    if (building) {
+        building->expect(body.size());
+    }
     const detail::ParseWatch watch(context.get(), building);
     const detail::TextRoad road =
         inPlace && !check.holdsNul() ? detail::TextRoad::inPlace : detail::TextRoad::inPieces;

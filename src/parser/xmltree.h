@@ -10,6 +10,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,6 +28,20 @@ struct XmlTree;
 class IndexBuilder
 {
 public:
+    // Room for the elements of a text of `bytes` bytes, taken before the first is met.
+    // Lists that grow by doubling touch every page twice, once in each of the last two
+    // copies; a list large enough from the start touches only what it fills, as the C
+    // library maps large requests and a page not written is never faulted in. An element
+    // takes a few dozen bytes of text (42 in a generated UBL invoice, 59 in a CII one);
+    // a denser text still grows its lists as before.
+    void expect(std::size_t bytes)
+    {
+        const std::size_t elements = bytes / 32;
+        m_elements.reserve(elements);
+        m_ends.reserve(elements);
+        m_ids.reserve(elements);
+    }
+
     void open(xmlNode *element)
     {
         std::optional<std::uint32_t> id = m_byPointer.find(element->name);

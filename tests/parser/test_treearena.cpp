@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The memory trees are parsed into: pieces and blocks of their own, handing a block over,
 // and libxml2's allocations going to the arena of the scope open on their thread.
+#include "parser/largeblock.h"
 #include "parser/libxmlsetup.h"
 #include "parser/treearena.h"
 #include "parser/xmldocument.h"
@@ -8,9 +9,14 @@
 
 #include <gtest/gtest.h>
 #include <libxml/xmlmemory.h>
+#include <sys/mman.h>
+#include <malloc.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -123,6 +129,88 @@ TEST(TreeArena, APieceAtTheEndOfAFullChunkMoves)
     ASSERT_NE(grown, nullptr);
     EXPECT_NE(grown, lastOfFirstChunk);
     EXPECT_TRUE(holds(grown, 1000, value));
+}
+
+// A large tree's chunks come from the C library's heap, not from memory mapped for each of
+// them: once the tree is gone, the records made next (the typed model, the output) are made
+// where it was. Mapped chunks go back to the system, and the records after them go
+// elsewhere and touch fresh pages, each first touch a page fault.
+TEST(TreeArena, AFreedTreesMemoryServesTheRecordsMadeAfterIt)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer has an allocator of its own";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer has an allocator of its own";
+#endif
+#endif
+    constexpr std::size_t pieces = 100'000;
+    constexpr std::size_t pieceSize = 120; // a node
+    const struct mallinfo2 before = mallinfo2();
+    std::uintptr_t low = UINTPTR_MAX;
+    std::uintptr_t high = 0;
+    {
+        TreeArena arena;
+        for (std::size_t i = 0; i < pieces; ++i) {
+            void *piece = arena.allocate(pieceSize);
+            fill(piece, pieceSize, 'n');
+            low = std::min(low, reinterpret_cast<std::uintptr_t>(piece));
+            high = std::max(high, reinterpret_cast<std::uintptr_t>(piece) + pieceSize);
+        }
+        const struct mallinfo2 parsed = mallinfo2();
+        EXPECT_LT(parsed.hblkhd - before.hblkhd, std::size_t{1} << 20)
+            << "the tree's chunks were mapped on their own";
+        EXPECT_GE(parsed.uordblks - before.uordblks, pieces * pieceSize);
+    }
+    std::vector<std::unique_ptr<char[]>> records;
+    records.reserve(pieces);
+    std::size_t whereTheTreeWas = 0;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        records.push_back(std::make_unique<char[]>(pieceSize - 24));
+        const auto at = reinterpret_cast<std::uintptr_t>(records.back().get());
+        whereTheTreeWas += at >= low && at < high ? 1 : 0;
+    }
+    EXPECT_GT(whereTheTreeWas, pieces * 9 / 10) << "the records were made in fresh memory";
+}
+
+// How many of the pages wholly inside [bytes, bytes + size) are in memory.
+std::size_t residentPages(const void *bytes, std::size_t size, std::size_t &pages)
+{
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto address = reinterpret_cast<std::uintptr_t>(bytes);
+    const std::uintptr_t first = (address + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (address + size) & ~(page - 1);
+    pages = end > first ? (end - first) / page : 0;
+    std::vector<unsigned char> resident(pages);
+    if (pages == 0 || mincore(reinterpret_cast<void *>(first), end - first, resident.data()) != 0) {
+        return 0;
+    }
+    return static_cast<std::size_t>(
+        std::count_if(resident.begin(), resident.end(), [](unsigned char in) { return in & 1; }));
+}
+
+// A fresh chunk is filled from end to end by the pieces that follow: its pages are asked for
+// at once, not faulted in one by one as the pieces reach them.
+TEST(TreeArena, AFreshChunksPagesAreAskedForAtOnce)
+{
+    const std::size_t probeSize = std::size_t{1} << 20;
+    void *probe =
+        mmap(nullptr, probeSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(probe, MAP_FAILED);
+    std::size_t pages = 0;
+    vellora::parser::preparePagesForWriting(probe, probeSize);
+    const bool supported = residentPages(probe, probeSize, pages) == pages;
+    munmap(probe, probeSize);
+    if (!supported) {
+        GTEST_SKIP() << "the system does not populate pages on request (Linux before 5.14)";
+    }
+    TreeArena arena;
+    // Pieces up to the first chunk's end, each chunk asked for when its first piece is.
+    void *first = arena.allocate(64);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(residentPages(first, 100'000, pages), pages)
+        << "the chunk's pages are faulted in one by one";
+    EXPECT_GT(pages, 20U);
 }
 
 TEST(TreeArena, FreeingForgetsOnlyWhatItOwns)

@@ -5,6 +5,7 @@
 #include "model/text.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -219,19 +220,52 @@ void addAll(Group &group, const XmlNode &context, std::span<const Binding> table
     }
 }
 
+namespace {
+
+// The lists that groups are read into, kept for the next groups of this thread. A group is
+// read into one of them and keeps a list of exactly its terms when it is attached: an
+// invoice holds tens of thousands of groups, and room for terms they do not hold would be
+// that many pages touched for nothing. As many lists are in use at once as groups are open
+// inside each other.
+thread_local std::vector<std::vector<Term>> spareTermLists;
+
+std::vector<Term> termList()
+{
+    if (spareTermLists.empty()) {
+        std::vector<Term> terms;
+        terms.reserve(8);
+        return terms;
+    }
+    std::vector<Term> terms = std::move(spareTermLists.back());
+    spareTermLists.pop_back();
+    return terms;
+}
+
+// `read`'s terms in a list of their size; `read` is kept, empty, for the next group.
+std::vector<Term> exactly(std::vector<Term> &read)
+{
+    std::vector<Term> terms(std::make_move_iterator(read.begin()),
+                            std::make_move_iterator(read.end()));
+    read.clear();
+    spareTermLists.push_back(std::move(read));
+    return terms;
+}
+
+} // namespace
+
 Group open(std::string_view id, const XmlNode &element)
 {
     Group group;
     group.id = id;
     group.line = element.line();
-    // Room for the terms most groups hold, instead of growing one term at a time.
-    group.terms.reserve(4);
+    group.terms = termList();
     return group;
 }
 
 Group *attach(Group &parent, Group &&group)
 {
     if (group.terms.empty() && group.groups.empty()) {
+        spareTermLists.push_back(std::move(group.terms));
         return nullptr;
     }
     // The nearest sibling of the same ID, looked for from the end: groups of one ID come
@@ -243,6 +277,7 @@ Group *attach(Group &parent, Group &&group)
             break;
         }
     }
+    group.terms = exactly(group.terms);
     parent.groups.push_back(std::move(group));
     return &parent.groups.back();
 }

@@ -120,8 +120,9 @@ void addAll(Group &group, const XmlNode &context, std::span<const Binding> table
 
 // A new group of `id` read from `element` (its line recorded), not yet in the tree.
 Group open(std::string_view id, const XmlNode &element);
-// Puts `group` under `parent` at the next position of its ID, unless it holds nothing: an
-// element with none of its group's terms makes no group. Returns it, or nullptr.
+// Puts `group` under `parent` at the next position of its ID, with a list of exactly its
+// terms, unless it holds nothing: an element with none of its group's terms makes no group.
+// Returns it, or nullptr.
 Group *attach(Group &parent, Group &&group);
 
 // The text of `element` trimmed of blanks, tabs and line breaks.

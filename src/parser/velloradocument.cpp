@@ -163,12 +163,7 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
     VelloraDocument document;
     document.m_text = std::move(bytes);
 
-    // The rules take string values of elements that hold elements, which the blanks between
-    // them are part of; the model's readers take none.
-    CheckedParse checked = XmlDocument::parseCheckedInPlace(
-        document.m_text, check,
-        options.checkRules ? XmlDocument::BetweenElements::blanksKept
-                           : XmlDocument::BetweenElements::blanksDropped);
+    CheckedParse checked = XmlDocument::parseCheckedInPlace(document.m_text, check);
     document.m_damage = std::move(checked.damage);
     XmlDocument *tree = std::get_if<XmlDocument>(&checked.result);
     using Kind = model::UBLValidationResult::Invalid::Kind;

@@ -52,22 +52,20 @@ std::variant<XmlDocument, std::string> XmlDocument::parse(std::string_view text)
 
 CheckedParse XmlDocument::parseChecked(std::string_view text)
 {
-    return parseText(text, false, TextCheck::markupOf(text), BetweenElements::blanksKept);
+    return parseText(text, false, TextCheck::markupOf(text));
 }
 
-CheckedParse XmlDocument::parseCheckedInPlace(const std::string &text, BetweenElements blanks)
+CheckedParse XmlDocument::parseCheckedInPlace(const std::string &text)
 {
-    return parseText(text, true, TextCheck::markupOf(text), blanks);
+    return parseText(text, true, TextCheck::markupOf(text));
 }
 
-CheckedParse XmlDocument::parseCheckedInPlace(const std::string &text, const TextCheck &check,
-                                              BetweenElements blanks)
+CheckedParse XmlDocument::parseCheckedInPlace(const std::string &text, const TextCheck &check)
 {
-    return parseText(text, true, check.complete() ? check : TextCheck::markupOf(text), blanks);
+    return parseText(text, true, check.complete() ? check : TextCheck::markupOf(text));
 }
 
-CheckedParse XmlDocument::parseText(std::string_view text, bool inPlace, const TextCheck &check,
-                                    BetweenElements blanks)
+CheckedParse XmlDocument::parseText(std::string_view text, bool inPlace, const TextCheck &check)
 {
     if (text.empty()) {
         return {std::string("Document is empty"), std::string("Document is empty")};
@@ -103,10 +101,6 @@ CheckedParse XmlDocument::parseText(std::string_view text, bool inPlace, const T
     // which follow the attachment. XML_PARSE_HUGE lifts that limit but also switches off
     // the guard against entity expansion bombs, so it is only used for texts that declare
     // no entities; without a declaration nothing can expand beyond the text itself.
-    // NOBLANKS drops the blanks between elements (see BetweenElements).
-    if (blanks == BetweenElements::blanksDropped) {
-        options |= XML_PARSE_NOBLANKS;
-    }
     const bool declaresEntities = check.declaresEntities();
     if (!declaresEntities) {
         options |= XML_PARSE_HUGE;

@@ -26,18 +26,6 @@ struct CheckedParse;
 class XmlDocument
 {
 public:
-    // What becomes of the text between elements that is nothing but line breaks and
-    // indentation. Kept, the tree is the text's as XPath sees it. Dropped, it holds no such
-    // text nodes (in an indented invoice about as many as there are elements, a fifth of
-    // the tree's memory); an element that holds nothing but blanks keeps them, as do blanks
-    // beside text and below xml:space="preserve". No value the model's readers take is made
-    // of the others, but the string value of an element with element children is.
-    enum class BetweenElements
-    {
-        blanksKept,
-        blanksDropped,
-    };
-
     // Parses the text as UTF-8, whatever its XML declaration says, with an empty base URL
     // and the lenient options: recover what can be repaired of malformed XML, print no
     // errors or warnings, never touch the network, and accept text nodes beyond 10 MB
@@ -54,11 +42,9 @@ public:
     // parseChecked without the copies: libxml2 reads the text where it stands (a std::string
     // ends in a NUL, as libxml2 needs of a buffer it does not own). The same tree and damage;
     // a text that holds a NUL byte is still handed over in pieces.
-    static CheckedParse parseCheckedInPlace(const std::string &text,
-                                            BetweenElements blanks = BetweenElements::blanksKept);
+    static CheckedParse parseCheckedInPlace(const std::string &text);
     // The same with what a TextCheck that has seen all of `text` found out already.
-    static CheckedParse parseCheckedInPlace(const std::string &text, const TextCheck &check,
-                                            BetweenElements blanks = BetweenElements::blanksKept);
+    static CheckedParse parseCheckedInPlace(const std::string &text, const TextCheck &check);
 
     // The deepest nesting of elements the reader builds, libxml2's own default limit. A
     // deeper element ends the parse: the text is reported as damaged and what came before
@@ -89,8 +75,7 @@ private:
     explicit XmlDocument(std::unique_ptr<detail::XmlTree> tree);
     // parseChecked; `inPlace`: a NUL follows the text, which libxml2 may read where it stands
     // unless it holds a NUL of its own; `check` has seen all of it.
-    static CheckedParse parseText(std::string_view text, bool inPlace, const TextCheck &check,
-                                  BetweenElements blanks);
+    static CheckedParse parseText(std::string_view text, bool inPlace, const TextCheck &check);
 
     std::unique_ptr<detail::XmlTree> m_tree;
 };

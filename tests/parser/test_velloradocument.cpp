@@ -386,6 +386,57 @@ std::string invoiceWithLateLine(std::size_t lineOfSecond, bool declareEntity)
     return text;
 }
 
+struct WrittenValueCase
+{
+    const char *name;
+    const char *id;   // what stands inside cbc:ID
+    const char *note; // what stands inside cbc:Note
+    const char *expectedId;
+    const char *expectedNote;
+};
+
+// Blanks that stand before a CDATA section, a comment or an element are part of the text as
+// written: a value holds them whether or not the invoice is checked as well.
+const WrittenValueCase writtenValueCases[] = {
+    {"plain", "INV-1", "Hello", "INV-1", "Hello"},
+    {"blanks_before_cdata", "  <![CDATA[INV-1]]>", "\n  <![CDATA[Hello]]>", "  INV-1", "\n  Hello"},
+    {"blanks_before_comment", "  <!-- number -->INV-1", "  <!-- c -->Hello", "  INV-1", "  Hello"},
+    {"blanks_around_an_element", "INV-1", "  <cbc:X>in</cbc:X>  Hello", "INV-1", "  in  Hello"},
+    {"only_blanks_and_an_element", "INV-1", "\n  <cbc:X/>\n", "INV-1", "\n  \n"},
+};
+
+class WrittenValue : public ::testing::TestWithParam<WrittenValueCase>
+{};
+
+TEST_P(WrittenValue, IsTheSameWithAndWithoutTheRuleCheck)
+{
+    const WrittenValueCase &c = GetParam();
+    const std::string text =
+        std::string("<?xml version=\"1.0\"?>\n"
+                    "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
+                    "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:"
+                    "CommonBasicComponents-2\">\n  <cbc:ID>") +
+        c.id + "</cbc:ID>\n  <cbc:IssueDate>2024-03-01</cbc:IssueDate>\n  <cbc:Note>" + c.note +
+        "</cbc:Note>\n</Invoice>\n";
+    for (const bool checked : {false, true}) {
+        ReadOptions options;
+        options.checkRules = checked;
+        const VelloraDocument::ReadResult read = VelloraDocument::fromBytes(text, options);
+        ASSERT_TRUE(std::holds_alternative<VelloraDocument>(read));
+        const VelloraDocument &document = std::get<VelloraDocument>(read);
+        ASSERT_TRUE(document.terms().has_value());
+        const vellora::terms::Group &invoice = document.terms()->tree.invoice;
+        ASSERT_NE(invoice.term("BT-1"), nullptr);
+        ASSERT_NE(invoice.groupsOf("BG-1").size(), 0u);
+        EXPECT_EQ(invoice.term("BT-1")->value, c.expectedId) << "checked: " << checked;
+        EXPECT_EQ(invoice.groupsOf("BG-1")[0]->term("BT-22")->value, c.expectedNote)
+            << "checked: " << checked;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(VelloraDocument, WrittenValue, ::testing::ValuesIn(writtenValueCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 struct LateLineCase
 {
     const char *name;

@@ -643,52 +643,6 @@ TEST_P(TextContent, ConcatenatesTextBelow)
 INSTANTIATE_TEST_SUITE_P(XmlNode, TextContent, testing::ValuesIn(textCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-struct BlanksCase
-{
-    const char *name;
-    const char *xml;
-    std::string kept;    // textContent of the root's first child element, blanks kept
-    std::string dropped; // the same with the blanks between elements dropped
-};
-
-// Line breaks and indentation between elements are text of the tree only when it keeps
-// them; blanks that are all an element holds, blanks beside text and preserved blanks are
-// text either way.
-const BlanksCase blanksCases[] = {
-    {"between_elements", "<r><e>\n <x>b</x>\n <y>c</y>\n</e></r>", "\n b\n c\n", "bc"},
-    {"between_nested_elements", "<r>\n<e>\n <x>\n  <y>b</y>\n </x>\n</e>\n</r>", "\n \n  b\n \n",
-     "b"},
-    {"only_blanks", "<r><e> \n\t</e></r>", " \n\t", " \n\t"},
-    {"beside_text", "<r><e>a <x>b</x> <y>c</y> d</e></r>", "a b c d", "a b c d"},
-    {"preserved", "<r xml:space='preserve'><e> <x>b</x> </e></r>", " b ", " b "},
-};
-
-class BlankText : public testing::TestWithParam<BlanksCase>
-{};
-
-TEST_P(BlankText, IsKeptOrDroppedAsAsked)
-{
-    using Blanks = XmlDocument::BetweenElements;
-    const std::string xml = GetParam().xml;
-    std::vector<std::size_t> elements;
-    for (const Blanks blanks : {Blanks::blanksKept, Blanks::blanksDropped}) {
-        CheckedParse parsed = XmlDocument::parseCheckedInPlace(xml, blanks);
-        EXPECT_EQ(parsed.damage, std::nullopt);
-        auto *document = std::get_if<XmlDocument>(&parsed.result);
-        ASSERT_NE(document, nullptr);
-        const std::optional<XmlNode> element = document->node().first("//*[local-name()='e']");
-        ASSERT_TRUE(element);
-        EXPECT_EQ(element->textContent(),
-                  blanks == Blanks::blanksKept ? GetParam().kept : GetParam().dropped)
-            << (blanks == Blanks::blanksKept ? "kept" : "dropped");
-        elements.push_back(document->elementCount());
-    }
-    EXPECT_EQ(elements.front(), elements.back()) << "the elements are the same either way";
-}
-
-INSTANTIATE_TEST_SUITE_P(XmlDocument, BlankText, testing::ValuesIn(blanksCases),
-                         [](const auto &info) { return std::string(info.param.name); });
-
 } // namespace
 
 // The index keeps 16 bits of each name's number; a document with more local names than

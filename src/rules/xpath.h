@@ -12,7 +12,9 @@
 #include "model/number.h"
 #include "tree.h"
 
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <memory_resource>
@@ -49,19 +51,124 @@ enum class ItemType : std::uint8_t
     date,
 };
 
+// The text of a string or untyped item: up to 30 bytes held in the item itself; a view of
+// text that outlives every copy of the item (the document's, the rule file's); or a copy
+// shared by the items made from it. Trivially copied: Item counts the shared copies.
+class ItemText
+{
+public:
+    static constexpr std::size_t inPlace = 30;
+
+    // A computed text's one copy, with the number of items that refer to it. Counted
+    // atomically: an expression's literal is read by both threads of a check.
+    struct Shared
+    {
+        std::atomic<std::uint32_t> references;
+        std::uint32_t size;
+        char *data() { return reinterpret_cast<char *>(this + 1); }
+    };
+
+    ItemText() noexcept = default;
+    static ItemText copyOf(std::string_view text);
+    static ItemText viewOf(std::string_view text);
+
+    std::string_view view() const
+    {
+        if (kind() == Kind::inPlace) {
+            return {m_bytes, static_cast<std::size_t>(static_cast<unsigned char>(m_bytes[30]))};
+        }
+        const char *data;
+        std::uint32_t size;
+        std::memcpy(&data, m_bytes, sizeof data);
+        std::memcpy(&size, m_bytes + 16, sizeof size);
+        return {data, size};
+    }
+    operator std::string_view() const { return view(); }
+    operator std::string() const { return std::string(view()); }
+    std::size_t size() const { return view().size(); }
+    bool empty() const { return view().empty(); }
+    std::size_t find(std::string_view part, std::size_t from = 0) const
+    {
+        return view().find(part, from);
+    }
+    friend bool operator==(const ItemText &a, std::string_view b) { return a.view() == b; }
+
+    // The shared copy, or nullptr.
+    Shared *shared() const
+    {
+        if (kind() != Kind::shared) {
+            return nullptr;
+        }
+        Shared *owner;
+        std::memcpy(&owner, m_bytes + 8, sizeof owner);
+        return owner;
+    }
+
+private:
+    enum class Kind : char
+    {
+        inPlace,
+        view,
+        shared,
+    };
+    Kind kind() const { return static_cast<Kind>(m_bytes[31]); }
+    void setReference(const char *data, std::uint32_t size, Shared *owner, Kind kind)
+    {
+        std::memcpy(m_bytes, &data, sizeof data);
+        std::memcpy(m_bytes + 8, &owner, sizeof owner);
+        std::memcpy(m_bytes + 16, &size, sizeof size);
+        m_bytes[31] = static_cast<char>(kind);
+    }
+
+    // In place: the bytes, their number at [30]. Else the data pointer at [0], the shared
+    // copy at [8] and the size at [16]. The kind at [31].
+    alignas(8) char m_bytes[32] = {};
+};
+
+// A value in a sequence: a node, or an atomic value of one of the types above. 48 bytes:
+// what only one kind of value needs shares its place with the others'.
 struct Item
 {
     ItemType type = ItemType::string;
-    bool truth = false;
+    bool truth = false;                 // boolean
     std::uint32_t element = 0;          // node: the element (or the attribute's owner)
-    const xmlAttr *attribute = nullptr; // node: the attribute, or nullptr
     std::uint32_t attributeOrdinal = 0; // node: 1-based place among the attributes
-    double real = 0;                    // dbl
-    std::int64_t minutes = 0;           // date: minutes since 1970-01-01T00:00Z
-    Number number;                      // integer, decimal
-    std::string text;                   // untyped, string
+    union {
+        const xmlAttr *attribute; // node: the attribute, or nullptr
+        double real;              // dbl
+        std::int64_t minutes;     // date: minutes since 1970-01-01T00:00Z
+        Number number;            // integer, decimal
+        ItemText text;            // untyped, string
+    };
+
+    Item() noexcept : text() {}
+    Item(const Item &other) noexcept { copyFrom(other); }
+    Item(Item &&other) noexcept
+    {
+        copyFrom(other, false);
+        other.type = ItemType::boolean; // nothing of its own to let go
+    }
+    Item &operator=(const Item &other) noexcept
+    {
+        if (this != &other) {
+            release();
+            copyFrom(other);
+        }
+        return *this;
+    }
+    Item &operator=(Item &&other) noexcept
+    {
+        if (this != &other) {
+            release();
+            copyFrom(other, false);
+            other.type = ItemType::boolean;
+        }
+        return *this;
+    }
+    ~Item() { release(); }
 
     bool isNode() const { return type == ItemType::node; }
+    bool isText() const { return type == ItemType::string || type == ItemType::untyped; }
     bool isNumeric() const
     {
         return type == ItemType::integer || type == ItemType::decimal || type == ItemType::dbl;
@@ -70,10 +177,56 @@ struct Item
     std::uint64_t order() const { return (std::uint64_t{element} << 32) | attributeOrdinal; }
 
     static Item ofNode(std::uint32_t element);
-    static Item ofString(std::string text, ItemType type = ItemType::string);
+    // A copy of `text`.
+    static Item ofString(std::string_view text, ItemType type = ItemType::string);
+    // `text` itself, which must outlive the item and its copies (the document's text, a
+    // name from libxml2's dictionary, a literal of a rule).
+    static Item ofView(std::string_view text, ItemType type = ItemType::string);
     static Item ofBoolean(bool value);
     static Item ofNumber(Number value, ItemType type = ItemType::decimal);
     static Item ofDouble(double value);
+
+private:
+    void copyFrom(const Item &other, bool count = true) noexcept
+    {
+        type = other.type;
+        truth = other.truth;
+        element = other.element;
+        attributeOrdinal = other.attributeOrdinal;
+        switch (type) {
+        case ItemType::node:
+            attribute = other.attribute;
+            break;
+        case ItemType::untyped:
+        case ItemType::string:
+            text = other.text;
+            if (ItemText::Shared *shared = count ? text.shared() : nullptr) {
+                shared->references.fetch_add(1, std::memory_order_relaxed);
+            }
+            break;
+        case ItemType::integer:
+        case ItemType::decimal:
+            ::new (static_cast<void *>(&number)) Number(other.number);
+            break;
+        case ItemType::dbl:
+            real = other.real;
+            break;
+        case ItemType::date:
+            minutes = other.minutes;
+            break;
+        case ItemType::boolean:
+            break;
+        }
+    }
+    void release() noexcept
+    {
+        if (isText()) {
+            if (ItemText::Shared *shared = text.shared()) {
+                releaseShared(shared);
+            }
+        }
+    }
+    static void releaseShared(ItemText::Shared *shared) noexcept;
 };
 
 using Sequence = InlineVector<Item>;

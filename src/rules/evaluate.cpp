@@ -13,6 +13,9 @@ namespace {
 using Context = Evaluator::Context;
 using Access = EvaluatorAccess;
 
+Sequence applyPredicates(Evaluator &evaluator, const Expr &owner, std::size_t from, Sequence items,
+                         const Context &outer);
+
 } // namespace
 
 std::optional<std::uint32_t> Evaluator::keptFrom(const Expr &path, const Context &context) const
@@ -57,7 +60,106 @@ bool Evaluator::truth(const Expr &expr, const Context &context)
     if (const Sequence *value = kept(expr, context)) {
         return effectiveBoolean(*value);
     }
+    // A path's nodes are true from the first one on.
+    Sequence first;
+    if (walkPath(expr, context, first, 1)) {
+        return !first.empty();
+    }
     return effectiveBoolean(eval(expr, context));
+}
+
+namespace {
+
+enum PathShape : std::uint8_t
+{
+    unknownShape,
+    otherShape,
+    plainSteps,         // child steps, the last may be an attribute step; no conditions
+    conditionsAtTheEnd, // the same with conditions on the last step
+};
+
+PathShape pathShape(const Expr &path)
+{
+    bool conditions = false;
+    for (std::size_t i = 0; i < path.children.size(); ++i) {
+        const Expr &step = *path.children[i];
+        const bool last = i + 1 == path.children.size();
+        if (step.kind != Expr::Kind::step || step.anyNode ||
+            !(step.axis == Axis::child || (last && step.axis == Axis::attribute))) {
+            return otherShape;
+        }
+        if (!step.children.empty()) {
+            if (!last) {
+                return otherShape; // conditions between steps are asked step by step
+            }
+            conditions = true;
+        }
+    }
+    return conditions ? conditionsAtTheEnd : plainSteps;
+}
+
+} // namespace
+
+bool Evaluator::walkPath(const Expr &expr, const Context &context, Sequence &out, std::size_t limit)
+{
+    const Expr *path = &expr;
+    while (path->kind == Expr::Kind::sequence && path->children.size() == 1) {
+        path = path->children.front().get();
+    }
+    if (path->kind != Expr::Kind::path || path->children.size() < 2 ||
+        path->children.front()->kind != Expr::Kind::step || !context.item ||
+        !context.item->isNode() || context.item->attribute) {
+        return false;
+    }
+    const std::uint32_t index = path->children.front()->stepIndex;
+    if (index >= m_pathShapes.size()) {
+        m_pathShapes.resize(index + 1, unknownShape);
+    }
+    std::uint8_t &shape = m_pathShapes[index];
+    if (shape == unknownShape) {
+        shape = pathShape(*path);
+    }
+    if (shape == otherShape || (shape == conditionsAtTheEnd && limit != SIZE_MAX) ||
+        keptFrom(*path, context)) {
+        return false;
+    }
+    walkSteps(*path, 0, context.item->element, context, out, limit);
+    return true;
+}
+
+void Evaluator::walkSteps(const Expr &path, std::size_t at, std::uint32_t from,
+                          const Context &context, Sequence &out, std::size_t limit)
+{
+    const Expr &step = *path.children[at];
+    if (at + 1 < path.children.size()) {
+        for (std::uint32_t child = from + 1; child < m_tree[from].end; child = m_tree[child].end) {
+            if (nameMatches(step, child)) {
+                walkSteps(path, at + 1, child, context, out, limit);
+                if (out.size() >= limit) {
+                    return;
+                }
+            }
+        }
+        return;
+    }
+    if (step.children.empty()) {
+        const std::size_t before = out.size();
+        axisNodes(*this, step, Item::ofNode(from), out);
+        if (out.size() > limit) {
+            out.erase(out.begin() + std::max(before, limit), out.end());
+        }
+        return;
+    }
+    // Conditions are asked of each element's candidates together, as a step asks them.
+    Sequence candidates;
+    axisNodes(*this, step, Item::ofNode(from), candidates);
+    if (candidates.empty()) {
+        return;
+    }
+    Sequence kept = applyPredicates(*this, step, 0, std::move(candidates), context);
+    for (Item &item : kept) {
+        out.push_back(std::move(item));
+    }
 }
 
 const Sequence &Evaluator::operandValue(const Expr &operand, const Context &context,
@@ -262,6 +364,9 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         return applyPredicates(*this, expr, 0, std::move(nodes), context);
     }
     case Expr::Kind::path: {
+        if (Sequence nodes; walkPath(expr, context, nodes)) {
+            return nodes;
+        }
         // A path that names a variable, from an element, while its variables stay bound.
         std::uint64_t boundKey = 0;
         if (expr.boundKey != 0 && context.item && context.item->isNode() &&

@@ -80,6 +80,17 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
             }
         }
     }
+    if ((fn == Function::notFunction || fn == Function::booleanFunction || fn == Function::exists ||
+         fn == Function::empty) &&
+        expr.children.size() == 1) {
+        // Whether a path has nodes: its first node answers.
+        Sequence first;
+        if (walkPath(*expr.children.front(), context, first, 1)) {
+            const bool any = !first.empty();
+            return {
+                Item::ofBoolean(fn == Function::notFunction || fn == Function::empty ? !any : any)};
+        }
+    }
     if (fn == Function::contains && expr.words) {
         // contains(' A B ', concat(' ', x, ' ')) with x a single word: a look-up, without
         // copying the long list of words.

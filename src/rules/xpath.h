@@ -360,6 +360,15 @@ private:
     bool truth(const Expr &expr, const Context &context);
     // The value of a function call.
     Sequence callFunction(const Expr &expr, const Context &context);
+    // A relative path of child steps without conditions (the last step may be an attribute
+    // step, or have conditions), from an element whose values are not kept: its nodes, in
+    // document order, found by walking down from the element without a sequence per step;
+    // at most `limit` of them where the path has no conditions. false, with nothing done,
+    // for any other path or context.
+    bool walkPath(const Expr &path, const Context &context, Sequence &out,
+                  std::size_t limit = SIZE_MAX);
+    void walkSteps(const Expr &path, std::size_t step, std::uint32_t from, const Context &context,
+                   Sequence &out, std::size_t limit);
     // The variables of a "some", "every" or "for" from `level` on, each bound in turn to the
     // items of its range in `values`; a "for" adds its results, a quantifier's `answer` is
     // set once decided (then true is returned).
@@ -430,6 +439,8 @@ private:
         std::uint32_t id = Tree::noId;
     };
     std::vector<ResolvedTest> m_tests;
+    // Per path, by its first step's index: whether walkPath takes it (see pathShape).
+    std::vector<std::uint8_t> m_pathShapes;
     // The name test of `step` in this tree, worked out on its first use.
     const ResolvedTest &resolveTest(const Expr &step);
 };

@@ -235,6 +235,20 @@ const Case cases[] = {
     {"selfStep", "count(cbc:Amount/self::cbc:Amount)", "integer 1"},
     {"precedingStep", "count(//cbc:Code[not(preceding::cbc:Code/. = .)])", "integer 2"},
     {"attribute", "cbc:Amount/@currencyID = 'EUR'", "true"},
+    // Paths of child steps walked down from the context: every node, or the first decides.
+    {"childPathInOrder", "cac:Line/cbc:Code", "<Code>, <Code>, <Code>"},
+    {"childPathAttributes", "count(cac:Line/cbc:Net/@currencyID | cbc:Amount/@currencyID)",
+     "integer 1"},
+    {"childPathExists", "exists(cac:Line/cac:Line/cbc:ID)", "true"},
+    {"childPathEmpty", "empty(cac:Line/cbc:Missing)", "true"},
+    {"childPathNot", "not(cac:Line/cbc:Net)", "false"},
+    {"childPathAsCondition", "cac:Line/cbc:Net and cbc:Missing/cbc:ID", "false"},
+    {"childPathPositionPerParent", "count(cac:Line/cbc:ID[1])", "integer 3"},
+    {"childPathConditionAtTheEnd", "count(cac:Line/cbc:Code[. = 'S'])", "integer 2"},
+    // A condition that fails on a later node fails the path, even where the first node
+    // would answer whether there is one.
+    {"childPathLaterConditionFails", "exists(cac:Line/cbc:Code[. = 'S' or xs:integer(.) = 0])",
+     "error FORG0001"},
     {"attributesFromTheRoot", "count(//@currencyID)", "integer 1"},
     {"absolutePath", "count(/ubl:Invoice/cac:Line)", "integer 3"},
     {"rootOfAnyName", "count(/*/cac:Line)", "integer 3"},

@@ -32,6 +32,10 @@ public:
         std::uint32_t name;   // the id of the expanded name (namespace and local name)
         std::uint32_t ns;     // the id of the namespace
         std::uint32_t qname;  // the id of the name as written: prefix, namespace, local name
+        // The text of an element whose text is one piece (one text or CDATA child, or none),
+        // where libxml2 keeps it; nullptr for any other
+        const char *text;
+        std::uint32_t textSize;
     };
 
     // The id of an expanded name or a namespace in this tree; nullopt when no element has
@@ -60,10 +64,17 @@ public:
     std::string stringValue(std::uint32_t index) const;
     // The same without a copy where the element holds its text in one piece (a view into
     // the document); else written into `storage`, which the view then shows.
-    std::string_view textView(std::uint32_t index, std::string &storage) const;
+    std::string_view textView(std::uint32_t index, std::string &storage) const
+    {
+        const Element &element = m_elements[index];
+        return element.text ? std::string_view(element.text, element.textSize)
+                            : textInPieces(index, storage);
+    }
 
 private:
     void identify(Element &element);
+    void noteText(Element &element);
+    std::string_view textInPieces(std::uint32_t index, std::string &storage) const;
 
     std::vector<Element> m_elements;
     // By libxml2's name and namespace pointers (names come from the parser's dictionary).

@@ -243,11 +243,11 @@ Sequence applyPredicates(Evaluator &evaluator, const Expr &owner, std::size_t fr
             scan.emplace(evaluator);
         }
         for (std::size_t i = 0; i < size; ++i) {
-            std::int8_t *known = nullptr;
-            if (key != 0 && items[i].isNode() && !items[i].attribute) {
-                known = &evaluator.knownCondition(key, items[i].element);
-                if (*known >= 0) {
-                    if (*known == 1) {
+            const bool keptTruth = key != 0 && items[i].isNode() && !items[i].attribute;
+            if (keptTruth) {
+                if (const std::int8_t known = evaluator.knownCondition(key, items[i].element);
+                    known >= 0) {
+                    if (known == 1) {
                         kept.push_back(std::move(items[i]));
                     }
                     continue;
@@ -264,8 +264,8 @@ Sequence applyPredicates(Evaluator &evaluator, const Expr &owner, std::size_t fr
             } else {
                 keep = effectiveBoolean(value);
             }
-            if (known) {
-                *known = keep ? 1 : 0;
+            if (keptTruth) {
+                evaluator.setCondition(key, items[i].element, keep);
             }
             if (keep) {
                 kept.push_back(std::move(items[i]));

@@ -316,10 +316,26 @@ public:
     const Sequence &attributes();
     // The truth of the condition numbered `key` on `element` where it is known for this
     // document: -1 while not known; the caller sets 0 or 1.
-    std::int8_t &knownCondition(std::uint32_t key, std::uint32_t element)
+    // The truth of the condition numbered `key` on `element` where it is known for this
+    // document: -1 while not known, else 0 or 1 as set by setCondition.
+    std::int8_t knownCondition(std::uint32_t key, std::uint32_t element) const
     {
-        return m_conditions.try_emplace((std::uint64_t{key} << 32) | element, std::int8_t{-1})
-            .first->second;
+        if (key >= m_conditionTables.size() || m_conditionTables[key].empty()) {
+            return -1;
+        }
+        const unsigned bits = (m_conditionTables[key][element / 4] >> (element % 4 * 2)) & 3u;
+        return static_cast<std::int8_t>(bits) - 1;
+    }
+    void setCondition(std::uint32_t key, std::uint32_t element, bool holds)
+    {
+        if (key >= m_conditionTables.size()) {
+            m_conditionTables.resize(key + 1);
+        }
+        std::vector<std::uint8_t> &table = m_conditionTables[key];
+        if (table.empty()) {
+            table.assign(m_tree.size() / 4 + 1, 0);
+        }
+        table[element / 4] |= static_cast<std::uint8_t>((holds ? 2u : 1u) << (element % 4 * 2));
     }
     // The atomized value of `operand` (an operand of a general comparison) in `context`;
     // kept per node while a long sequence is filtered when it depends on the node alone.
@@ -398,7 +414,10 @@ private:
     std::pmr::unordered_map<std::uint64_t, Sequence> m_memo{&m_arena};
     // Conditions of predicates on the elements of long sequences, by the number of their
     // text and the element: several rules filter the invoice's lines alike.
-    std::pmr::unordered_map<std::uint64_t, std::int8_t> m_conditions{&m_arena};
+    // A table per condition asked, of two bits per element (0: not known, 1: false, 2: true):
+    // a few dozen conditions are asked of thousands of elements each, and a look-up in one
+    // hash table of them all met the cache cold.
+    std::vector<std::vector<std::uint8_t>> m_conditionTables;
     // Atomized values of comparisons' operands, by the number of their text and the node.
     std::pmr::unordered_map<std::uint64_t, Sequence> m_values{&m_arena};
     int m_longScans = 0; // LongScan's in progress

@@ -34,9 +34,21 @@ void appendText(const xmlNode *node, std::string &out)
 
 } // namespace
 
-void Tree::identify(Element &element)
+void Tree::identify(Element &element, Recent &recent)
 {
     const xmlNode *node = element.node;
+    // Most names were met a few elements before: a look at the last of each slot first.
+    Recent::Seen &seen = recent.slots[(reinterpret_cast<std::uintptr_t>(node->name) >> 3 ^
+                                       reinterpret_cast<std::uintptr_t>(node->ns) >> 3) %
+                                      recent.slots.size()];
+    if (seen.name == node->name && seen.ns == node->ns && seen.name) {
+        const Element &same = m_elements[seen.index];
+        element.name = same.name;
+        element.ns = same.ns;
+        element.qname = same.qname;
+        return;
+    }
+    seen = {node->name, node->ns, static_cast<std::uint32_t>(&element - m_elements.data())};
     // A pair of pointers is keyed by their sum's hash: collisions only cost a second look.
     struct Key
     {
@@ -124,7 +136,8 @@ Tree::Tree(const xmlNode *root)
     };
     std::vector<Open> stack;
     m_elements.push_back(Element{root, document, 0, noId, noId, noId, nullptr, 0});
-    identify(m_elements.back());
+    Recent recent;
+    identify(m_elements.back(), recent);
     noteText(m_elements.back());
     stack.push_back(Open{1, root->children});
     while (!stack.empty()) {
@@ -141,7 +154,7 @@ Tree::Tree(const xmlNode *root)
         top.next = child->next;
         const std::uint32_t index = size();
         m_elements.push_back(Element{child, top.index, 0, noId, noId, noId, nullptr, 0});
-        identify(m_elements.back());
+        identify(m_elements.back(), recent);
         noteText(m_elements.back());
         stack.push_back(Open{index, child->children});
     }

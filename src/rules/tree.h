@@ -6,6 +6,7 @@
 
 #include <libxml/tree.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -72,7 +73,18 @@ public:
     }
 
 private:
-    void identify(Element &element);
+    // The elements last identified, by a hash of their name's and namespace's pointers.
+    struct Recent
+    {
+        struct Seen
+        {
+            const xmlChar *name = nullptr;
+            const xmlNs *ns = nullptr;
+            std::uint32_t index = 0;
+        };
+        std::array<Seen, 256> slots{};
+    };
+    void identify(Element &element, Recent &recent);
     void noteText(Element &element);
     std::string_view textInPieces(std::uint32_t index, std::string &storage) const;
 

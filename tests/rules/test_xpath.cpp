@@ -36,6 +36,8 @@ constexpr const char *fixture = R"(<?xml version="1.0" encoding="UTF-8"?>
   <cbc:End>2024-02-30</cbc:End>
   <cbc:Percent>19</cbc:Percent>
   <cbc:Note>  Texts longer than thirty bytes   are   kept apart  </cbc:Note>
+  <cbc:Name>An item name of more than thirty bytes</cbc:Name>
+  <cbc:Pieces>A text in two pieces, <![CDATA[the second of them in CDATA]]></cbc:Pieces>
   <cac:Line><cbc:ID>1</cbc:ID><cbc:Net>10.005</cbc:Net><cbc:Code>S</cbc:Code></cac:Line>
   <cac:Line><cbc:ID>2</cbc:ID><cbc:Net>-2.5</cbc:Net><cbc:Code>Z</cbc:Code></cac:Line>
   <cac:Line><cbc:ID>3</cbc:ID><cbc:Net>0.1</cbc:Net><cbc:Code>S</cbc:Code>
@@ -216,6 +218,16 @@ const Case cases[] = {
      "'TEXTS LONGER THAN THIRTY BYTES ARE KEPT APART'"},
     {"longTextPart", "substring-after(cbc:Note, 'thirty')", "' bytes   are   kept apart  '"},
     {"longTextAsString", "string(cbc:Note) = xs:string(cbc:Note)", "true"},
+    {"longTextAlreadyNormal", "normalize-space(cbc:Name)",
+     "'An item name of more than thirty bytes'"},
+    {"longTextBefore", "substring-before(cbc:Note, 'apart')",
+     "'  Texts longer than thirty bytes   are   kept '"},
+    {"textInPiecesNormal", "normalize-space(cbc:Pieces)",
+     "'A text in two pieces, the second of them in CDATA'"},
+    {"textInPiecesPart", "substring-after(cbc:Pieces, 'A text')",
+     "' in two pieces, the second of them in CDATA'"},
+    {"textInPiecesBefore", "substring-before(cbc:Pieces, ' CDATA')",
+     "'A text in two pieces, the second of them in'"},
     {"matchesDigits", "matches(cbc:Start, '^\\d{4}-\\d{2}-\\d{2}$')", "true"},
     {"nameHasThePrefix", "name(cbc:Amount)", "'cbc:Amount'"},
     {"localName", "local-name(cbc:Amount)", "'Amount'"},

@@ -127,7 +127,7 @@ std::optional<std::uint32_t> Tree::namespaceId(std::string_view namespaceUri) co
 
 Tree::Tree(const xmlNode *root)
 {
-    m_elements.push_back(Element{nullptr, document, 0, noId, noId, noId, nullptr, 0});
+    m_elements.push_back(Element{nullptr, nullptr, nullptr, document, 0, noId, noId, noId, 0});
     // An explicit stack: the depth of a hostile file must not reach the machine's stack.
     struct Open
     {
@@ -135,7 +135,8 @@ Tree::Tree(const xmlNode *root)
         const xmlNode *next; // the next child to visit
     };
     std::vector<Open> stack;
-    m_elements.push_back(Element{root, document, 0, noId, noId, noId, nullptr, 0});
+    m_elements.push_back(
+        Element{root, nullptr, root->properties, document, 0, noId, noId, noId, 0});
     Recent recent;
     identify(m_elements.back(), recent);
     noteText(m_elements.back());
@@ -153,7 +154,8 @@ Tree::Tree(const xmlNode *root)
         }
         top.next = child->next;
         const std::uint32_t index = size();
-        m_elements.push_back(Element{child, top.index, 0, noId, noId, noId, nullptr, 0});
+        m_elements.push_back(
+            Element{child, nullptr, child->properties, top.index, 0, noId, noId, noId, 0});
         identify(m_elements.back(), recent);
         noteText(m_elements.back());
         stack.push_back(Open{index, child->children});

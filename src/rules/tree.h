@@ -27,15 +27,16 @@ public:
 
     struct Element
     {
-        const xmlNode *node;  // nullptr for the document node
-        std::uint32_t parent; // the document node's own parent is itself
-        std::uint32_t end;    // one past the last descendant
-        std::uint32_t name;   // the id of the expanded name (namespace and local name)
-        std::uint32_t ns;     // the id of the namespace
-        std::uint32_t qname;  // the id of the name as written: prefix, namespace, local name
+        const xmlNode *node; // nullptr for the document node
         // The text of an element whose text is one piece (one text or CDATA child, or none),
         // where libxml2 keeps it; nullptr for any other
         const char *text;
+        const xmlAttr *attributes; // the first, as libxml2 links them; nullptr for none
+        std::uint32_t parent;      // the document node's own parent is itself
+        std::uint32_t end;         // one past the last descendant
+        std::uint32_t name;        // the id of the expanded name (namespace and local name)
+        std::uint32_t ns;          // the id of the namespace
+        std::uint32_t qname;       // the id of the name as written: prefix, namespace, local name
         std::uint32_t textSize;
     };
 

@@ -376,6 +376,8 @@ private:
     bool truth(const Expr &expr, const Context &context);
     // The value of a function call.
     Sequence callFunction(const Expr &expr, const Context &context);
+    // The value of a path.
+    [[gnu::noinline]] Sequence evalPath(const Expr &expr, const Context &context);
     // A relative path of child steps without conditions (the last step may be an attribute
     // step, or have conditions), from an element whose values are not kept: its nodes, in
     // document order, found by walking down from the element without a sequence per step;

@@ -106,6 +106,29 @@ bool Evaluator::walkPath(const Expr &expr, const Context &context, Sequence &out
     while (path->kind == Expr::Kind::sequence && path->children.size() == 1) {
         path = path->children.front().get();
     }
+    if (path->kind == Expr::Kind::step) {
+        // One child or attribute step without conditions.
+        if (!(path->axis == Axis::child || path->axis == Axis::attribute) || path->anyNode ||
+            !path->children.empty() || !context.item || !context.item->isNode() ||
+            context.item->attribute) {
+            return false;
+        }
+        const std::uint32_t from = context.item->element;
+        if (path->axis == Axis::child && m_tree[from].end - from <= 64) {
+            for (std::uint32_t child = from + 1; child < m_tree[from].end && out.size() < limit;
+                 child = m_tree[child].end) {
+                if (nameMatches(*path, child)) {
+                    out.push_back(Item::ofNode(child));
+                }
+            }
+            return true;
+        }
+        axisNodes(*this, *path, *context.item, out);
+        if (out.size() > limit) {
+            out.erase(out.begin() + limit, out.end());
+        }
+        return true;
+    }
     if (path->kind != Expr::Kind::path || path->children.size() < 2 ||
         path->children.front()->kind != Expr::Kind::step || !context.item ||
         !context.item->isNode() || context.item->attribute) {

@@ -118,6 +118,12 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
                 Item::ofBoolean(fn == Function::notFunction || fn == Function::empty ? !any : any)};
         }
     }
+    if (fn == Function::count && expr.children.size() == 1) {
+        if (Sequence nodes; walkPath(*expr.children.front(), context, nodes)) {
+            return {Item::ofNumber(Number::integer(static_cast<long long>(nodes.size())),
+                                   ItemType::integer)};
+        }
+    }
     if (fn == Function::contains && expr.words) {
         // contains(' A B ', concat(' ', x, ' ')) with x a single word: a look-up, without
         // copying the long list of words.

@@ -57,15 +57,22 @@ const Sequence *Evaluator::kept(const Expr &expr, const Context &context)
 
 bool Evaluator::truth(const Expr &expr, const Context &context)
 {
-    if (const Sequence *value = kept(expr, context)) {
+    // (Only paths are kept, not single steps.)
+    if (const Sequence *value = expr.kind != Expr::Kind::step ? kept(expr, context) : nullptr) {
         return effectiveBoolean(*value);
     }
     // A path's nodes are true from the first one on.
-    Sequence first;
-    if (walkPath(expr, context, first, 1)) {
-        return !first.empty();
+    if (const std::ptrdiff_t count = countPath(expr, context, 1); count >= 0) {
+        return count > 0;
     }
     return effectiveBoolean(eval(expr, context));
+}
+
+std::ptrdiff_t Evaluator::countPathAtLength(const Expr &path, const Context &context,
+                                            std::size_t limit)
+{
+    Sequence nodes;
+    return walkPath(path, context, nodes, limit) ? static_cast<std::ptrdiff_t>(nodes.size()) : -1;
 }
 
 namespace {
@@ -204,14 +211,13 @@ const Sequence &Evaluator::operandValue(const Expr &operand, const Context &cont
 namespace {
 
 // The in-scope variables of a context, pointing at the values `bound` holds.
-std::vector<std::pair<const std::string *, const Sequence *>>
-inScope(const Evaluator::Variables &bound)
+void inScope(const Evaluator::Variables &bound,
+             std::vector<std::pair<const std::string *, const Sequence *>> &variables)
 {
-    std::vector<std::pair<const std::string *, const Sequence *>> variables;
+    variables.clear();
     for (const auto &[name, value] : bound) {
         variables.emplace_back(&name, &value);
     }
-    return variables;
 }
 
 } // namespace
@@ -233,8 +239,8 @@ Sequence Evaluator::evaluate(const XPath &xpath, std::uint32_t element, const Va
 {
     ++m_generation; // new bindings
     const Item item = Item::ofNode(element);
-    auto variables = inScope(bound);
-    Context context{&item, 1, 1, &variables};
+    inScope(bound, m_scope);
+    Context context{&item, 1, 1, &m_scope};
     return eval(xpath.expression(), context);
 }
 
@@ -242,8 +248,8 @@ bool Evaluator::test(const XPath &xpath, std::uint32_t element, const Variables 
 {
     ++m_generation; // new bindings
     const Item item = Item::ofNode(element);
-    auto variables = inScope(bound);
-    Context context{&item, 1, 1, &variables};
+    inScope(bound, m_scope);
+    Context context{&item, 1, 1, &m_scope};
     return truth(xpath.expression(), context);
 }
 

@@ -90,7 +90,7 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
     // at where it is kept, not copied.
     if ((fn == Function::notFunction || fn == Function::booleanFunction || fn == Function::exists ||
          fn == Function::empty || fn == Function::count) &&
-        expr.children.size() == 1) {
+        expr.children.size() == 1 && expr.children.front()->kind != Expr::Kind::step) {
         if (const Sequence *value = kept(*expr.children.front(), context)) {
             switch (fn) {
             case Function::notFunction:
@@ -111,17 +111,16 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
          fn == Function::empty) &&
         expr.children.size() == 1) {
         // Whether a path has nodes: its first node answers.
-        Sequence first;
-        if (walkPath(*expr.children.front(), context, first, 1)) {
-            const bool any = !first.empty();
-            return {
-                Item::ofBoolean(fn == Function::notFunction || fn == Function::empty ? !any : any)};
+        if (const std::ptrdiff_t count = countPath(*expr.children.front(), context, 1);
+            count >= 0) {
+            return {Item::ofBoolean(
+                fn == Function::notFunction || fn == Function::empty ? count == 0 : count > 0)};
         }
     }
     if (fn == Function::count && expr.children.size() == 1) {
-        if (Sequence nodes; walkPath(*expr.children.front(), context, nodes)) {
-            return {Item::ofNumber(Number::integer(static_cast<long long>(nodes.size())),
-                                   ItemType::integer)};
+        if (const std::ptrdiff_t count = countPath(*expr.children.front(), context, SIZE_MAX);
+            count >= 0) {
+            return {Item::ofNumber(Number::integer(count), ItemType::integer)};
         }
     }
     if (fn == Function::contains && expr.words) {

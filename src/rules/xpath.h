@@ -387,6 +387,11 @@ private:
                   std::size_t limit = SIZE_MAX);
     void walkSteps(const Expr &path, std::size_t step, std::uint32_t from, const Context &context,
                    Sequence &out, std::size_t limit);
+    // How many nodes walkPath finds, up to `limit`; -1 for a path it does not take. One child
+    // step without conditions is counted where it stands, without a sequence.
+    std::ptrdiff_t countPath(const Expr &path, const Context &context, std::size_t limit);
+    [[gnu::noinline]] std::ptrdiff_t countPathAtLength(const Expr &path, const Context &context,
+                                                       std::size_t limit);
     // The variables of a "some", "every" or "for" from `level` on, each bound in turn to the
     // items of its range in `values`; a "for" adds its results, a quantifier's `answer` is
     // set once decided (then true is returned).
@@ -462,6 +467,9 @@ private:
     std::vector<ResolvedTest> m_tests;
     // Per path, by its first step's index: whether walkPath takes it (see pathShape).
     std::vector<std::uint8_t> m_pathShapes;
+    // The variables in scope of the expression evaluate() or test() evaluates (neither is
+    // called from within an evaluation), kept to be filled anew without an allocation.
+    std::vector<std::pair<const std::string *, const Sequence *>> m_scope;
     // The name test of `step` in this tree, worked out on its first use.
     const ResolvedTest &resolveTest(const Expr &step);
 };

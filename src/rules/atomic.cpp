@@ -27,7 +27,9 @@ ItemText ItemText::copyOf(std::string_view text)
 {
     ItemText made;
     if (text.size() <= inPlace) {
-        std::memcpy(made.m_bytes, text.data(), text.size());
+        if (!text.empty()) { // an empty view may have no data at all
+            std::memcpy(made.m_bytes, text.data(), text.size());
+        }
         made.m_bytes[30] = static_cast<char>(text.size());
         return made;
     }

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace vellora::rules {
 
@@ -22,11 +23,58 @@ Item Item::ofNode(std::uint32_t element)
     return item;
 }
 
-Item Item::ofString(std::string text, ItemType type)
+ItemText ItemText::copyOf(std::string_view text)
+{
+    ItemText made;
+    if (text.size() <= inPlace) {
+        if (!text.empty()) { // an empty view may have no data at all
+            std::memcpy(made.m_bytes, text.data(), text.size());
+        }
+        made.m_bytes[30] = static_cast<char>(text.size());
+        return made;
+    }
+    if (text.size() > UINT32_MAX) {
+        throw std::length_error("a text of 4 GB or more");
+    }
+    const auto size = static_cast<std::uint32_t>(text.size());
+    void *memory = ::operator new(sizeof(Shared) + size);
+    auto *shared = ::new (memory) Shared{{1}, size};
+    std::memcpy(shared->data(), text.data(), size);
+    made.setReference(shared->data(), size, shared, Kind::shared);
+    return made;
+}
+
+ItemText ItemText::viewOf(std::string_view text)
+{
+    if (text.size() <= inPlace || text.size() > UINT32_MAX) {
+        return copyOf(text); // as cheap as a view, and the item then holds it
+    }
+    ItemText made;
+    made.setReference(text.data(), static_cast<std::uint32_t>(text.size()), nullptr, Kind::view);
+    return made;
+}
+
+void Item::releaseShared(ItemText::Shared *shared) noexcept
+{
+    if (shared->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        shared->~Shared();
+        ::operator delete(static_cast<void *>(shared));
+    }
+}
+
+Item Item::ofString(std::string_view text, ItemType type)
 {
     Item item;
     item.type = type;
-    item.text = std::move(text);
+    item.text = ItemText::copyOf(text);
+    return item;
+}
+
+Item Item::ofView(std::string_view text, ItemType type)
+{
+    Item item;
+    item.type = type;
+    item.text = ItemText::viewOf(text);
     return item;
 }
 
@@ -242,6 +290,11 @@ Item castTo(const Item &item, std::string_view type)
 {
     const bool textual = item.type == ItemType::untyped || item.type == ItemType::string;
     if (type == "xs:string") {
+        if (textual) {
+            Item same = item; // the same text, shared or viewed as it is
+            same.type = ItemType::string;
+            return same;
+        }
         return Item::ofString(stringOf(item));
     }
     if (type == "xs:decimal" || type == "xs:integer") {
@@ -251,7 +304,8 @@ Item castTo(const Item &item, std::string_view type)
                                                      ? Number::parseDecimal(item.text)
                                                      : Number::parseInteger(item.text);
             if (!number) {
-                fail("FORG0001", "'" + item.text + "' is not a valid " + std::string(type));
+                fail("FORG0001",
+                     "'" + std::string(item.text) + "' is not a valid " + std::string(type));
             }
             return Item::ofNumber(*number, target);
         }
@@ -282,7 +336,7 @@ Item castTo(const Item &item, std::string_view type)
         if (textual) {
             const std::optional<double> value = parseDouble(item.text);
             if (!value) {
-                fail("FORG0001", "'" + item.text + "' is not a valid xs:double");
+                fail("FORG0001", "'" + std::string(item.text) + "' is not a valid xs:double");
             }
             return Item::ofDouble(*value);
         }
@@ -302,7 +356,7 @@ Item castTo(const Item &item, std::string_view type)
             if (text == "false" || text == "0") {
                 return Item::ofBoolean(false);
             }
-            fail("FORG0001", "'" + item.text + "' is not a valid xs:boolean");
+            fail("FORG0001", "'" + std::string(item.text) + "' is not a valid xs:boolean");
         }
         if (item.type == ItemType::boolean) {
             return item;
@@ -317,7 +371,7 @@ Item castTo(const Item &item, std::string_view type)
         if (textual) {
             const std::optional<std::int64_t> minutes = parseDate(item.text);
             if (!minutes) {
-                fail("FORG0001", "'" + item.text + "' is not a valid xs:date");
+                fail("FORG0001", "'" + std::string(item.text) + "' is not a valid xs:date");
             }
             Item date;
             date.type = ItemType::date;

@@ -184,7 +184,7 @@ void axisNodes(Evaluator &evaluator, const Expr &step, const Item &context, Sequ
             break;
         }
         std::uint32_t ordinal = 0;
-        for (const xmlAttr *attribute = tree[node].node->properties; attribute;
+        for (const xmlAttr *attribute = tree[node].attributes; attribute;
              attribute = attribute->next) {
             ++ordinal;
             if (Access::attributeMatches(step, attribute)) {
@@ -205,7 +205,7 @@ const Sequence &Evaluator::attributes()
         m_attributesListed = true;
         for (std::uint32_t i = 1; i < m_tree.size(); ++i) {
             std::uint32_t ordinal = 0;
-            for (const xmlAttr *attribute = m_tree[i].node->properties; attribute;
+            for (const xmlAttr *attribute = m_tree[i].attributes; attribute;
                  attribute = attribute->next) {
                 Item item = Item::ofNode(i);
                 item.attribute = attribute;

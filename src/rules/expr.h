@@ -2,6 +2,7 @@
 // The parsed form of an XPath expression (internal to the rule engine).
 #pragma once
 
+#include "context.h"
 #include "xpath.h"
 
 #include <unordered_set>
@@ -183,6 +184,26 @@ inline bool Evaluator::nameMatches(const Expr &step, std::uint32_t element)
     default:
         return false;
     }
+}
+
+inline std::ptrdiff_t Evaluator::countPath(const Expr &path, const Context &context,
+                                           std::size_t limit)
+{
+    if (path.kind == Expr::Kind::step && path.axis == Axis::child && !path.anyNode &&
+        path.children.empty() && context.item && context.item->isNode() &&
+        !context.item->attribute) {
+        const std::uint32_t from = context.item->element;
+        const std::uint32_t end = m_tree[from].end;
+        if (end - from <= 64) {
+            std::size_t count = 0;
+            for (std::uint32_t child = from + 1; child < end && count < limit;
+                 child = m_tree[child].end) {
+                count += nameMatches(path, child) ? 1 : 0;
+            }
+            return static_cast<std::ptrdiff_t>(count);
+        }
+    }
+    return countPathAtLength(path, context, limit);
 }
 
 } // namespace vellora::rules

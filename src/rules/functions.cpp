@@ -52,6 +52,33 @@ std::string lowerCase(std::string_view text)
     return out;
 }
 
+// Whether normalize-space() gives `text` back as it is.
+bool spaceNormalized(std::string_view text)
+{
+    if (text.empty()) {
+        return true;
+    }
+    if (isXmlSpace(text.front()) || isXmlSpace(text.back())) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ' ? text[i + 1] == ' ' : isXmlSpace(text[i])) {
+            return false; // the last character is no space, so text[i + 1] exists
+        }
+    }
+    return true;
+}
+
+// A string item of `part`, a part of the text of `argument`'s one item read by textArgument
+// (with `storage`): a view where that text stands in the document, else a copy.
+Item stringFrom(const Sequence &argument, std::string_view part, const std::string &storage)
+{
+    const bool inDocument = !argument.empty() && argument.front().isNode() &&
+                            (storage.empty() || part.data() < storage.data() ||
+                             part.data() >= storage.data() + storage.size());
+    return inDocument ? Item::ofView(part) : Item::ofString(part);
+}
+
 } // namespace
 
 Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
@@ -63,7 +90,7 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
     // at where it is kept, not copied.
     if ((fn == Function::notFunction || fn == Function::booleanFunction || fn == Function::exists ||
          fn == Function::empty || fn == Function::count) &&
-        expr.children.size() == 1) {
+        expr.children.size() == 1 && expr.children.front()->kind != Expr::Kind::step) {
         if (const Sequence *value = kept(*expr.children.front(), context)) {
             switch (fn) {
             case Function::notFunction:
@@ -78,6 +105,22 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
                 return {Item::ofNumber(Number::integer(static_cast<long long>(value->size())),
                                        ItemType::integer)};
             }
+        }
+    }
+    if ((fn == Function::notFunction || fn == Function::booleanFunction || fn == Function::exists ||
+         fn == Function::empty) &&
+        expr.children.size() == 1) {
+        // Whether a path has nodes: its first node answers.
+        if (const std::ptrdiff_t count = countPath(*expr.children.front(), context, 1);
+            count >= 0) {
+            return {Item::ofBoolean(
+                fn == Function::notFunction || fn == Function::empty ? count == 0 : count > 0)};
+        }
+    }
+    if (fn == Function::count && expr.children.size() == 1) {
+        if (const std::ptrdiff_t count = countPath(*expr.children.front(), context, SIZE_MAX);
+            count >= 0) {
+            return {Item::ofNumber(Number::integer(count), ItemType::integer)};
         }
     }
     if (fn == Function::contains && expr.words) {
@@ -192,8 +235,18 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
         }
     }
     if (fn == Function::normalizeSpace) {
-        return {Item::ofString(
-            normalizeSpace(Access::textArgument(tree, contextArgument(), name, texts[0])))};
+        const Sequence &argument = contextArgument();
+        const std::string_view text = Access::textArgument(tree, argument, name, texts[0]);
+        if (!spaceNormalized(text)) {
+            return {Item::ofString(normalizeSpace(text))};
+        }
+        // Already normalized (most are): the same text, without a copy where it can be had.
+        if (!argument.empty() && argument.front().isText()) {
+            Item same = argument.front();
+            same.type = ItemType::string;
+            return {std::move(same)};
+        }
+        return {stringFrom(argument, text, texts[0])};
     }
     if (fn == Function::stringLength) {
         const std::string_view text = Access::textArgument(tree, contextArgument(), name, texts[0]);
@@ -235,15 +288,15 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
         const std::string_view text = str(0);
         const std::string_view part = str(1);
         const std::size_t at = text.find(part);
-        return {Item::ofString(at == std::string_view::npos
-                                   ? std::string()
-                                   : std::string(text.substr(at + part.size())))};
+        return {at == std::string_view::npos
+                    ? Item::ofString("")
+                    : stringFrom(args[0], text.substr(at + part.size()), texts[0])};
     }
     if (fn == Function::substringBefore) {
         const std::string_view text = str(0);
         const std::size_t at = text.find(str(1));
-        return {Item::ofString(at == std::string_view::npos ? std::string()
-                                                            : std::string(text.substr(0, at)))};
+        return {at == std::string_view::npos ? Item::ofString("")
+                                             : stringFrom(args[0], text.substr(0, at), texts[0])};
     }
     if (fn == Function::substring) {
         // Characters from round(start) on, round(length) of them, counted from 1.

@@ -59,7 +59,7 @@ bool compareAtomic(Op op, const Item &a, const Item &b)
     const bool aText = a.type == ItemType::string || a.type == ItemType::untyped;
     const bool bText = b.type == ItemType::string || b.type == ItemType::untyped;
     if (aText && bText) {
-        const int order = a.text.compare(b.text);
+        const int order = a.text.view().compare(b.text.view());
         return holds(op, order < 0 ? -1 : (order > 0 ? 1 : 0));
     }
     if (a.isNumeric() && b.isNumeric()) {

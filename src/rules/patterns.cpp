@@ -126,12 +126,12 @@ bool Evaluator::condition(const Expr &predicate, std::uint32_t element, std::uin
     if (key != 0 && !predicate.nameOnly) {
         // The same condition of another alternative or rule ("cac:InvoiceLine/...[X] |
         // cac:CreditNoteLine/...[X]") on the same element: asked once.
-        std::int8_t &known = knownCondition(key, element);
-        if (known < 0) {
-            const bool holds = condition(predicate, element);
-            known = holds ? 1 : 0; // an error leaves it unknown, to be met again
+        if (const std::int8_t known = knownCondition(key, element); known >= 0) {
+            return known == 1;
         }
-        return known == 1;
+        const bool holds = condition(predicate, element);
+        setCondition(key, element, holds); // an error leaves it unknown, to be met again
+        return holds;
     }
     if (predicate.kind == Expr::Kind::binary && predicate.op == Op::andOp) {
         return condition(*predicate.children[0], element) &&

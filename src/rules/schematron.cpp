@@ -282,7 +282,14 @@ std::vector<Finding> Schematron::check(const xmlNode &root) const
         std::vector<std::vector<Finding>> byPattern; // each in document order
     };
     std::vector<Part> parts;
-    for (std::uint32_t first = 1; first < tree.size(); first += partSize) {
+    std::uint32_t first = 1;
+    if (twoThreads) {
+        // The invoice's root is a part of its own: its rules look over every line, and the
+        // elements after it, the tax totals' among them, go to the other thread meanwhile.
+        parts.push_back(Part{first, first + 1, {}});
+        ++first;
+    }
+    for (; first < tree.size(); first += partSize) {
         parts.push_back(Part{first, std::min(first + partSize, tree.size()), {}});
     }
     std::atomic<std::size_t> nextPart{0};

@@ -34,9 +34,21 @@ void appendText(const xmlNode *node, std::string &out)
 
 } // namespace
 
-void Tree::identify(Element &element)
+void Tree::identify(Element &element, Recent &recent)
 {
     const xmlNode *node = element.node;
+    // Most names were met a few elements before: a look at the last of each slot first.
+    Recent::Seen &seen = recent.slots[(reinterpret_cast<std::uintptr_t>(node->name) >> 3 ^
+                                       reinterpret_cast<std::uintptr_t>(node->ns) >> 3) %
+                                      recent.slots.size()];
+    if (seen.name == node->name && seen.ns == node->ns && seen.name) {
+        const Element &same = m_elements[seen.index];
+        element.name = same.name;
+        element.ns = same.ns;
+        element.qname = same.qname;
+        return;
+    }
+    seen = {node->name, node->ns, static_cast<std::uint32_t>(&element - m_elements.data())};
     // A pair of pointers is keyed by their sum's hash: collisions only cost a second look.
     struct Key
     {
@@ -74,6 +86,23 @@ void Tree::identify(Element &element)
     m_byPointers[hashed] = static_cast<std::uint32_t>(&element - m_elements.data());
 }
 
+void Tree::noteText(Element &element)
+{
+    // Read once here, the element's text is not looked for again through libxml2's nodes,
+    // which lie far apart in memory, by every rule that asks it.
+    const xmlNode *child = element.node->children;
+    if (!child) {
+        element.text = "";
+    } else if (!child->next &&
+               (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE)) {
+        const std::string_view text = view(child->content);
+        if (text.size() <= UINT32_MAX) {
+            element.text = text.data() ? text.data() : "";
+            element.textSize = static_cast<std::uint32_t>(text.size());
+        }
+    }
+}
+
 std::optional<std::uint32_t> Tree::nameId(std::string_view namespaceUri,
                                           std::string_view localName) const
 {
@@ -98,7 +127,7 @@ std::optional<std::uint32_t> Tree::namespaceId(std::string_view namespaceUri) co
 
 Tree::Tree(const xmlNode *root)
 {
-    m_elements.push_back(Element{nullptr, document, 0, noId, noId, noId});
+    m_elements.push_back(Element{nullptr, nullptr, nullptr, document, 0, noId, noId, noId, 0});
     // An explicit stack: the depth of a hostile file must not reach the machine's stack.
     struct Open
     {
@@ -106,8 +135,11 @@ Tree::Tree(const xmlNode *root)
         const xmlNode *next; // the next child to visit
     };
     std::vector<Open> stack;
-    m_elements.push_back(Element{root, document, 0, noId, noId, noId});
-    identify(m_elements.back());
+    m_elements.push_back(
+        Element{root, nullptr, root->properties, document, 0, noId, noId, noId, 0});
+    Recent recent;
+    identify(m_elements.back(), recent);
+    noteText(m_elements.back());
     stack.push_back(Open{1, root->children});
     while (!stack.empty()) {
         Open &top = stack.back();
@@ -122,8 +154,10 @@ Tree::Tree(const xmlNode *root)
         }
         top.next = child->next;
         const std::uint32_t index = size();
-        m_elements.push_back(Element{child, top.index, 0, noId, noId, noId});
-        identify(m_elements.back());
+        m_elements.push_back(
+            Element{child, nullptr, child->properties, top.index, 0, noId, noId, noId, 0});
+        identify(m_elements.back(), recent);
+        noteText(m_elements.back());
         stack.push_back(Open{index, child->children});
     }
     m_elements[document].end = size();
@@ -155,6 +189,9 @@ long Tree::line(std::uint32_t index) const
 
 std::string Tree::stringValue(std::uint32_t index) const
 {
+    if (const Element &element = m_elements[index]; element.text) {
+        return std::string(element.text, element.textSize);
+    }
     const xmlNode *node = m_elements[index].node;
     if (!node) {
         node = m_elements[1].node;
@@ -169,7 +206,7 @@ std::string Tree::stringValue(std::uint32_t index) const
     return text;
 }
 
-std::string_view Tree::textView(std::uint32_t index, std::string &storage) const
+std::string_view Tree::textInPieces(std::uint32_t index, std::string &storage) const
 {
     const xmlNode *node = m_elements[index].node;
     if (!node) {

@@ -6,6 +6,7 @@
 
 #include <libxml/tree.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,12 +27,17 @@ public:
 
     struct Element
     {
-        const xmlNode *node;  // nullptr for the document node
-        std::uint32_t parent; // the document node's own parent is itself
-        std::uint32_t end;    // one past the last descendant
-        std::uint32_t name;   // the id of the expanded name (namespace and local name)
-        std::uint32_t ns;     // the id of the namespace
-        std::uint32_t qname;  // the id of the name as written: prefix, namespace, local name
+        const xmlNode *node; // nullptr for the document node
+        // The text of an element whose text is one piece (one text or CDATA child, or none),
+        // where libxml2 keeps it; nullptr for any other
+        const char *text;
+        const xmlAttr *attributes; // the first, as libxml2 links them; nullptr for none
+        std::uint32_t parent;      // the document node's own parent is itself
+        std::uint32_t end;         // one past the last descendant
+        std::uint32_t name;        // the id of the expanded name (namespace and local name)
+        std::uint32_t ns;          // the id of the namespace
+        std::uint32_t qname;       // the id of the name as written: prefix, namespace, local name
+        std::uint32_t textSize;
     };
 
     // The id of an expanded name or a namespace in this tree; nullopt when no element has
@@ -60,10 +66,28 @@ public:
     std::string stringValue(std::uint32_t index) const;
     // The same without a copy where the element holds its text in one piece (a view into
     // the document); else written into `storage`, which the view then shows.
-    std::string_view textView(std::uint32_t index, std::string &storage) const;
+    std::string_view textView(std::uint32_t index, std::string &storage) const
+    {
+        const Element &element = m_elements[index];
+        return element.text ? std::string_view(element.text, element.textSize)
+                            : textInPieces(index, storage);
+    }
 
 private:
-    void identify(Element &element);
+    // The elements last identified, by a hash of their name's and namespace's pointers.
+    struct Recent
+    {
+        struct Seen
+        {
+            const xmlChar *name = nullptr;
+            const xmlNs *ns = nullptr;
+            std::uint32_t index = 0;
+        };
+        std::array<Seen, 256> slots{};
+    };
+    void identify(Element &element, Recent &recent);
+    void noteText(Element &element);
+    std::string_view textInPieces(std::uint32_t index, std::string &storage) const;
 
     std::vector<Element> m_elements;
     // By libxml2's name and namespace pointers (names come from the parser's dictionary).

@@ -47,10 +47,12 @@ struct EvaluatorAccess
         if (!item.isNode()) {
             return item;
         }
-        if (item.attribute) {
-            return Item::ofString(attributeValue(item.attribute), ItemType::untyped);
-        }
-        return Item::ofString(tree.stringValue(item.element), ItemType::untyped);
+        // The text where it stands in the document when it is in one piece; else a copy.
+        std::string storage;
+        const std::string_view text = item.attribute ? attributeView(item.attribute, storage)
+                                                     : tree.textView(item.element, storage);
+        return text.data() == storage.data() ? Item::ofString(text, ItemType::untyped)
+                                             : Item::ofView(text, ItemType::untyped);
     }
 
     static Sequence atomizeAll(const Tree &tree, Sequence sequence)

@@ -12,7 +12,9 @@
 #include "model/number.h"
 #include "tree.h"
 
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <memory_resource>
@@ -49,19 +51,124 @@ enum class ItemType : std::uint8_t
     date,
 };
 
+// The text of a string or untyped item: up to 30 bytes held in the item itself; a view of
+// text that outlives every copy of the item (the document's, the rule file's); or a copy
+// shared by the items made from it. Trivially copied: Item counts the shared copies.
+class ItemText
+{
+public:
+    static constexpr std::size_t inPlace = 30;
+
+    // A computed text's one copy, with the number of items that refer to it. Counted
+    // atomically: an expression's literal is read by both threads of a check.
+    struct Shared
+    {
+        std::atomic<std::uint32_t> references;
+        std::uint32_t size;
+        char *data() { return reinterpret_cast<char *>(this + 1); }
+    };
+
+    ItemText() noexcept = default;
+    static ItemText copyOf(std::string_view text);
+    static ItemText viewOf(std::string_view text);
+
+    std::string_view view() const
+    {
+        if (kind() == Kind::inPlace) {
+            return {m_bytes, static_cast<std::size_t>(static_cast<unsigned char>(m_bytes[30]))};
+        }
+        const char *data;
+        std::uint32_t size;
+        std::memcpy(&data, m_bytes, sizeof data);
+        std::memcpy(&size, m_bytes + 16, sizeof size);
+        return {data, size};
+    }
+    operator std::string_view() const { return view(); }
+    operator std::string() const { return std::string(view()); }
+    std::size_t size() const { return view().size(); }
+    bool empty() const { return view().empty(); }
+    std::size_t find(std::string_view part, std::size_t from = 0) const
+    {
+        return view().find(part, from);
+    }
+    friend bool operator==(const ItemText &a, std::string_view b) { return a.view() == b; }
+
+    // The shared copy, or nullptr.
+    Shared *shared() const
+    {
+        if (kind() != Kind::shared) {
+            return nullptr;
+        }
+        Shared *owner;
+        std::memcpy(&owner, m_bytes + 8, sizeof owner);
+        return owner;
+    }
+
+private:
+    enum class Kind : char
+    {
+        inPlace,
+        view,
+        shared,
+    };
+    Kind kind() const { return static_cast<Kind>(m_bytes[31]); }
+    void setReference(const char *data, std::uint32_t size, Shared *owner, Kind kind)
+    {
+        std::memcpy(m_bytes, &data, sizeof data);
+        std::memcpy(m_bytes + 8, &owner, sizeof owner);
+        std::memcpy(m_bytes + 16, &size, sizeof size);
+        m_bytes[31] = static_cast<char>(kind);
+    }
+
+    // In place: the bytes, their number at [30]. Else the data pointer at [0], the shared
+    // copy at [8] and the size at [16]. The kind at [31].
+    alignas(8) char m_bytes[32] = {};
+};
+
+// A value in a sequence: a node, or an atomic value of one of the types above. 48 bytes:
+// what only one kind of value needs shares its place with the others'.
 struct Item
 {
     ItemType type = ItemType::string;
-    bool truth = false;
+    bool truth = false;                 // boolean
     std::uint32_t element = 0;          // node: the element (or the attribute's owner)
-    const xmlAttr *attribute = nullptr; // node: the attribute, or nullptr
     std::uint32_t attributeOrdinal = 0; // node: 1-based place among the attributes
-    double real = 0;                    // dbl
-    std::int64_t minutes = 0;           // date: minutes since 1970-01-01T00:00Z
-    Number number;                      // integer, decimal
-    std::string text;                   // untyped, string
+    union {
+        const xmlAttr *attribute; // node: the attribute, or nullptr
+        double real;              // dbl
+        std::int64_t minutes;     // date: minutes since 1970-01-01T00:00Z
+        Number number;            // integer, decimal
+        ItemText text;            // untyped, string
+    };
+
+    Item() noexcept : text() {}
+    Item(const Item &other) noexcept { copyFrom(other); }
+    Item(Item &&other) noexcept
+    {
+        copyFrom(other, false);
+        other.type = ItemType::boolean; // nothing of its own to let go
+    }
+    Item &operator=(const Item &other) noexcept
+    {
+        if (this != &other) {
+            release();
+            copyFrom(other);
+        }
+        return *this;
+    }
+    Item &operator=(Item &&other) noexcept
+    {
+        if (this != &other) {
+            release();
+            copyFrom(other, false);
+            other.type = ItemType::boolean;
+        }
+        return *this;
+    }
+    ~Item() { release(); }
 
     bool isNode() const { return type == ItemType::node; }
+    bool isText() const { return type == ItemType::string || type == ItemType::untyped; }
     bool isNumeric() const
     {
         return type == ItemType::integer || type == ItemType::decimal || type == ItemType::dbl;
@@ -70,10 +177,56 @@ struct Item
     std::uint64_t order() const { return (std::uint64_t{element} << 32) | attributeOrdinal; }
 
     static Item ofNode(std::uint32_t element);
-    static Item ofString(std::string text, ItemType type = ItemType::string);
+    // A copy of `text`.
+    static Item ofString(std::string_view text, ItemType type = ItemType::string);
+    // `text` itself, which must outlive the item and its copies (the document's text, a
+    // name from libxml2's dictionary, a literal of a rule).
+    static Item ofView(std::string_view text, ItemType type = ItemType::string);
     static Item ofBoolean(bool value);
     static Item ofNumber(Number value, ItemType type = ItemType::decimal);
     static Item ofDouble(double value);
+
+private:
+    void copyFrom(const Item &other, bool count = true) noexcept
+    {
+        type = other.type;
+        truth = other.truth;
+        element = other.element;
+        attributeOrdinal = other.attributeOrdinal;
+        switch (type) {
+        case ItemType::node:
+            attribute = other.attribute;
+            break;
+        case ItemType::untyped:
+        case ItemType::string:
+            text = other.text;
+            if (ItemText::Shared *shared = count ? text.shared() : nullptr) {
+                shared->references.fetch_add(1, std::memory_order_relaxed);
+            }
+            break;
+        case ItemType::integer:
+        case ItemType::decimal:
+            ::new (static_cast<void *>(&number)) Number(other.number);
+            break;
+        case ItemType::dbl:
+            real = other.real;
+            break;
+        case ItemType::date:
+            minutes = other.minutes;
+            break;
+        case ItemType::boolean:
+            break;
+        }
+    }
+    void release() noexcept
+    {
+        if (isText()) {
+            if (ItemText::Shared *shared = text.shared()) {
+                releaseShared(shared);
+            }
+        }
+    }
+    static void releaseShared(ItemText::Shared *shared) noexcept;
 };
 
 using Sequence = InlineVector<Item>;
@@ -163,10 +316,26 @@ public:
     const Sequence &attributes();
     // The truth of the condition numbered `key` on `element` where it is known for this
     // document: -1 while not known; the caller sets 0 or 1.
-    std::int8_t &knownCondition(std::uint32_t key, std::uint32_t element)
+    // The truth of the condition numbered `key` on `element` where it is known for this
+    // document: -1 while not known, else 0 or 1 as set by setCondition.
+    std::int8_t knownCondition(std::uint32_t key, std::uint32_t element) const
     {
-        return m_conditions.try_emplace((std::uint64_t{key} << 32) | element, std::int8_t{-1})
-            .first->second;
+        if (key >= m_conditionTables.size() || m_conditionTables[key].empty()) {
+            return -1;
+        }
+        const unsigned bits = (m_conditionTables[key][element / 4] >> (element % 4 * 2)) & 3u;
+        return static_cast<std::int8_t>(bits) - 1;
+    }
+    void setCondition(std::uint32_t key, std::uint32_t element, bool holds)
+    {
+        if (key >= m_conditionTables.size()) {
+            m_conditionTables.resize(key + 1);
+        }
+        std::vector<std::uint8_t> &table = m_conditionTables[key];
+        if (table.empty()) {
+            table.assign(m_tree.size() / 4 + 1, 0);
+        }
+        table[element / 4] |= static_cast<std::uint8_t>((holds ? 2u : 1u) << (element % 4 * 2));
     }
     // The atomized value of `operand` (an operand of a general comparison) in `context`;
     // kept per node while a long sequence is filtered when it depends on the node alone.
@@ -207,6 +376,22 @@ private:
     bool truth(const Expr &expr, const Context &context);
     // The value of a function call.
     Sequence callFunction(const Expr &expr, const Context &context);
+    // The value of a path.
+    [[gnu::noinline]] Sequence evalPath(const Expr &expr, const Context &context);
+    // A relative path of child steps without conditions (the last step may be an attribute
+    // step, or have conditions), from an element whose values are not kept: its nodes, in
+    // document order, found by walking down from the element without a sequence per step;
+    // at most `limit` of them where the path has no conditions. false, with nothing done,
+    // for any other path or context.
+    bool walkPath(const Expr &path, const Context &context, Sequence &out,
+                  std::size_t limit = SIZE_MAX);
+    void walkSteps(const Expr &path, std::size_t step, std::uint32_t from, const Context &context,
+                   Sequence &out, std::size_t limit);
+    // How many nodes walkPath finds, up to `limit`; -1 for a path it does not take. One child
+    // step without conditions is counted where it stands, without a sequence.
+    std::ptrdiff_t countPath(const Expr &path, const Context &context, std::size_t limit);
+    [[gnu::noinline]] std::ptrdiff_t countPathAtLength(const Expr &path, const Context &context,
+                                                       std::size_t limit);
     // The variables of a "some", "every" or "for" from `level` on, each bound in turn to the
     // items of its range in `values`; a "for" adds its results, a quantifier's `answer` is
     // set once decided (then true is returned).
@@ -236,7 +421,10 @@ private:
     std::pmr::unordered_map<std::uint64_t, Sequence> m_memo{&m_arena};
     // Conditions of predicates on the elements of long sequences, by the number of their
     // text and the element: several rules filter the invoice's lines alike.
-    std::pmr::unordered_map<std::uint64_t, std::int8_t> m_conditions{&m_arena};
+    // A table per condition asked, of two bits per element (0: not known, 1: false, 2: true):
+    // a few dozen conditions are asked of thousands of elements each, and a look-up in one
+    // hash table of them all met the cache cold.
+    std::vector<std::vector<std::uint8_t>> m_conditionTables;
     // Atomized values of comparisons' operands, by the number of their text and the node.
     std::pmr::unordered_map<std::uint64_t, Sequence> m_values{&m_arena};
     int m_longScans = 0; // LongScan's in progress
@@ -277,6 +465,11 @@ private:
         std::uint32_t id = Tree::noId;
     };
     std::vector<ResolvedTest> m_tests;
+    // Per path, by its first step's index: whether walkPath takes it (see pathShape).
+    std::vector<std::uint8_t> m_pathShapes;
+    // The variables in scope of the expression evaluate() or test() evaluates (neither is
+    // called from within an evaluation), kept to be filled anew without an allocation.
+    std::vector<std::pair<const std::string *, const Sequence *>> m_scope;
     // The name test of `step` in this tree, worked out on its first use.
     const ResolvedTest &resolveTest(const Expr &step);
 };

@@ -35,6 +35,9 @@ constexpr const char *fixture = R"(<?xml version="1.0" encoding="UTF-8"?>
   <cbc:Start>2024-03-01</cbc:Start>
   <cbc:End>2024-02-30</cbc:End>
   <cbc:Percent>19</cbc:Percent>
+  <cbc:Note>  Texts longer than thirty bytes   are   kept apart  </cbc:Note>
+  <cbc:Name>An item name of more than thirty bytes</cbc:Name>
+  <cbc:Pieces>A text in two pieces, <![CDATA[the second of them in CDATA]]></cbc:Pieces>
   <cac:Line><cbc:ID>1</cbc:ID><cbc:Net>10.005</cbc:Net><cbc:Code>S</cbc:Code></cac:Line>
   <cac:Line><cbc:ID>2</cbc:ID><cbc:Net>-2.5</cbc:Net><cbc:Code>Z</cbc:Code></cac:Line>
   <cac:Line><cbc:ID>3</cbc:ID><cbc:Net>0.1</cbc:Net><cbc:Code>S</cbc:Code>
@@ -77,10 +80,10 @@ std::string render(const Tree &tree, const Sequence &sequence)
                        : "<" + std::string(tree.localName(item.element)) + ">";
             break;
         case ItemType::untyped:
-            out += "untyped '" + item.text + "'";
+            out += "untyped '" + std::string(item.text) + "'";
             break;
         case ItemType::string:
-            out += "'" + item.text + "'";
+            out += "'" + std::string(item.text) + "'";
             break;
         case ItemType::boolean:
             out += item.truth ? "true" : "false";
@@ -203,6 +206,28 @@ const Case cases[] = {
     {"wordListMiss", "contains(' S Z E ', concat(' ', 'AE', ' '))", "false"},
     {"wordListTwoWords", "contains(' S Z E ', concat(' ', 'S Z', ' '))", "true"},
     {"wordListEmptyWord", "contains(' S Z E ', concat(' ', '', ' '))", "false"},
+    // Texts beyond what an item holds in place: the document's, computed, compared.
+    {"longTextNormalized", "normalize-space(cbc:Note)",
+     "'Texts longer than thirty bytes are kept apart'"},
+    {"longTextLength", "string-length(cbc:Note)", "integer 53"},
+    {"longTextsJoined", "string-length(concat(cbc:Note, normalize-space(cbc:Note)))", "integer 98"},
+    {"longTextEqualsItself", "cbc:Note = cbc:Note", "true"},
+    {"longTextAgainstLiteral",
+     "normalize-space(cbc:Note) = 'Texts longer than thirty bytes are kept apart'", "true"},
+    {"longTextUpperCase", "upper-case(normalize-space(cbc:Note))",
+     "'TEXTS LONGER THAN THIRTY BYTES ARE KEPT APART'"},
+    {"longTextPart", "substring-after(cbc:Note, 'thirty')", "' bytes   are   kept apart  '"},
+    {"longTextAsString", "string(cbc:Note) = xs:string(cbc:Note)", "true"},
+    {"longTextAlreadyNormal", "normalize-space(cbc:Name)",
+     "'An item name of more than thirty bytes'"},
+    {"longTextBefore", "substring-before(cbc:Note, 'apart')",
+     "'  Texts longer than thirty bytes   are   kept '"},
+    {"textInPiecesNormal", "normalize-space(cbc:Pieces)",
+     "'A text in two pieces, the second of them in CDATA'"},
+    {"textInPiecesPart", "substring-after(cbc:Pieces, 'A text')",
+     "' in two pieces, the second of them in CDATA'"},
+    {"textInPiecesBefore", "substring-before(cbc:Pieces, ' CDATA')",
+     "'A text in two pieces, the second of them in'"},
     {"matchesDigits", "matches(cbc:Start, '^\\d{4}-\\d{2}-\\d{2}$')", "true"},
     {"nameHasThePrefix", "name(cbc:Amount)", "'cbc:Amount'"},
     {"localName", "local-name(cbc:Amount)", "'Amount'"},
@@ -222,6 +247,20 @@ const Case cases[] = {
     {"selfStep", "count(cbc:Amount/self::cbc:Amount)", "integer 1"},
     {"precedingStep", "count(//cbc:Code[not(preceding::cbc:Code/. = .)])", "integer 2"},
     {"attribute", "cbc:Amount/@currencyID = 'EUR'", "true"},
+    // Paths of child steps walked down from the context: every node, or the first decides.
+    {"childPathInOrder", "cac:Line/cbc:Code", "<Code>, <Code>, <Code>"},
+    {"childPathAttributes", "count(cac:Line/cbc:Net/@currencyID | cbc:Amount/@currencyID)",
+     "integer 1"},
+    {"childPathExists", "exists(cac:Line/cac:Line/cbc:ID)", "true"},
+    {"childPathEmpty", "empty(cac:Line/cbc:Missing)", "true"},
+    {"childPathNot", "not(cac:Line/cbc:Net)", "false"},
+    {"childPathAsCondition", "cac:Line/cbc:Net and cbc:Missing/cbc:ID", "false"},
+    {"childPathPositionPerParent", "count(cac:Line/cbc:ID[1])", "integer 3"},
+    {"childPathConditionAtTheEnd", "count(cac:Line/cbc:Code[. = 'S'])", "integer 2"},
+    // A condition that fails on a later node fails the path, even where the first node
+    // would answer whether there is one.
+    {"childPathLaterConditionFails", "exists(cac:Line/cbc:Code[. = 'S' or xs:integer(.) = 0])",
+     "error FORG0001"},
     {"attributesFromTheRoot", "count(//@currencyID)", "integer 1"},
     {"absolutePath", "count(/ubl:Invoice/cac:Line)", "integer 3"},
     {"rootOfAnyName", "count(/*/cac:Line)", "integer 3"},
@@ -242,6 +281,39 @@ const Case cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, XPathValue, testing::ValuesIn(cases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// An item's text is held in place up to 30 bytes, else viewed where it stands or shared
+// between the copies: every copy, move and assignment keeps the same text.
+TEST(ItemText, everyCopyKeepsItsText)
+{
+    for (const std::size_t length : {0, 1, 30, 31, 200}) {
+        const std::string source(length, 'x');
+        for (const bool view : {false, true}) {
+            SCOPED_TRACE(std::to_string(length) + (view ? " viewed" : " copied"));
+            std::optional<Item> original =
+                view ? Item::ofView(source, ItemType::untyped) : Item::ofString(source);
+            const bool held = original->text.view().data() != source.data();
+            EXPECT_EQ(held, !view || length <= ItemText::inPlace);
+            Item copy = *original;
+            Item assigned = Item::ofBoolean(true);
+            assigned = copy;
+            Item selfAssigned = copy;
+            selfAssigned = *&selfAssigned;
+            Item moved = std::move(copy);
+            Item moveAssigned = Item::ofNumber(Number::integer(1));
+            moveAssigned = std::move(assigned);
+            Sequence grown;
+            for (int i = 0; i < 9; ++i) {
+                grown.push_back(i % 2 ? moved : Item::ofString(source));
+            }
+            original.reset(); // a shared copy lives on in the others
+            for (const Item *item : {&moved, &moveAssigned, &selfAssigned, &grown.back()}) {
+                EXPECT_EQ(item->text.view(), source);
+            }
+            EXPECT_EQ(moved.type, view ? ItemType::untyped : ItemType::string);
+        }
+    }
+}
 
 TEST(XPathParse, refusesNestingBeyondWhatRulesNeed)
 {

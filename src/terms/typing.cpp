@@ -324,9 +324,14 @@ ENInvoice typedInvoice(const TermTree &tree)
 InvoiceTerms invoiceTerms(TermTree tree)
 {
     InvoiceTerms terms;
-    terms.invoice = typedInvoice(tree);
     terms.tree = std::move(tree);
     return terms;
+}
+
+const ENInvoice &InvoiceTerms::invoice() const
+{
+    std::call_once(m_typed->made, [this] { m_typed->invoice = typedInvoice(tree); });
+    return m_typed->invoice;
 }
 
 } // namespace vellora::terms

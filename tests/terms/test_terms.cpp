@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace vellora;
@@ -766,8 +767,8 @@ TEST(TypedInvoice, SharesTheAttachedDocumentWithTheTree)
                  "</cac:AdditionalDocumentReference>"));
     ASSERT_TRUE(tree);
     const terms::InvoiceTerms terms = terms::invoiceTerms(*tree);
-    ASSERT_EQ(terms.invoice.supportingDocuments.size(), 1u);
-    const auto &attached = terms.invoice.supportingDocuments[0].attachedDocument;
+    ASSERT_EQ(terms.invoice().supportingDocuments.size(), 1u);
+    const auto &attached = terms.invoice().supportingDocuments[0].attachedDocument;
     ASSERT_TRUE(attached);
     EXPECT_EQ(attached->content, "QUJD");
     EXPECT_EQ(attached->mimeCode, "text/csv");
@@ -777,6 +778,36 @@ TEST(TypedInvoice, SharesTheAttachedDocumentWithTheTree)
     EXPECT_TRUE(term->details->content->sharesBytesWith(attached->content));
     EXPECT_EQ(term->text(), "QUJD");
     EXPECT_EQ(term->mimeCode(), "text/csv");
+}
+
+// The typed model is made once, when first asked for, from whichever thread asks first,
+// and is the one typedInvoice gives; copies of the terms share it.
+TEST(TypedInvoice, IsMadeOnceWhenAskedAndSharedByCopies)
+{
+    const std::optional<terms::TermTree> tree =
+        read(ubl("<cbc:ID>INV-7</cbc:ID><cbc:IssueDate>2024-03-01</cbc:IssueDate>"));
+    ASSERT_TRUE(tree);
+    const terms::InvoiceTerms terms = terms::invoiceTerms(*tree);
+    const terms::InvoiceTerms copy = terms;
+    std::vector<const model::ENInvoice *> seen(8);
+    {
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            threads.emplace_back([&, i] { seen[i] = &(i % 2 ? copy : terms).invoice(); });
+        }
+        for (std::thread &thread : threads) {
+            thread.join();
+        }
+    }
+    for (const model::ENInvoice *invoice : seen) {
+        EXPECT_EQ(invoice, seen.front());
+    }
+    EXPECT_EQ(*seen.front(), terms::typedInvoice(*tree));
+    EXPECT_EQ(seen.front()->number, std::optional<std::string>("INV-7"));
+    // Terms made apart from the same tree are equal, each with a typed model of its own.
+    const terms::InvoiceTerms again = terms::invoiceTerms(*tree);
+    EXPECT_EQ(again, terms);
+    EXPECT_NE(&again.invoice(), seen.front());
 }
 
 TEST(VelloraDocumentTerms, ReadInTheSameReadAsTheModel)
@@ -797,7 +828,7 @@ TEST(VelloraDocumentTerms, ReadInTheSameReadAsTheModel)
         const auto &document = std::get<parser::VelloraDocument>(read);
         EXPECT_EQ(document.terms().has_value(), c.hasTerms) << c.text;
         if (c.hasTerms) {
-            EXPECT_TRUE(document.terms()->invoice.number.has_value());
+            EXPECT_TRUE(document.terms()->invoice().number.has_value());
         }
         // A read that skips the terms reads the same model without them.
         auto skipped = parser::VelloraDocument::fromBytes(c.text, {.readTerms = false});

@@ -284,9 +284,4 @@ std::optional<std::vector<rules::Finding>> findingsOf(std::string bytes)
     return findingsIn(VelloraDocument::fromBytes(std::move(bytes), findingsOnly()));
 }
 
-std::optional<std::vector<rules::Finding>> findingsOfFile(const std::filesystem::path &path)
-{
-    return findingsIn(VelloraDocument::fromFile(path, findingsOnly()));
-}
-
 } // namespace vellora::parser

@@ -181,7 +181,5 @@ private:
 // embedded XML of a PDF, the invoice inside an envelope); nullopt when the bytes hold no
 // invoice. What the window's check and the exported report run, on a thread of their own.
 std::optional<std::vector<rules::Finding>> findingsOf(std::string bytes);
-// The same for the file at `path`; nullopt also when it cannot be read.
-std::optional<std::vector<rules::Finding>> findingsOfFile(const std::filesystem::path &path);
 
 } // namespace vellora::parser

@@ -426,11 +426,14 @@ TEST_P(WrittenValue, IsTheSameWithAndWithoutTheRuleCheck)
         const VelloraDocument &document = std::get<VelloraDocument>(read);
         ASSERT_TRUE(document.terms().has_value());
         const vellora::terms::Group &invoice = document.terms()->tree.invoice;
-        ASSERT_NE(invoice.term("BT-1"), nullptr);
-        ASSERT_NE(invoice.groupsOf("BG-1").size(), 0u);
-        EXPECT_EQ(invoice.term("BT-1")->value, c.expectedId) << "checked: " << checked;
-        EXPECT_EQ(invoice.groupsOf("BG-1")[0]->term("BT-22")->value, c.expectedNote)
-            << "checked: " << checked;
+        const vellora::terms::Term *id = invoice.term("BT-1");
+        const std::vector<const vellora::terms::Group *> notes = invoice.groupsOf("BG-1");
+        ASSERT_NE(id, nullptr);
+        ASSERT_FALSE(notes.empty());
+        const vellora::terms::Term *note = notes.front()->term("BT-22");
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(id->value, c.expectedId) << "checked: " << checked;
+        EXPECT_EQ(note->value, c.expectedNote) << "checked: " << checked;
     }
 }
 

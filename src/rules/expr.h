@@ -5,6 +5,7 @@
 #include "context.h"
 #include "xpath.h"
 
+#include <memory_resource>
 #include <unordered_set>
 
 namespace vellora::rules {
@@ -97,6 +98,10 @@ enum class Function : std::uint8_t
 // The function a name calls.
 std::optional<Function> functionNamed(std::string_view name);
 
+// A name the expressions use (an expanded name, a namespace, a variable's or a function's
+// name), held once for the process: expressions refer to it without a copy of their own.
+std::string_view internName(std::string_view name);
+
 struct Expr
 {
     enum class Kind : std::uint8_t
@@ -126,27 +131,28 @@ struct Expr
     bool anyName = false;      // "*" or "prefix:*"
     bool anyNamespace = false; // "*"
     bool anyNode = false;      // node()
-    std::string localName;
-    std::string namespaceUri;
+    // The names are views of interned names (internName), never freed.
+    std::string_view localName;
+    std::string_view namespaceUri;
     // A name test of one name: the namespace and the local name as Tree::nameId takes them.
-    std::string expandedName;
+    std::string_view expandedName;
     // step: a number of its own among all steps ever parsed, by which an Evaluator keeps
     // what the name test means in its tree
     std::uint32_t stepIndex = 0;
     // call, cast: the function or type name; variable: its name
-    std::string name;
+    std::string_view name;
     Function function = Function::trueFunction; // call
     // The value depends on nothing but the context element's name as written (its prefix,
     // namespace and local name): "ends-with(name(), 'Amount')", "self::ram:TaxTotalAmount".
     bool nameOnly = false;
     std::vector<std::string> variables;
     Item value; // literal
-    std::vector<std::unique_ptr<Expr>> children;
+    std::pmr::vector<ExprPtr> children;
     // step, filter: whether a predicate may be a position (a number), not only a condition
-    std::vector<bool> positional;
+    std::pmr::vector<bool> positional;
     // step, filter: per predicate, the number of its text (as prefixKeys) when its truth
     // depends on the node it is asked of alone (no variable, no position); else 0
-    std::vector<std::uint32_t> predicateKeys;
+    std::pmr::vector<std::uint32_t> predicateKeys;
     // matches(): the compiled pattern, when the pattern is a literal
     std::shared_ptr<std::regex> regex;
     // contains(' A B ', concat(' ', x, ' ')): the words of the literal list
@@ -154,7 +160,7 @@ struct Expr
     // path: per child, the number of the text of the path up to it (the same text, the same
     // number, in every expression read), under which an Evaluator may keep its value; 0
     // where the value depends on variables
-    std::vector<std::uint32_t> prefixKeys;
+    std::pmr::vector<std::uint32_t> prefixKeys;
     // path: the number of its whole text where it names a variable (and no position), under
     // which an Evaluator may keep its value from a node while the variables stay bound; else 0
     std::uint32_t boundKey = 0;
@@ -163,7 +169,8 @@ struct Expr
     // atomized value per node while it filters a long sequence; else 0.
     std::uint32_t valueKey = 0;
 
-    explicit Expr(Kind k);
+    // `arena`: where the node's vectors grow, the XPath's.
+    Expr(Kind k, std::pmr::memory_resource *arena);
 };
 
 inline bool Evaluator::nameMatches(const Expr &step, std::uint32_t element)

@@ -11,7 +11,7 @@ namespace vellora::rules {
 namespace {
 
 // Functions whose value is a number: a predicate holding one may select a position.
-bool returnsNumber(const std::string &name)
+bool returnsNumber(std::string_view name)
 {
     static const std::set<std::string, std::less<>> numeric = {
         "count",   "sum",      "number", "string-length", "abs",        "round",     "floor",

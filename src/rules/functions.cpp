@@ -84,7 +84,7 @@ Item stringFrom(const Sequence &argument, std::string_view part, const std::stri
 Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
 {
     const Tree &tree = m_tree;
-    const std::string &name = expr.name;
+    const std::string_view name = expr.name;
     const Function fn = expr.function;
     // Functions that ask only how many items, or whether any: a kept path's value is looked
     // at where it is kept, not copied.
@@ -147,7 +147,7 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
             return args[0];
         }
         if (!context.item) {
-            fail("XPDY0002", "no context item for " + name + "()");
+            fail("XPDY0002", "no context item for " + std::string(name) + "()");
         }
         contextItem = Sequence(*context.item);
         return contextItem;
@@ -156,7 +156,8 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
     std::array<std::string, 3> texts;
     auto str = [&](std::size_t i) -> std::string_view {
         if (i >= arity) {
-            throw std::out_of_range("argument " + std::to_string(i) + " of " + name + "()");
+            throw std::out_of_range("argument " + std::to_string(i) + " of " + std::string(name) +
+                                    "()");
         }
         return Access::textArgument(tree, args[i], name, texts[i < texts.size() ? i : 0]);
     };
@@ -371,7 +372,7 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
             item = castTo(*item, "xs:double");
         }
         if (!item->isNumeric()) {
-            fail("XPTY0004", name + "() of a " + typeName(item->type));
+            fail("XPTY0004", std::string(name) + "() of a " + typeName(item->type));
         }
         if (item->type == ItemType::dbl) {
             const double d = item->real;
@@ -406,7 +407,7 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
             return {Item::ofString("")};
         }
         if (nodes.size() > 1 || !nodes.front().isNode()) {
-            fail("XPTY0004", name + "() of something that is not one node");
+            fail("XPTY0004", std::string(name) + "() of something that is not one node");
         }
         const Item &node = nodes.front();
         std::string_view local, prefix, uri;
@@ -463,7 +464,7 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
         }
         return {castTo(*item, name)};
     }
-    fail("XPST0017", "unknown function " + name);
+    fail("XPST0017", "unknown function " + std::string(name));
 }
 
 } // namespace vellora::rules

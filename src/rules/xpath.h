@@ -233,6 +233,14 @@ using Sequence = InlineVector<Item>;
 
 struct Expr;
 
+// An expression's nodes live in its XPath's arena: a node is only taken apart, its memory
+// given back with the arena's, at once.
+struct ExprDestroy
+{
+    void operator()(Expr *expr) const noexcept;
+};
+using ExprPtr = std::unique_ptr<Expr, ExprDestroy>;
+
 // Namespace prefixes the expressions use, to their URIs.
 using Namespaces = std::map<std::string, std::string, std::less<>>;
 
@@ -252,8 +260,11 @@ public:
     const Expr &expression() const { return *m_expression; }
 
 private:
-    explicit XPath(std::unique_ptr<Expr> expression);
-    std::unique_ptr<Expr> m_expression;
+    XPath(std::unique_ptr<std::pmr::monotonic_buffer_resource> arena, ExprPtr expression);
+    // The nodes' memory (one block or a few for the whole expression, where a node apiece
+    // made most of a short run's allocations); declared first, so given back last.
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> m_arena;
+    ExprPtr m_expression;
 };
 
 // An XSLT match pattern: a union of paths of child steps joined by "/" or "//", each

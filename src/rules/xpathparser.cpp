@@ -21,8 +21,6 @@ namespace vellora::rules {
 
 namespace {
 
-using ExprPtr = std::unique_ptr<Expr>;
-
 std::atomic<std::uint32_t> steps{0};
 
 struct TextHash
@@ -62,26 +60,11 @@ std::uint32_t internEnclosed(char open, std::string_view text, char close)
     return internPrefix(key);
 }
 
-ExprPtr make(Expr::Kind kind)
-{
-    return std::make_unique<Expr>(kind);
-}
-
-ExprPtr binary(Op op, ExprPtr left, ExprPtr right)
-{
-    ExprPtr expr = make(Expr::Kind::binary);
-    expr->op = op;
-    expr->children.reserve(2);
-    expr->children.push_back(std::move(left));
-    expr->children.push_back(std::move(right));
-    return expr;
-}
-
 class Parser
 {
 public:
-    Parser(std::string_view text, const Namespaces &namespaces)
-        : m_text(text), m_tokenizer(text), m_namespaces(namespaces)
+    Parser(std::string_view text, const Namespaces &namespaces, std::pmr::memory_resource &arena)
+        : m_text(text), m_tokenizer(text), m_namespaces(namespaces), m_arena(arena)
     {
         m_tokenizer.all(m_tokens);
         m_ends.clear();
@@ -98,6 +81,21 @@ public:
     }
 
 private:
+    ExprPtr make(Expr::Kind kind)
+    {
+        return ExprPtr(new (m_arena.allocate(sizeof(Expr), alignof(Expr))) Expr(kind, &m_arena));
+    }
+
+    ExprPtr binary(Op op, ExprPtr left, ExprPtr right)
+    {
+        ExprPtr expr = make(Expr::Kind::binary);
+        expr->op = op;
+        expr->children.reserve(2);
+        expr->children.push_back(std::move(left));
+        expr->children.push_back(std::move(right));
+        return expr;
+    }
+
     const Token &peek(std::size_t ahead = 0) const
     {
         return m_tokens[std::min(m_at + ahead, m_tokens.size() - 1)];
@@ -353,15 +351,16 @@ private:
                 throw std::string("a type was expected");
             }
             ExprPtr cast = make(Expr::Kind::cast);
-            cast->name = peek().text;
+            static const std::set<std::string, std::less<>> types = {
+                "xs:decimal", "xs:date", "xs:boolean", "xs:string", "xs:integer", "xs:double"};
+            const auto type = types.find(peek().text);
+            if (type == types.end()) {
+                throw "unknown type " + std::string(peek().text);
+            }
+            cast->name = *type;
             ++m_at;
             if (isSymbol("?")) {
                 ++m_at;
-            }
-            static const std::set<std::string, std::less<>> types = {
-                "xs:decimal", "xs:date", "xs:boolean", "xs:string", "xs:integer", "xs:double"};
-            if (!types.contains(cast->name)) {
-                throw "unknown type " + cast->name;
             }
             cast->children.push_back(std::move(operand));
             return cast;
@@ -397,7 +396,7 @@ private:
         return isSymbol("@") || isSymbol(".") || isSymbol("..") || isSymbol("(") || isSymbol("*");
     }
 
-    static ExprPtr descendantOrSelfStep()
+    ExprPtr descendantOrSelfStep()
     {
         ExprPtr step = make(Expr::Kind::step);
         step->axis = Axis::descendantOrSelf;
@@ -525,29 +524,30 @@ private:
             return;
         }
         const std::size_t colon = name.find(':');
-        if (colon == std::string_view::npos) {
-            step.localName = name; // no prefix: no namespace
-            step.expandedName.reserve(name.size() + 1);
-            step.expandedName += '\n';
-            step.expandedName += name;
-            return;
+        std::string_view uri;
+        std::string_view local = name; // no prefix: no namespace
+        if (colon != std::string_view::npos) {
+            const std::string_view prefix = name.substr(0, colon);
+            const auto found = m_namespaces.find(prefix);
+            if (found == m_namespaces.end()) {
+                throw "unknown prefix " + std::string(prefix);
+            }
+            uri = found->second;
+            local = name.substr(colon + 1);
         }
-        const std::string_view prefix = name.substr(0, colon);
-        const auto found = m_namespaces.find(prefix);
-        if (found == m_namespaces.end()) {
-            throw "unknown prefix " + std::string(prefix);
-        }
-        step.namespaceUri = found->second;
-        const std::string_view local = name.substr(colon + 1);
         if (local == "*") {
             step.anyName = true;
-        } else {
-            step.localName = local;
-            step.expandedName.reserve(step.namespaceUri.size() + 1 + local.size());
-            step.expandedName += step.namespaceUri;
-            step.expandedName += '\n';
-            step.expandedName += local;
+            step.namespaceUri = internName(uri);
+            return;
         }
+        // One interned text holds the three: the namespace, a line feed, the local name.
+        thread_local std::string expanded;
+        expanded.assign(uri);
+        expanded += '\n';
+        expanded += local;
+        step.expandedName = internName(expanded);
+        step.namespaceUri = step.expandedName.substr(0, uri.size());
+        step.localName = step.expandedName.substr(uri.size() + 1);
     }
 
     ExprPtr parseStep()
@@ -690,7 +690,7 @@ private:
         if (token.type == Token::Type::variable) {
             ++m_references;
             ExprPtr variable = make(Expr::Kind::variable);
-            variable->name = token.text;
+            variable->name = internName(token.text);
             ++m_at;
             return variable;
         }
@@ -722,7 +722,7 @@ private:
             }
             m_at += 2;
             ExprPtr call = make(Expr::Kind::call);
-            call->name = name;
+            call->name = signature->name;
             call->function = signature->function;
             if (!isSymbol(")")) {
                 call->children.push_back(parseSingle());
@@ -792,6 +792,7 @@ private:
     // grew while it was read (cheaper than looking through it, at every level, afterwards).
     std::uint32_t m_references = 0;
     const Namespaces &m_namespaces;
+    std::pmr::memory_resource &m_arena; // the expression's nodes'
 };
 
 thread_local std::vector<Token> Parser::t_tokens;
@@ -800,25 +801,50 @@ thread_local std::vector<std::uint32_t> Parser::t_referencesAfter;
 
 } // namespace
 
-Expr::Expr(Kind k) : kind(k)
+Expr::Expr(Kind k, std::pmr::memory_resource *arena)
+    : kind(k), children(arena), positional(arena), predicateKeys(arena), prefixKeys(arena)
 {
     if (kind == Kind::step) {
         stepIndex = steps++;
     }
 }
 
-XPath::XPath(std::unique_ptr<Expr> expression) : m_expression(std::move(expression)) {}
+void ExprDestroy::operator()(Expr *expr) const noexcept
+{
+    expr->~Expr();
+}
+
+std::string_view internName(std::string_view name)
+{
+    static std::mutex mutex;
+    // Node-based: a name stays where it is while others are added.
+    static std::unordered_set<std::string, TextHash, std::equal_to<>> names;
+    const std::lock_guard lock(mutex);
+    auto found = names.find(name);
+    if (found == names.end()) {
+        found = names.emplace(name).first;
+    }
+    return *found;
+}
+
+XPath::XPath(std::unique_ptr<std::pmr::monotonic_buffer_resource> arena, ExprPtr expression)
+    : m_arena(std::move(arena)), m_expression(std::move(expression))
+{}
 XPath::XPath(XPath &&) noexcept = default;
 XPath &XPath::operator=(XPath &&) noexcept = default;
 XPath::~XPath() = default;
 
 std::variant<XPath, std::string> XPath::parse(std::string_view text, const Namespaces &namespaces)
 {
+    // About what the nodes of an expression of this length take, so that most take one
+    // block.
+    auto arena = std::make_unique<std::pmr::monotonic_buffer_resource>(
+        std::max<std::size_t>(1024, text.size() * 8));
     try {
-        Parser parser(text, namespaces);
+        Parser parser(text, namespaces, *arena);
         ExprPtr expression = parser.parseAll();
         markNameOnly(*expression);
-        return XPath(std::move(expression));
+        return XPath(std::move(arena), std::move(expression));
     } catch (const std::string &error) {
         return error;
     }

@@ -339,6 +339,60 @@ TEST(XPathParse, refusesWhatItCannotRead)
     }
 }
 
+// A name test names a namespace and a local name, whatever the prefix it is written with:
+// expressions read with other prefixes for one namespace name the same elements, in
+// documents that write them with other prefixes again, and go on doing so once the
+// prefixes they were read with are gone. The same prefix bound to another namespace names
+// other elements. One evaluator per document answers every row, as a check does.
+TEST(XPathNames, belongToTheNamespaceNotThePrefix)
+{
+    struct Row
+    {
+        const char *prefix;
+        const char *uri;
+        const char *expression;
+        const char *expected;
+    };
+    static const Row rows[] = {
+        {"p", "urn:one", "count(p:a)", "integer 2"},
+        {"q", "urn:one", "count(q:a)", "integer 2"},
+        {"p", "urn:two", "count(p:a)", "integer 1"},
+        {"p", "urn:one", "count(p:*)", "integer 3"},
+        {"p", "urn:two", "count(p:*)", "integer 1"},
+        {"p", "urn:one", "count(a)", "integer 0"}, // no prefix: no namespace
+        {"p", "urn:one", "count(p:a/p:b)", "integer 1"},
+        {"p", "urn:two", "count(p:a/@p:n)", "integer 1"},
+        {"p", "urn:two", "count(p:a/@n)", "integer 1"},
+        {"p", "urn:two", "count(p:a/attribute::*)", "integer 2"},
+        {"q", "urn:three", "count(q:a)", "integer 0"},
+        {"p", "urn:one", "local-name(p:a[p:b]/p:b)", "'b'"},
+    };
+    // Each expression is read with a map of its own, gone before it is evaluated.
+    std::vector<std::optional<XPath>> read;
+    for (const Row &row : rows) {
+        const Namespaces own = {{row.prefix, row.uri}};
+        std::variant<XPath, std::string> parsed = XPath::parse(row.expression, own);
+        read.emplace_back(std::holds_alternative<XPath>(parsed)
+                              ? std::optional<XPath>(std::move(std::get<XPath>(parsed)))
+                              : std::nullopt);
+    }
+    // The first writes the namespace as the default, the second with a prefix.
+    for (
+        const char *text :
+        {R"(<r xmlns="urn:one" xmlns:t="urn:two"><a/><t:a t:n="1" n="2"/><a><b/></a><c/></r>)",
+         R"(<x:r xmlns:x="urn:one" xmlns:y="urn:two"><x:a/><y:a y:n="1" n="2"/><x:a><x:b/></x:a><x:c/></x:r>)"}) {
+        const Document document(text);
+        Evaluator evaluator(document.tree);
+        for (std::size_t i = 0; i < std::size(rows); ++i) {
+            const std::string value = read[i]
+                                          ? render(document.tree, evaluator.evaluate(*read[i], 1))
+                                          : std::string("unreadable");
+            EXPECT_EQ(value, rows[i].expected) << rows[i].expression << " with " << rows[i].prefix
+                                               << " = " << rows[i].uri << " in " << text;
+        }
+    }
+}
+
 // A path from a wide element (a root with hundreds of lines) is kept per starting element:
 // the same text from another element gives that element's value.
 // A long path that names a variable is kept while its variables stay bound, and only then:

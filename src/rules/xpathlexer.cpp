@@ -46,6 +46,7 @@ void Tokenizer::all(std::vector<Token> &tokens)
         Token token = next();
         token.start = m_tokenStart;
         token.end = m_at;
+        token.tag = Token::tagOf(token.type, token.text);
         const bool end = token.type == Token::Type::end;
         tokens.push_back(token);
         if (end) {

@@ -8,6 +8,7 @@
 #include "xpathlexer.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <limits>
@@ -100,16 +101,24 @@ private:
     {
         return m_tokens[std::min(m_at + ahead, m_tokens.size() - 1)];
     }
-    bool isSymbol(std::string_view symbol, std::size_t ahead = 0) const
+    // The tags of the symbols and words the parser looks for, worked out by the compiler.
+    static consteval std::uint64_t symbol(std::string_view text)
+    {
+        return Token::tagOf(Token::Type::symbol, text);
+    }
+    static consteval std::uint64_t word(std::string_view text)
+    {
+        return Token::tagOf(Token::Type::name, text);
+    }
+    bool is(std::uint64_t tag, std::size_t ahead = 0) const { return peek(ahead).tag == tag; }
+    bool isSymbol(std::string_view text, std::size_t ahead = 0) const
     {
         // Symbols are one or two characters long.
-        const Token &token = peek(ahead);
-        return token.type == Token::Type::symbol && token.text.size() == symbol.size() &&
-               token.text[0] == symbol[0] && (symbol.size() == 1 || token.text[1] == symbol[1]);
+        return peek(ahead).tag == Token::tagOf(Token::Type::symbol, text);
     }
-    bool isKeyword(std::string_view word, std::size_t ahead = 0) const
+    bool isKeyword(std::string_view text, std::size_t ahead = 0) const
     {
-        return peek(ahead).type == Token::Type::name && peek(ahead).text == word;
+        return peek(ahead).type == Token::Type::name && peek(ahead).text == text;
     }
     void expectSymbol(std::string_view symbol)
     {
@@ -123,12 +132,12 @@ private:
     ExprPtr parseExpr()
     {
         ExprPtr first = parseSingle();
-        if (!isSymbol(",")) {
+        if (!is(symbol(","))) {
             return first;
         }
         ExprPtr sequence = make(Expr::Kind::sequence);
         sequence->children.push_back(std::move(first));
-        while (isSymbol(",")) {
+        while (is(symbol(","))) {
             ++m_at;
             sequence->children.push_back(parseSingle());
         }
@@ -154,11 +163,11 @@ private:
     ExprPtr parseSingle()
     {
         const Nesting nesting(m_depth);
-        if ((isKeyword("some") || isKeyword("every") || isKeyword("for")) &&
+        if ((is(word("some")) || is(word("every")) || is(word("for"))) &&
             peek(1).type == Token::Type::variable) {
-            const bool isFor = isKeyword("for");
+            const bool isFor = is(word("for"));
             ExprPtr expr = make(isFor ? Expr::Kind::forReturn : Expr::Kind::quantified);
-            expr->every = isKeyword("every");
+            expr->every = is(word("every"));
             ++m_at;
             for (;;) {
                 if (peek().type != Token::Type::variable) {
@@ -166,12 +175,12 @@ private:
                 }
                 expr->variables.emplace_back(peek().text);
                 ++m_at;
-                if (!isKeyword("in")) {
+                if (!is(word("in"))) {
                     throw std::string("'in' expected");
                 }
                 ++m_at;
                 expr->children.push_back(parseSingle());
-                if (!isSymbol(",")) {
+                if (!is(symbol(","))) {
                     break;
                 }
                 ++m_at;
@@ -183,17 +192,17 @@ private:
             expr->children.push_back(parseSingle());
             return expr;
         }
-        if (isKeyword("if") && isSymbol("(", 1)) {
+        if (is(word("if")) && is(symbol("("), 1)) {
             m_at += 2;
             ExprPtr expr = make(Expr::Kind::ifThenElse);
             expr->children.push_back(parseExpr());
             expectSymbol(")");
-            if (!isKeyword("then")) {
+            if (!is(word("then"))) {
                 throw std::string("'then' expected");
             }
             ++m_at;
             expr->children.push_back(parseSingle());
-            if (!isKeyword("else")) {
+            if (!is(word("else"))) {
                 throw std::string("'else' expected");
             }
             ++m_at;
@@ -206,7 +215,7 @@ private:
     ExprPtr parseOr()
     {
         ExprPtr left = parseAnd();
-        while (isKeyword("or")) {
+        while (is(word("or"))) {
             ++m_at;
             left = binary(Op::orOp, std::move(left), parseAnd());
         }
@@ -216,7 +225,7 @@ private:
     ExprPtr parseAnd()
     {
         ExprPtr left = parseComparison();
-        while (isKeyword("and")) {
+        while (is(word("and"))) {
             ++m_at;
             left = binary(Op::andOp, std::move(left), parseComparison());
         }
@@ -245,17 +254,17 @@ private:
         const Token &next = peek();
         if (next.type == Token::Type::symbol) {
             std::optional<Op> op;
-            if (next.text == "=") {
+            if (is(symbol("="))) {
                 op = Op::eq;
-            } else if (next.text == "!=") {
+            } else if (is(symbol("!="))) {
                 op = Op::ne;
-            } else if (next.text == "<") {
+            } else if (is(symbol("<"))) {
                 op = Op::lt;
-            } else if (next.text == "<=") {
+            } else if (is(symbol("<="))) {
                 op = Op::le;
-            } else if (next.text == ">") {
+            } else if (is(symbol(">"))) {
                 op = Op::gt;
-            } else if (next.text == ">=") {
+            } else if (is(symbol(">="))) {
                 op = Op::ge;
             }
             if (op) {
@@ -288,7 +297,7 @@ private:
     ExprPtr parseRange()
     {
         ExprPtr left = parseAdditive();
-        if (isKeyword("to")) {
+        if (is(word("to"))) {
             ++m_at;
             return binary(Op::to, std::move(left), parseAdditive());
         }
@@ -299,10 +308,10 @@ private:
     {
         ExprPtr left = parseMultiplicative();
         for (;;) {
-            if (isSymbol("+")) {
+            if (is(symbol("+"))) {
                 ++m_at;
                 left = binary(Op::add, std::move(left), parseMultiplicative());
-            } else if (isSymbol("-")) {
+            } else if (is(symbol("-"))) {
                 ++m_at;
                 left = binary(Op::subtract, std::move(left), parseMultiplicative());
             } else {
@@ -316,13 +325,13 @@ private:
         ExprPtr left = parseUnion();
         for (;;) {
             Op op;
-            if (isSymbol("*")) {
+            if (is(symbol("*"))) {
                 op = Op::multiply;
-            } else if (isKeyword("div")) {
+            } else if (is(word("div"))) {
                 op = Op::divide;
-            } else if (isKeyword("idiv")) {
+            } else if (is(word("idiv"))) {
                 op = Op::idivide;
-            } else if (isKeyword("mod")) {
+            } else if (is(word("mod"))) {
                 op = Op::modulo;
             } else {
                 return left;
@@ -335,7 +344,7 @@ private:
     ExprPtr parseUnion()
     {
         ExprPtr left = parseCast();
-        while (isSymbol("|") || isKeyword("union")) {
+        while (is(symbol("|")) || is(word("union"))) {
             ++m_at;
             left = binary(Op::unionOp, std::move(left), parseCast());
         }
@@ -345,7 +354,7 @@ private:
     ExprPtr parseCast()
     {
         ExprPtr operand = parseUnary();
-        if (isKeyword("cast") && isKeyword("as", 1)) {
+        if (is(word("cast")) && is(word("as"), 1)) {
             m_at += 2;
             if (peek().type != Token::Type::name) {
                 throw std::string("a type was expected");
@@ -359,7 +368,7 @@ private:
             }
             cast->name = *type;
             ++m_at;
-            if (isSymbol("?")) {
+            if (is(symbol("?"))) {
                 ++m_at;
             }
             cast->children.push_back(std::move(operand));
@@ -372,8 +381,8 @@ private:
     {
         const Nesting nesting(m_depth);
         int minus = 0;
-        while (isSymbol("-") || isSymbol("+")) {
-            minus += isSymbol("-") ? 1 : 0;
+        while (is(symbol("-")) || is(symbol("+"))) {
+            minus += is(symbol("-")) ? 1 : 0;
             ++m_at;
         }
         ExprPtr operand = parsePath();
@@ -393,7 +402,8 @@ private:
             token.type == Token::Type::string || token.type == Token::Type::number) {
             return true;
         }
-        return isSymbol("@") || isSymbol(".") || isSymbol("..") || isSymbol("(") || isSymbol("*");
+        return is(symbol("@")) || is(symbol(".")) || is(symbol("..")) || is(symbol("(")) ||
+               is(symbol("*"));
     }
 
     ExprPtr descendantOrSelfStep()
@@ -467,26 +477,26 @@ private:
             m_ends.push_back(end);
             m_referencesAfter.push_back(m_references);
         };
-        if (isSymbol("/")) {
+        if (is(symbol("/"))) {
             ++m_at;
             add(make(Expr::Kind::root), lastEnd());
             if (!startsStep()) {
                 return path;
             }
-        } else if (isSymbol("//")) {
+        } else if (is(symbol("//"))) {
             ++m_at;
             add(make(Expr::Kind::root), lastEnd());
             add(descendantOrSelfStep(), lastEnd());
         }
         ExprPtr first = parseStep();
-        if (!path && !isSymbol("/") && !isSymbol("//")) {
+        if (!path && !is(symbol("/")) && !is(symbol("//"))) {
             m_ends.push_back(lastEnd());
             m_referencesAfter.push_back(m_references);
             return first;
         }
         add(std::move(first), lastEnd());
-        while (isSymbol("/") || isSymbol("//")) {
-            if (isSymbol("//")) {
+        while (is(symbol("/")) || is(symbol("//"))) {
+            if (is(symbol("//"))) {
                 add(descendantOrSelfStep(), m_tokens[m_at].end);
             }
             ++m_at;
@@ -498,7 +508,7 @@ private:
 
     void parsePredicates(Expr &owner)
     {
-        while (isSymbol("[")) {
+        while (is(symbol("["))) {
             ++m_at;
             const std::size_t start = peek().start;
             const std::uint32_t referencesBefore = m_references;
@@ -537,29 +547,85 @@ private:
         }
         if (local == "*") {
             step.anyName = true;
-            step.namespaceUri = internName(uri);
+            step.namespaceUri = internedUri(uri);
             return;
         }
-        // One interned text holds the three: the namespace, a line feed, the local name.
-        thread_local std::string expanded;
-        expanded.assign(uri);
-        expanded += '\n';
-        expanded += local;
-        step.expandedName = internName(expanded);
+        step.expandedName = internedName(internedUri(uri), local);
         step.namespaceUri = step.expandedName.substr(0, uri.size());
         step.localName = step.expandedName.substr(uri.size() + 1);
     }
 
+    // The interned copy of a namespace URI of the map, from the thread's last few: a rule
+    // set has a handful of namespaces and thousands of name tests. The copy is checked
+    // against the text, as another map may have taken the place of one that is gone.
+    static std::string_view internedUri(std::string_view uri)
+    {
+        struct Seen
+        {
+            const char *source = nullptr;
+            std::string_view interned;
+        };
+        thread_local std::array<Seen, 8> seen;
+        thread_local std::size_t next = 0;
+        for (const Seen &entry : seen) {
+            if (entry.source == uri.data() && entry.interned == uri) {
+                return entry.interned;
+            }
+        }
+        const std::string_view interned = internName(uri);
+        seen[next] = Seen{uri.data(), interned};
+        next = (next + 1) % seen.size();
+        return interned;
+    }
+
+    // The interned expanded name (namespace, line feed, local name) of `local` in the
+    // interned namespace `uri`, from the thread's table of those it has seen: hashing the
+    // local name and the namespace's address costs a fraction of hashing the whole text.
+    static std::string_view internedName(std::string_view uri, std::string_view local)
+    {
+        struct Key
+        {
+            const char *uri;
+            std::string_view local;
+            bool operator==(const Key &) const = default;
+        };
+        struct KeyHash
+        {
+            std::size_t operator()(const Key &key) const
+            {
+                return std::hash<std::string_view>{}(key.local) ^
+                       (reinterpret_cast<std::uintptr_t>(key.uri) * 0x9E3779B97F4A7C15ULL);
+            }
+        };
+        thread_local std::unordered_map<Key, std::string_view, KeyHash> names = [] {
+            std::unordered_map<Key, std::string_view, KeyHash> table;
+            table.reserve(1024); // about what both rule sets name
+            return table;
+        }();
+        if (const auto found = names.find(Key{uri.data(), local}); found != names.end()) {
+            return found->second;
+        }
+        std::string expanded;
+        expanded.reserve(uri.size() + 1 + local.size());
+        expanded += uri;
+        expanded += '\n';
+        expanded += local;
+        const std::string_view interned = internName(expanded);
+        // The key's local name is the interned text's, which stays.
+        names.emplace(Key{uri.data(), interned.substr(uri.size() + 1)}, interned);
+        return interned;
+    }
+
     ExprPtr parseStep()
     {
-        if (isSymbol("..")) {
+        if (is(symbol(".."))) {
             ++m_at;
             ExprPtr step = make(Expr::Kind::step);
             step->axis = Axis::parent;
             step->anyNode = true;
             return step;
         }
-        if (isSymbol("@")) {
+        if (is(symbol("@"))) {
             ++m_at;
             ExprPtr step = make(Expr::Kind::step);
             step->axis = Axis::attribute;
@@ -571,7 +637,7 @@ private:
             parsePredicates(*step);
             return step;
         }
-        if (peek().type == Token::Type::name && isSymbol("::", 1)) {
+        if (peek().type == Token::Type::name && is(symbol("::"), 1)) {
             static const std::map<std::string, Axis, std::less<>> axes = {
                 {"child", Axis::child},
                 {"descendant", Axis::descendant},
@@ -592,14 +658,14 @@ private:
             parsePredicates(*step);
             return step;
         }
-        if (peek().type == Token::Type::name && !isSymbol("(", 1)) {
+        if (peek().type == Token::Type::name && !is(symbol("("), 1)) {
             ExprPtr step = make(Expr::Kind::step);
             parseNameTest(*step, peek().text);
             ++m_at;
             parsePredicates(*step);
             return step;
         }
-        if (isSymbol("*")) {
+        if (is(symbol("*"))) {
             ++m_at;
             ExprPtr step = make(Expr::Kind::step);
             step->anyName = true;
@@ -607,7 +673,7 @@ private:
             parsePredicates(*step);
             return step;
         }
-        if (isKeyword("node") && isSymbol("(", 1) && isSymbol(")", 2)) {
+        if (is(word("node")) && is(symbol("("), 1) && is(symbol(")"), 2)) {
             m_at += 3;
             ExprPtr step = make(Expr::Kind::step);
             step->anyNode = true;
@@ -615,7 +681,7 @@ private:
             return step;
         }
         ExprPtr primary = parsePrimary();
-        if (!isSymbol("[")) {
+        if (!is(symbol("["))) {
             return primary;
         }
         ExprPtr filter = make(Expr::Kind::filter);
@@ -627,12 +693,12 @@ private:
 
     void parseNodeTest(Expr &step)
     {
-        if (isKeyword("node") && isSymbol("(", 1) && isSymbol(")", 2)) {
+        if (is(word("node")) && is(symbol("("), 1) && is(symbol(")"), 2)) {
             m_at += 3;
             step.anyNode = true;
             return;
         }
-        if (isSymbol("*")) {
+        if (is(symbol("*"))) {
             ++m_at;
             step.anyName = true;
             step.anyNamespace = true;
@@ -694,13 +760,13 @@ private:
             ++m_at;
             return variable;
         }
-        if (isSymbol(".")) {
+        if (is(symbol("."))) {
             ++m_at;
             return make(Expr::Kind::contextItem);
         }
-        if (isSymbol("(")) {
+        if (is(symbol("("))) {
             ++m_at;
-            if (isSymbol(")")) {
+            if (is(symbol(")"))) {
                 ++m_at;
                 return make(Expr::Kind::sequence);
             }
@@ -711,7 +777,7 @@ private:
             group->children.push_back(std::move(inner));
             return group;
         }
-        if (token.type == Token::Type::name && isSymbol("(", 1)) {
+        if (token.type == Token::Type::name && is(symbol("("), 1)) {
             std::string_view name = token.text;
             if (name.starts_with("fn:")) {
                 name.remove_prefix(3);
@@ -724,9 +790,9 @@ private:
             ExprPtr call = make(Expr::Kind::call);
             call->name = signature->name;
             call->function = signature->function;
-            if (!isSymbol(")")) {
+            if (!is(symbol(")"))) {
                 call->children.push_back(parseSingle());
-                while (isSymbol(",")) {
+                while (is(symbol(","))) {
                     ++m_at;
                     call->children.push_back(parseSingle());
                 }

@@ -6,7 +6,6 @@
 #include "xpath.h"
 
 #include <memory_resource>
-#include <unordered_set>
 
 namespace vellora::rules {
 
@@ -102,6 +101,19 @@ std::optional<Function> functionNamed(std::string_view name);
 // name), held once for the process: expressions refer to it without a copy of their own.
 std::string_view internName(std::string_view name);
 
+// The words of a list written as one literal (" A B C "), for look-ups: views into the
+// literal, which the expression holds, in one table of open addressing (a code list of a
+// thousand words took a thousand allocations as a set of strings).
+class WordSet
+{
+public:
+    explicit WordSet(std::string_view list);
+    bool contains(std::string_view word) const;
+
+private:
+    std::vector<std::string_view> m_slots; // a power of two of them; an empty view is free
+};
+
 struct Expr
 {
     enum class Kind : std::uint8_t
@@ -156,7 +168,7 @@ struct Expr
     // matches(): the compiled pattern, when the pattern is a literal
     std::shared_ptr<std::regex> regex;
     // contains(' A B ', concat(' ', x, ' ')): the words of the literal list
-    std::shared_ptr<std::unordered_set<std::string>> words;
+    std::shared_ptr<const WordSet> words;
     // path: per child, the number of the text of the path up to it (the same text, the same
     // number, in every expression read), under which an Evaluator may keep its value; 0
     // where the value depends on variables

@@ -129,7 +129,8 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
         const std::string probe =
             Access::stringArgument(tree, eval(*expr.children[1], context), name);
         if (probe.size() > 2 && probe.find(' ', 1) == probe.size() - 1) {
-            return {Item::ofBoolean(expr.words->contains(probe.substr(1, probe.size() - 2)))};
+            return {Item::ofBoolean(
+                expr.words->contains(std::string_view(probe).substr(1, probe.size() - 2)))};
         }
         return {Item::ofBoolean(expr.children[0]->value.text.find(probe) != std::string::npos)};
     }

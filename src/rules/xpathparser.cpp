@@ -812,16 +812,9 @@ private:
                     probe.children[2]->value.type == ItemType::string &&
                     probe.children[2]->value.text == " ") {
                     // contains(' A B C ', concat(' ', x, ' ')): x is one of the words.
-                    auto words = std::make_shared<std::unordered_set<std::string>>();
-                    const std::string &list = call->children[0]->value.text;
-                    std::size_t at = 0;
-                    while (at < list.size()) {
-                        const std::size_t end = std::min(list.find(' ', at), list.size());
-                        if (end > at) {
-                            words->insert(list.substr(at, end - at));
-                        }
-                        at = end + 1;
-                    }
+                    // The literal's text stays where it is: its node is never moved.
+                    auto words =
+                        std::make_shared<const WordSet>(call->children[0]->value.text.view());
                     call->words = std::move(words);
                 }
             }
@@ -873,6 +866,48 @@ Expr::Expr(Kind k, std::pmr::memory_resource *arena)
     if (kind == Kind::step) {
         stepIndex = steps++;
     }
+}
+
+WordSet::WordSet(std::string_view list)
+{
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < list.size();) {
+        const std::size_t end = std::min(list.find(' ', at), list.size());
+        count += end > at ? 1 : 0;
+        at = end + 1;
+    }
+    std::size_t size = 16;
+    while (size < count * 2) {
+        size *= 2;
+    }
+    m_slots.resize(size);
+    for (std::size_t at = 0; at < list.size();) {
+        const std::size_t end = std::min(list.find(' ', at), list.size());
+        if (end > at) {
+            const std::string_view word = list.substr(at, end - at);
+            std::size_t slot = std::hash<std::string_view>{}(word) & (size - 1);
+            while (!m_slots[slot].empty() && m_slots[slot] != word) {
+                slot = (slot + 1) & (size - 1);
+            }
+            m_slots[slot] = word;
+        }
+        at = end + 1;
+    }
+}
+
+bool WordSet::contains(std::string_view word) const
+{
+    if (word.empty()) {
+        return false;
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = std::hash<std::string_view>{}(word)&mask; !m_slots[slot].empty();
+         slot = (slot + 1) & mask) {
+        if (m_slots[slot] == word) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void ExprDestroy::operator()(Expr *expr) const noexcept

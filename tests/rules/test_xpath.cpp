@@ -206,6 +206,31 @@ const Case cases[] = {
     {"wordListMiss", "contains(' S Z E ', concat(' ', 'AE', ' '))", "false"},
     {"wordListTwoWords", "contains(' S Z E ', concat(' ', 'S Z', ' '))", "true"},
     {"wordListEmptyWord", "contains(' S Z E ', concat(' ', '', ' '))", "false"},
+    {"wordListLongFirst",
+     "contains(' AD AE AF AG AI AL AM AO AQ AR AS AT AU AW AX AZ BA BB BD BE BF BG BH BI BJ BL BM "
+     "BN BO BQ BR BS BT BV BW BY BZ CA CC CD ', concat(' ', 'AD', ' '))",
+     "true"},
+    {"wordListLongLast",
+     "contains(' AD AE AF AG AI AL AM AO AQ AR AS AT AU AW AX AZ BA BB BD BE BF BG BH BI BJ BL BM "
+     "BN BO BQ BR BS BT BV BW BY BZ CA CC CD ', concat(' ', 'CD', ' '))",
+     "true"},
+    {"wordListLongMiddle",
+     "contains(' AD AE AF AG AI AL AM AO AQ AR AS AT AU AW AX AZ BA BB BD BE BF BG BH BI BJ BL BM "
+     "BN BO BQ BR BS BT BV BW BY BZ CA CC CD ', concat(' ', 'BQ', ' '))",
+     "true"},
+    {"wordListLongPrefixOfWord",
+     "contains(' AD AE AF AG AI AL AM AO AQ AR AS AT AU AW AX AZ BA BB BD BE BF BG BH BI BJ BL BM "
+     "BN BO BQ BR BS BT BV BW BY BZ CA CC CD ', concat(' ', 'A', ' '))",
+     "false"},
+    {"wordListLongWordAndMore",
+     "contains(' AD AE AF AG AI AL AM AO AQ AR AS AT AU AW AX AZ BA BB BD BE BF BG BH BI BJ BL BM "
+     "BN BO BQ BR BS BT BV BW BY BZ CA CC CD ', concat(' ', 'CDX', ' '))",
+     "false"},
+    {"wordListLongMiss",
+     "contains(' AD AE AF AG AI AL AM AO AQ AR AS AT AU AW AX AZ BA BB BD BE BF BG BH BI BJ BL BM "
+     "BN BO BQ BR BS BT BV BW BY BZ CA CC CD ', concat(' ', 'ZZ', ' '))",
+     "false"},
+    {"wordListDoubleBlanks", "contains(' S  Z ', concat(' ', 'Z', ' '))", "true"},
     // Texts beyond what an item holds in place: the document's, computed, compared.
     {"longTextNormalized", "normalize-space(cbc:Note)",
      "'Texts longer than thirty bytes are kept apart'"},

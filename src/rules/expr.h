@@ -4,6 +4,7 @@
 
 #include "context.h"
 #include "xpath.h"
+#include "xpathregex.h"
 
 #include <memory_resource>
 
@@ -166,7 +167,7 @@ struct Expr
     // depends on the node it is asked of alone (no variable, no position); else 0
     std::pmr::vector<std::uint32_t> predicateKeys;
     // matches(): the compiled pattern, when the pattern is a literal
-    std::shared_ptr<std::regex> regex;
+    std::shared_ptr<const XPathRegex> regex;
     // contains(' A B ', concat(' ', x, ' ')): the words of the literal list
     std::shared_ptr<const WordSet> words;
     // path: per child, the number of the text of the path up to it (the same text, the same

@@ -352,16 +352,14 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
         return {Item::ofString(std::move(result))};
     }
     if (fn == Function::matches) {
-        const std::string text(str(0));
-        std::shared_ptr<std::regex> regex = expr.regex;
-        if (!regex) {
-            try {
-                regex = std::make_shared<std::regex>(std::string(str(1)), std::regex::ECMAScript);
-            } catch (const std::regex_error &) {
-                fail("FORX0002", "an invalid pattern");
-            }
+        if (expr.regex) {
+            return boolean(expr.regex->search(str(0)));
         }
-        return boolean(std::regex_search(text, *regex));
+        const std::optional<XPathRegex> regex = XPathRegex::compile(str(1));
+        if (!regex) {
+            fail("FORX0002", "an invalid pattern");
+        }
+        return boolean(regex->search(str(0)));
     }
     if (fn == Function::abs || fn == Function::round || fn == Function::floor ||
         fn == Function::ceiling) {

@@ -19,7 +19,6 @@
 #include <memory>
 #include <memory_resource>
 #include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <unordered_map>

@@ -819,20 +819,20 @@ private:
                 }
             }
             if (name == "matches" && call->children[1]->kind == Expr::Kind::literal) {
-                compileRegex(*call, call->children[1]->value.text);
+                compileRegex(*call, call->children[1]->value.text.view());
             }
             return call;
         }
         throw "unexpected '" + std::string(token.text) + "'";
     }
 
-    static void compileRegex(Expr &call, const std::string &pattern)
+    static void compileRegex(Expr &call, std::string_view pattern)
     {
-        try {
-            call.regex = std::make_shared<std::regex>(pattern, std::regex::ECMAScript);
-        } catch (const std::regex_error &) {
-            throw "bad pattern " + pattern;
+        std::optional<XPathRegex> regex = XPathRegex::compile(pattern);
+        if (!regex) {
+            throw "bad pattern " + std::string(pattern);
         }
+        call.regex = std::make_shared<const XPathRegex>(std::move(*regex));
     }
 
     std::string_view m_text;

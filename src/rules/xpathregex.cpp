@@ -27,8 +27,8 @@ static_assert(sizeof(wchar_t) == 4, "patterns are matched over code points");
 // The text as code points; a malformed byte sequence as U+FFFD.
 std::wstring codePoints(std::string_view utf8)
 {
-    const icu::UnicodeString text =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     std::wstring out;
     out.reserve(static_cast<std::size_t>(text.length()));
     for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {

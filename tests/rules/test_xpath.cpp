@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "rules/exprfacts.h"
+#include "rules/functiontable.h"
 #include "rules/xpath.h"
 
 #include <gtest/gtest.h>
@@ -413,6 +414,61 @@ TEST(XPathParse, refusesWhatItCannotRead)
                              "cbc:Amount cast as xs:anyURI", "following::cbc:ID"}) {
         const std::variant<XPath, std::string> parsed = XPath::parse(text, namespaces);
         EXPECT_TRUE(std::holds_alternative<std::string>(parsed)) << text;
+    }
+}
+
+// Every function the engine knows is found by its name, and only by it: names that share
+// a length, a first or a last character with one it knows, or are part of one, are not.
+TEST(FunctionTable, findsEachNameAndNothingElse)
+{
+    for (const std::string_view name : {"abs",
+                                        "avg",
+                                        "boolean",
+                                        "ceiling",
+                                        "concat",
+                                        "contains",
+                                        "count",
+                                        "distinct-values",
+                                        "empty",
+                                        "ends-with",
+                                        "exists",
+                                        "false",
+                                        "floor",
+                                        "last",
+                                        "local-name",
+                                        "lower-case",
+                                        "matches",
+                                        "name",
+                                        "namespace-uri",
+                                        "normalize-space",
+                                        "not",
+                                        "number",
+                                        "position",
+                                        "round",
+                                        "starts-with",
+                                        "string",
+                                        "string-join",
+                                        "string-length",
+                                        "substring",
+                                        "substring-after",
+                                        "substring-before",
+                                        "sum",
+                                        "translate",
+                                        "true",
+                                        "upper-case",
+                                        "xs:boolean",
+                                        "xs:date",
+                                        "xs:decimal",
+                                        "xs:double",
+                                        "xs:integer",
+                                        "xs:string"}) {
+        const std::optional<FunctionSignature> found = functionSignature(name);
+        ASSERT_TRUE(found.has_value()) << name;
+        EXPECT_EQ(found->name, name);
+    }
+    for (const std::string_view name : {"", "a", "su", "sums", "nam", "names", "xs:", "xs:float",
+                                        "string-", "substring-", "fn:concat", "Concat", "tru"}) {
+        EXPECT_FALSE(functionSignature(name).has_value()) << name;
     }
 }
 

@@ -62,6 +62,8 @@ public:
 private:
     Token next();
     std::string_view readName();
+    // One past the name characters from `from` on.
+    std::size_t skipName(std::size_t from) const;
 
     std::string_view m_text;
     std::size_t m_at = 0;

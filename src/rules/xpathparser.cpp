@@ -16,7 +16,6 @@
 #include <set>
 #include <span>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace vellora::rules {
 
@@ -33,22 +32,42 @@ struct TextHash
     }
 };
 
-// The number of a path's text, from 1 on; rule sets may be read on several threads. The
-// text is copied only the first time it is seen.
+// Texts kept for the rest of the process, each with a number from 1 on, in blocks of
+// their own: a table node and a copy of the text were two allocations per text. Rule sets
+// may be read on several threads.
+class TextTable
+{
+public:
+    explicit TextTable(std::size_t expected) { m_numbers.reserve(expected); }
+
+    // The kept copy of `text` and its number; the text is copied the first time it is seen.
+    std::pair<std::string_view, std::uint32_t> intern(std::string_view text)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (const auto found = m_numbers.find(text); found != m_numbers.end()) {
+            return *found;
+        }
+        char *copy =
+            static_cast<char *>(m_arena.allocate(std::max<std::size_t>(text.size(), 1), 1));
+        std::copy(text.begin(), text.end(), copy);
+        return *m_numbers
+                    .emplace(std::string_view(copy, text.size()),
+                             static_cast<std::uint32_t>(m_numbers.size() + 1))
+                    .first;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::pmr::monotonic_buffer_resource m_arena{64 * 1024}; // declared first: freed last
+    std::pmr::unordered_map<std::string_view, std::uint32_t, TextHash, std::equal_to<>> m_numbers{
+        &m_arena};
+};
+
+// The number of a path's text, from 1 on: the same text, the same number.
 std::uint32_t internPrefix(std::string_view text)
 {
-    static std::mutex mutex;
-    static std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> numbers = [] {
-        std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> table;
-        table.reserve(8192); // about what both rule sets have
-        return table;
-    }();
-    const std::lock_guard lock(mutex);
-    if (const auto found = numbers.find(text); found != numbers.end()) {
-        return found->second;
-    }
-    return numbers.emplace(std::string(text), static_cast<std::uint32_t>(numbers.size() + 1))
-        .first->second;
+    static TextTable numbers(8192); // about what both rule sets have
+    return numbers.intern(text).second;
 }
 
 // The number of `text` between `open` and `close` ("[" and "]" for a predicate).
@@ -917,15 +936,8 @@ void ExprDestroy::operator()(Expr *expr) const noexcept
 
 std::string_view internName(std::string_view name)
 {
-    static std::mutex mutex;
-    // Node-based: a name stays where it is while others are added.
-    static std::unordered_set<std::string, TextHash, std::equal_to<>> names;
-    const std::lock_guard lock(mutex);
-    auto found = names.find(name);
-    if (found == names.end()) {
-        found = names.emplace(name).first;
-    }
-    return *found;
+    static TextTable names(1024);
+    return names.intern(name).first;
 }
 
 XPath::XPath(std::unique_ptr<std::pmr::monotonic_buffer_resource> arena, ExprPtr expression)

@@ -101,6 +101,8 @@ std::optional<Function> functionNamed(std::string_view name);
 // A name the expressions use (an expanded name, a namespace, a variable's or a function's
 // name), held once for the process: expressions refer to it without a copy of their own.
 std::string_view internName(std::string_view name);
+// The same with the name's number, from 1 on, the same for the process.
+std::pair<std::string_view, std::uint32_t> internNumberedName(std::string_view name);
 
 // The words of a list written as one literal (" A B C "), for look-ups: views into the
 // literal, which the expression holds, in one table of open addressing (a code list of a
@@ -149,6 +151,9 @@ struct Expr
     std::string_view namespaceUri;
     // A name test of one name: the namespace and the local name as Tree::nameId takes them.
     std::string_view expandedName;
+    // The number of the interned expanded name (or of the namespace, for "prefix:*"), by
+    // which an Evaluator looks a name up in its tree once for all the steps that test it.
+    std::uint32_t nameKey = 0;
     // step: a number of its own among all steps ever parsed, by which an Evaluator keeps
     // what the name test means in its tree
     std::uint32_t stepIndex = 0;

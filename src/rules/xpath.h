@@ -475,6 +475,9 @@ private:
         std::uint32_t id = Tree::noId;
     };
     std::vector<ResolvedTest> m_tests;
+    // Per interned name's number (Expr::nameKey): its id in this tree, Tree::noId for none.
+    static constexpr std::uint32_t unresolvedName = Tree::noId - 1;
+    std::vector<std::uint32_t> m_treeNames;
     // Per path, by its first step's index: whether walkPath takes it (see pathShape).
     std::vector<std::uint8_t> m_pathShapes;
     // The variables in scope of the expression evaluate() or test() evaluates (neither is

@@ -566,10 +566,14 @@ private:
         }
         if (local == "*") {
             step.anyName = true;
-            step.namespaceUri = internedUri(uri);
+            const Interned namespaceUri = internedUri(uri);
+            step.namespaceUri = namespaceUri.text;
+            step.nameKey = namespaceUri.number;
             return;
         }
-        step.expandedName = internedName(internedUri(uri), local);
+        const Interned expanded = internedName(internedUri(uri).text, local);
+        step.expandedName = expanded.text;
+        step.nameKey = expanded.number;
         step.namespaceUri = step.expandedName.substr(0, uri.size());
         step.localName = step.expandedName.substr(uri.size() + 1);
     }
@@ -577,21 +581,27 @@ private:
     // The interned copy of a namespace URI of the map, from the thread's last few: a rule
     // set has a handful of namespaces and thousands of name tests. The copy is checked
     // against the text, as another map may have taken the place of one that is gone.
-    static std::string_view internedUri(std::string_view uri)
+    struct Interned
+    {
+        std::string_view text;
+        std::uint32_t number = 0;
+    };
+    static Interned internedUri(std::string_view uri)
     {
         struct Seen
         {
             const char *source = nullptr;
-            std::string_view interned;
+            Interned interned;
         };
         thread_local std::array<Seen, 8> seen;
         thread_local std::size_t next = 0;
         for (const Seen &entry : seen) {
-            if (entry.source == uri.data() && entry.interned == uri) {
+            if (entry.source == uri.data() && entry.interned.text == uri) {
                 return entry.interned;
             }
         }
-        const std::string_view interned = internName(uri);
+        const auto [text, number] = internNumberedName(uri);
+        const Interned interned{text, number};
         seen[next] = Seen{uri.data(), interned};
         next = (next + 1) % seen.size();
         return interned;
@@ -600,7 +610,7 @@ private:
     // The interned expanded name (namespace, line feed, local name) of `local` in the
     // interned namespace `uri`, from the thread's table of those it has seen: hashing the
     // local name and the namespace's address costs a fraction of hashing the whole text.
-    static std::string_view internedName(std::string_view uri, std::string_view local)
+    static Interned internedName(std::string_view uri, std::string_view local)
     {
         struct Key
         {
@@ -616,8 +626,8 @@ private:
                        (reinterpret_cast<std::uintptr_t>(key.uri) * 0x9E3779B97F4A7C15ULL);
             }
         };
-        thread_local std::unordered_map<Key, std::string_view, KeyHash> names = [] {
-            std::unordered_map<Key, std::string_view, KeyHash> table;
+        thread_local std::unordered_map<Key, Interned, KeyHash> names = [] {
+            std::unordered_map<Key, Interned, KeyHash> table;
             table.reserve(1024); // about what both rule sets name
             return table;
         }();
@@ -629,10 +639,10 @@ private:
         expanded += uri;
         expanded += '\n';
         expanded += local;
-        const std::string_view interned = internName(expanded);
+        const auto [text, number] = internNumberedName(expanded);
         // The key's local name is the interned text's, which stays.
-        names.emplace(Key{uri.data(), interned.substr(uri.size() + 1)}, interned);
-        return interned;
+        names.emplace(Key{uri.data(), text.substr(uri.size() + 1)}, Interned{text, number});
+        return Interned{text, number};
     }
 
     ExprPtr parseStep()
@@ -934,10 +944,15 @@ void ExprDestroy::operator()(Expr *expr) const noexcept
     expr->~Expr();
 }
 
-std::string_view internName(std::string_view name)
+std::pair<std::string_view, std::uint32_t> internNumberedName(std::string_view name)
 {
     static TextTable names(1024);
-    return names.intern(name).first;
+    return names.intern(name);
+}
+
+std::string_view internName(std::string_view name)
+{
+    return internNumberedName(name).first;
 }
 
 XPath::XPath(std::unique_ptr<std::pmr::monotonic_buffer_resource> arena, ExprPtr expression)

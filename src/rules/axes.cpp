@@ -48,8 +48,8 @@ const Evaluator::ResolvedTest &Evaluator::resolveTest(const Expr &step)
         }
         std::uint32_t &id = m_treeNames[step.nameKey];
         if (step.nameKey == 0 || id == unresolvedName) {
-            id = (step.anyName ? m_tree.namespaceId(step.namespaceUri)
-                               : m_tree.nameId(step.expandedName))
+            id = (step.anyName ? m_tree.namespaceId(step.namespaceUri())
+                               : m_tree.nameId(step.expandedName()))
                      .value_or(Tree::noId);
         }
         test.id = id;
@@ -241,7 +241,7 @@ const std::vector<std::uint32_t> &Evaluator::attributesNamed(const Expr &step)
         return m_attributesByName[std::string_view()];
     }
     static const std::vector<std::uint32_t> none;
-    const auto found = m_attributesByName.find(step.localName);
+    const auto found = m_attributesByName.find(step.localName());
     return found != m_attributesByName.end() ? found->second : none;
 }
 

@@ -592,7 +592,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
     const Tree &tree = m_tree;
     switch (expr.kind) {
     case Expr::Kind::literal:
-        return {expr.value};
+        return {expr.value()};
     case Expr::Kind::variable:
         return *lookup(context, expr.name);
     case Expr::Kind::contextItem:
@@ -693,7 +693,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             const Expr &rightExpr = *expr.children[1];
             if (rightExpr.kind == Expr::Kind::literal) {
                 for (const Item &a : left) {
-                    if (comparePair(expr.op, a, rightExpr.value)) {
+                    if (comparePair(expr.op, a, rightExpr.value())) {
                         return {Item::ofBoolean(true)};
                     }
                 }

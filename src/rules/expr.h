@@ -138,47 +138,27 @@ struct Expr
         sequence,   // children, in order ("()" is empty)
     };
 
+    // A node takes 248 bytes (it took 384, and strings of its own for the names): a short
+    // run builds some ten thousand of them, and the pages they fill were most of its page
+    // faults. What only a literal or a name test needs is kept apart or in one view.
     Kind kind;
     Op op = Op::eq;
     Axis axis = Axis::child;
+    Function function = Function::trueFunction; // call
     bool every = false;
     // step: the name test. Empty namespace with anyNamespace false: no namespace.
     bool anyName = false;      // "*" or "prefix:*"
     bool anyNamespace = false; // "*"
     bool anyNode = false;      // node()
-    // The names are views of interned names (internName), never freed.
-    std::string_view localName;
-    std::string_view namespaceUri;
-    // A name test of one name: the namespace and the local name as Tree::nameId takes them.
-    std::string_view expandedName;
+    // The value depends on nothing but the context element's name as written (its prefix,
+    // namespace and local name): "ends-with(name(), 'Amount')", "self::ram:TaxTotalAmount".
+    bool nameOnly = false;
     // The number of the interned expanded name (or of the namespace, for "prefix:*"), by
     // which an Evaluator looks a name up in its tree once for all the steps that test it.
     std::uint32_t nameKey = 0;
     // step: a number of its own among all steps ever parsed, by which an Evaluator keeps
     // what the name test means in its tree
     std::uint32_t stepIndex = 0;
-    // call, cast: the function or type name; variable: its name
-    std::string_view name;
-    Function function = Function::trueFunction; // call
-    // The value depends on nothing but the context element's name as written (its prefix,
-    // namespace and local name): "ends-with(name(), 'Amount')", "self::ram:TaxTotalAmount".
-    bool nameOnly = false;
-    std::vector<std::string> variables;
-    Item value; // literal
-    std::pmr::vector<ExprPtr> children;
-    // step, filter: whether a predicate may be a position (a number), not only a condition
-    std::pmr::vector<bool> positional;
-    // step, filter: per predicate, the number of its text (as prefixKeys) when its truth
-    // depends on the node it is asked of alone (no variable, no position); else 0
-    std::pmr::vector<std::uint32_t> predicateKeys;
-    // matches(): the compiled pattern, when the pattern is a literal
-    std::shared_ptr<const XPathRegex> regex;
-    // contains(' A B ', concat(' ', x, ' ')): the words of the literal list
-    std::shared_ptr<const WordSet> words;
-    // path: per child, the number of the text of the path up to it (the same text, the same
-    // number, in every expression read), under which an Evaluator may keep its value; 0
-    // where the value depends on variables
-    std::pmr::vector<std::uint32_t> prefixKeys;
     // path: the number of its whole text where it names a variable (and no position), under
     // which an Evaluator may keep its value from a node while the variables stay bound; else 0
     std::uint32_t boundKey = 0;
@@ -187,8 +167,58 @@ struct Expr
     // atomized value per node while it filters a long sequence; else 0.
     std::uint32_t valueKey = 0;
 
-    // `arena`: where the node's vectors grow, the XPath's.
+    // step: the name test's names, views of interned names (internName), never freed. A
+    // test of one name: the namespace and the local name as Tree::nameId takes them.
+    std::string_view expandedName() const { return anyName ? std::string_view() : m_name; }
+    std::string_view namespaceUri() const
+    {
+        return anyName ? m_name : m_name.substr(0, m_namespaceLength);
+    }
+    std::string_view localName() const
+    {
+        return anyName || m_name.empty() ? std::string_view()
+                                         : m_name.substr(m_namespaceLength + 1);
+    }
+    // A test of one name: `expanded` is namespace, line feed, local name, interned.
+    void setName(std::string_view expanded, std::size_t namespaceLength)
+    {
+        m_name = expanded;
+        m_namespaceLength = static_cast<std::uint32_t>(namespaceLength);
+    }
+    // A test of "prefix:*": the interned namespace.
+    void setNamespace(std::string_view uri) { m_name = uri; }
+
+    // call, cast: the function or type name; variable: its name
+    std::string_view name;
+    std::vector<std::string> variables;
+    // literal: the value, kept in the expression's arena
+    const Item &value() const { return *m_value; }
+    void setValue(Item value);
+    std::pmr::vector<ExprPtr> children;
+    // step, filter: whether a predicate may be a position (a number), not only a condition
+    std::pmr::vector<std::uint8_t> positional;
+    // step, filter: per predicate, the number of its text (as prefixKeys) when its truth
+    // depends on the node it is asked of alone (no variable, no position); else 0
+    std::pmr::vector<std::uint32_t> predicateKeys;
+    // path: per child, the number of the text of the path up to it (the same text, the same
+    // number, in every expression read), under which an Evaluator may keep its value; 0
+    // where the value depends on variables
+    std::pmr::vector<std::uint32_t> prefixKeys;
+    // matches(): the compiled pattern, when the pattern is a literal
+    std::unique_ptr<const XPathRegex> regex;
+    // contains(' A B ', concat(' ', x, ' ')): the words of the literal list
+    std::unique_ptr<const WordSet> words;
+
+    // `arena`: where the node's vectors grow and its literal is kept, the XPath's.
     Expr(Kind k, std::pmr::memory_resource *arena);
+    ~Expr();
+    Expr(const Expr &) = delete;
+    Expr &operator=(const Expr &) = delete;
+
+private:
+    std::string_view m_name; // the expanded name, or the namespace of "prefix:*"
+    std::uint32_t m_namespaceLength = 0;
+    Item *m_value = nullptr;
 };
 
 inline bool Evaluator::nameMatches(const Expr &step, std::uint32_t element)

@@ -42,7 +42,7 @@ bool mayBePosition(const Expr &expr)
     }
     switch (expr.kind) {
     case Expr::Kind::literal:
-        return expr.value.isNumeric();
+        return expr.value().isNumeric();
     case Expr::Kind::variable:
     case Expr::Kind::negate:
     case Expr::Kind::ifThenElse:
@@ -148,7 +148,7 @@ bool safeNodes(const Expr &expr)
 bool safeString(const Expr &expr)
 {
     if (expr.kind == Expr::Kind::literal) {
-        return expr.value.type == ItemType::string;
+        return expr.value().type == ItemType::string;
     }
     return expr.kind == Expr::Kind::call && expr.children.empty() &&
            (expr.function == Function::name || expr.function == Function::localName);

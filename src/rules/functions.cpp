@@ -132,7 +132,7 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
             return {Item::ofBoolean(
                 expr.words->contains(std::string_view(probe).substr(1, probe.size() - 2)))};
         }
-        return {Item::ofBoolean(expr.children[0]->value.text.find(probe) != std::string::npos)};
+        return {Item::ofBoolean(expr.children[0]->value().text.find(probe) != std::string::npos)};
     }
     // The arguments' values; most calls have at most three, which need no heap.
     const std::size_t arity = expr.children.size();

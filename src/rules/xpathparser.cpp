@@ -567,15 +567,13 @@ private:
         if (local == "*") {
             step.anyName = true;
             const Interned namespaceUri = internedUri(uri);
-            step.namespaceUri = namespaceUri.text;
+            step.setNamespace(namespaceUri.text);
             step.nameKey = namespaceUri.number;
             return;
         }
         const Interned expanded = internedName(internedUri(uri).text, local);
-        step.expandedName = expanded.text;
+        step.setName(expanded.text, uri.size());
         step.nameKey = expanded.number;
-        step.namespaceUri = step.expandedName.substr(0, uri.size());
-        step.localName = step.expandedName.substr(uri.size() + 1);
     }
 
     // The interned copy of a namespace URI of the map, from the thread's last few: a rule
@@ -745,7 +743,7 @@ private:
         const Token &token = peek();
         if (token.type == Token::Type::string) {
             ExprPtr literal = make(Expr::Kind::literal);
-            literal->value = Item::ofString(std::string(token.text));
+            literal->setValue(Item::ofString(token.text));
             ++m_at;
             return literal;
         }
@@ -765,19 +763,19 @@ private:
                                       token.text.find("E-") != std::string_view::npos;
                     value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
                 }
-                literal->value = Item::ofDouble(value);
+                literal->setValue(Item::ofDouble(value));
             } else if (token.text.find('.') != std::string_view::npos) {
                 const std::optional<Number> number = Number::parseDecimal(token.text);
                 if (!number) {
                     throw "bad number " + std::string(token.text);
                 }
-                literal->value = Item::ofNumber(*number, ItemType::decimal);
+                literal->setValue(Item::ofNumber(*number, ItemType::decimal));
             } else {
                 const std::optional<Number> number = Number::parseInteger(token.text);
                 if (!number) {
                     throw "bad number " + std::string(token.text);
                 }
-                literal->value = Item::ofNumber(*number, ItemType::integer);
+                literal->setValue(Item::ofNumber(*number, ItemType::integer));
             }
             ++m_at;
             return literal;
@@ -835,20 +833,19 @@ private:
                 const Expr &probe = *call->children[1];
                 if (probe.kind == Expr::Kind::call && probe.name == "concat" &&
                     probe.children.size() == 3 && probe.children[0]->kind == Expr::Kind::literal &&
-                    probe.children[0]->value.type == ItemType::string &&
-                    probe.children[0]->value.text == " " &&
+                    probe.children[0]->value().type == ItemType::string &&
+                    probe.children[0]->value().text == " " &&
                     probe.children[2]->kind == Expr::Kind::literal &&
-                    probe.children[2]->value.type == ItemType::string &&
-                    probe.children[2]->value.text == " ") {
+                    probe.children[2]->value().type == ItemType::string &&
+                    probe.children[2]->value().text == " ") {
                     // contains(' A B C ', concat(' ', x, ' ')): x is one of the words.
                     // The literal's text stays where it is: its node is never moved.
-                    auto words =
-                        std::make_shared<const WordSet>(call->children[0]->value.text.view());
-                    call->words = std::move(words);
+                    call->words =
+                        std::make_unique<const WordSet>(call->children[0]->value().text.view());
                 }
             }
             if (name == "matches" && call->children[1]->kind == Expr::Kind::literal) {
-                compileRegex(*call, call->children[1]->value.text.view());
+                compileRegex(*call, call->children[1]->value().text.view());
             }
             return call;
         }
@@ -861,7 +858,7 @@ private:
         if (!regex) {
             throw "bad pattern " + std::string(pattern);
         }
-        call.regex = std::make_shared<const XPathRegex>(std::move(*regex));
+        call.regex = std::make_unique<const XPathRegex>(std::move(*regex));
     }
 
     std::string_view m_text;
@@ -937,6 +934,23 @@ bool WordSet::contains(std::string_view word) const
         }
     }
     return false;
+}
+
+Expr::~Expr()
+{
+    if (m_value) {
+        m_value->~Item();
+    }
+}
+
+void Expr::setValue(Item value)
+{
+    if (m_value) {
+        *m_value = std::move(value);
+        return;
+    }
+    void *place = children.get_allocator().resource()->allocate(sizeof(Item), alignof(Item));
+    m_value = new (place) Item(std::move(value));
 }
 
 void ExprDestroy::operator()(Expr *expr) const noexcept

@@ -42,9 +42,17 @@ const Evaluator::ResolvedTest &Evaluator::resolveTest(const Expr &step)
     } else if (step.anyName && step.anyNamespace) {
         test.kind = Kind::everyElement;
     } else {
-        test.id = (step.anyName ? m_tree.namespaceId(step.namespaceUri)
-                                : m_tree.nameId(step.expandedName))
-                      .value_or(Tree::noId);
+        // Looked up in the tree once per name, whatever the number of steps testing it.
+        if (step.nameKey >= m_treeNames.size()) {
+            m_treeNames.resize(step.nameKey + 1, unresolvedName);
+        }
+        std::uint32_t &id = m_treeNames[step.nameKey];
+        if (step.nameKey == 0 || id == unresolvedName) {
+            id = (step.anyName ? m_tree.namespaceId(step.namespaceUri())
+                               : m_tree.nameId(step.expandedName()))
+                     .value_or(Tree::noId);
+        }
+        test.id = id;
         test.kind = test.id == Tree::noId ? Kind::never
                     : step.anyName        ? Kind::inNamespace
                                           : Kind::named;
@@ -233,7 +241,7 @@ const std::vector<std::uint32_t> &Evaluator::attributesNamed(const Expr &step)
         return m_attributesByName[std::string_view()];
     }
     static const std::vector<std::uint32_t> none;
-    const auto found = m_attributesByName.find(step.localName);
+    const auto found = m_attributesByName.find(step.localName());
     return found != m_attributesByName.end() ? found->second : none;
 }
 

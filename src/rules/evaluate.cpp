@@ -305,7 +305,7 @@ Sequence applyPredicates(Evaluator &evaluator, const Expr &owner, std::size_t fr
     return items;
 }
 
-const Sequence *lookup(const Context &context, const std::string &name)
+const Sequence *lookup(const Context &context, std::string_view name)
 {
     if (context.variables) {
         for (auto it = context.variables->rbegin(); it != context.variables->rend(); ++it) {
@@ -314,7 +314,7 @@ const Sequence *lookup(const Context &context, const std::string &name)
             }
         }
     }
-    fail("XPST0008", "unknown variable $" + name);
+    fail("XPST0008", "unknown variable $" + std::string(name));
 }
 
 } // namespace
@@ -592,7 +592,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
     const Tree &tree = m_tree;
     switch (expr.kind) {
     case Expr::Kind::literal:
-        return {expr.value};
+        return {expr.value()};
     case Expr::Kind::variable:
         return *lookup(context, expr.name);
     case Expr::Kind::contextItem:
@@ -659,7 +659,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
         const std::optional<Item> value =
             Access::single(tree, eval(*expr.children.front(), context), "cast");
         if (!value) {
-            fail("XPTY0004", "an empty sequence cast as " + expr.name);
+            fail("XPTY0004", "an empty sequence cast as " + std::string(expr.name));
         }
         return {castTo(*value, expr.name)};
     }
@@ -693,7 +693,7 @@ Sequence Evaluator::eval(const Expr &expr, const Context &context)
             const Expr &rightExpr = *expr.children[1];
             if (rightExpr.kind == Expr::Kind::literal) {
                 for (const Item &a : left) {
-                    if (comparePair(expr.op, a, rightExpr.value)) {
+                    if (comparePair(expr.op, a, rightExpr.value())) {
                         return {Item::ofBoolean(true)};
                     }
                 }

@@ -4,8 +4,9 @@
 
 #include "context.h"
 #include "xpath.h"
+#include "xpathregex.h"
 
-#include <unordered_set>
+#include <memory_resource>
 
 namespace vellora::rules {
 
@@ -97,6 +98,25 @@ enum class Function : std::uint8_t
 // The function a name calls.
 std::optional<Function> functionNamed(std::string_view name);
 
+// A name the expressions use (an expanded name, a namespace, a variable's or a function's
+// name), held once for the process: expressions refer to it without a copy of their own.
+std::string_view internName(std::string_view name);
+// The same with the name's number, from 1 on, the same for the process.
+std::pair<std::string_view, std::uint32_t> internNumberedName(std::string_view name);
+
+// The words of a list written as one literal (" A B C "), for look-ups: views into the
+// literal, which the expression holds, in one table of open addressing (a code list of a
+// thousand words took a thousand allocations as a set of strings).
+class WordSet
+{
+public:
+    explicit WordSet(std::string_view list);
+    bool contains(std::string_view word) const;
+
+private:
+    std::vector<std::string_view> m_slots; // a power of two of them; an empty view is free
+};
+
 struct Expr
 {
     enum class Kind : std::uint8_t
@@ -118,43 +138,27 @@ struct Expr
         sequence,   // children, in order ("()" is empty)
     };
 
+    // A node takes 248 bytes (it took 384, and strings of its own for the names): a short
+    // run builds some ten thousand of them, and the pages they fill were most of its page
+    // faults. What only a literal or a name test needs is kept apart or in one view.
     Kind kind;
     Op op = Op::eq;
     Axis axis = Axis::child;
+    Function function = Function::trueFunction; // call
     bool every = false;
     // step: the name test. Empty namespace with anyNamespace false: no namespace.
     bool anyName = false;      // "*" or "prefix:*"
     bool anyNamespace = false; // "*"
     bool anyNode = false;      // node()
-    std::string localName;
-    std::string namespaceUri;
-    // A name test of one name: the namespace and the local name as Tree::nameId takes them.
-    std::string expandedName;
-    // step: a number of its own among all steps ever parsed, by which an Evaluator keeps
-    // what the name test means in its tree
-    std::uint32_t stepIndex = 0;
-    // call, cast: the function or type name; variable: its name
-    std::string name;
-    Function function = Function::trueFunction; // call
     // The value depends on nothing but the context element's name as written (its prefix,
     // namespace and local name): "ends-with(name(), 'Amount')", "self::ram:TaxTotalAmount".
     bool nameOnly = false;
-    std::vector<std::string> variables;
-    Item value; // literal
-    std::vector<std::unique_ptr<Expr>> children;
-    // step, filter: whether a predicate may be a position (a number), not only a condition
-    std::vector<bool> positional;
-    // step, filter: per predicate, the number of its text (as prefixKeys) when its truth
-    // depends on the node it is asked of alone (no variable, no position); else 0
-    std::vector<std::uint32_t> predicateKeys;
-    // matches(): the compiled pattern, when the pattern is a literal
-    std::shared_ptr<std::regex> regex;
-    // contains(' A B ', concat(' ', x, ' ')): the words of the literal list
-    std::shared_ptr<std::unordered_set<std::string>> words;
-    // path: per child, the number of the text of the path up to it (the same text, the same
-    // number, in every expression read), under which an Evaluator may keep its value; 0
-    // where the value depends on variables
-    std::vector<std::uint32_t> prefixKeys;
+    // The number of the interned expanded name (or of the namespace, for "prefix:*"), by
+    // which an Evaluator looks a name up in its tree once for all the steps that test it.
+    std::uint32_t nameKey = 0;
+    // step: a number of its own among all steps ever parsed, by which an Evaluator keeps
+    // what the name test means in its tree
+    std::uint32_t stepIndex = 0;
     // path: the number of its whole text where it names a variable (and no position), under
     // which an Evaluator may keep its value from a node while the variables stay bound; else 0
     std::uint32_t boundKey = 0;
@@ -163,7 +167,58 @@ struct Expr
     // atomized value per node while it filters a long sequence; else 0.
     std::uint32_t valueKey = 0;
 
-    explicit Expr(Kind k);
+    // step: the name test's names, views of interned names (internName), never freed. A
+    // test of one name: the namespace and the local name as Tree::nameId takes them.
+    std::string_view expandedName() const { return anyName ? std::string_view() : m_name; }
+    std::string_view namespaceUri() const
+    {
+        return anyName ? m_name : m_name.substr(0, m_namespaceLength);
+    }
+    std::string_view localName() const
+    {
+        return anyName || m_name.empty() ? std::string_view()
+                                         : m_name.substr(m_namespaceLength + 1);
+    }
+    // A test of one name: `expanded` is namespace, line feed, local name, interned.
+    void setName(std::string_view expanded, std::size_t namespaceLength)
+    {
+        m_name = expanded;
+        m_namespaceLength = static_cast<std::uint32_t>(namespaceLength);
+    }
+    // A test of "prefix:*": the interned namespace.
+    void setNamespace(std::string_view uri) { m_name = uri; }
+
+    // call, cast: the function or type name; variable: its name
+    std::string_view name;
+    std::vector<std::string> variables;
+    // literal: the value, kept in the expression's arena
+    const Item &value() const { return *m_value; }
+    void setValue(Item value);
+    std::pmr::vector<ExprPtr> children;
+    // step, filter: whether a predicate may be a position (a number), not only a condition
+    std::pmr::vector<std::uint8_t> positional;
+    // step, filter: per predicate, the number of its text (as prefixKeys) when its truth
+    // depends on the node it is asked of alone (no variable, no position); else 0
+    std::pmr::vector<std::uint32_t> predicateKeys;
+    // path: per child, the number of the text of the path up to it (the same text, the same
+    // number, in every expression read), under which an Evaluator may keep its value; 0
+    // where the value depends on variables
+    std::pmr::vector<std::uint32_t> prefixKeys;
+    // matches(): the compiled pattern, when the pattern is a literal
+    std::unique_ptr<const XPathRegex> regex;
+    // contains(' A B ', concat(' ', x, ' ')): the words of the literal list
+    std::unique_ptr<const WordSet> words;
+
+    // `arena`: where the node's vectors grow and its literal is kept, the XPath's.
+    Expr(Kind k, std::pmr::memory_resource *arena);
+    ~Expr();
+    Expr(const Expr &) = delete;
+    Expr &operator=(const Expr &) = delete;
+
+private:
+    std::string_view m_name; // the expanded name, or the namespace of "prefix:*"
+    std::uint32_t m_namespaceLength = 0;
+    Item *m_value = nullptr;
 };
 
 inline bool Evaluator::nameMatches(const Expr &step, std::uint32_t element)

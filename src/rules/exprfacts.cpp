@@ -11,7 +11,7 @@ namespace vellora::rules {
 namespace {
 
 // Functions whose value is a number: a predicate holding one may select a position.
-bool returnsNumber(const std::string &name)
+bool returnsNumber(std::string_view name)
 {
     static const std::set<std::string, std::less<>> numeric = {
         "count",   "sum",      "number", "string-length", "abs",        "round",     "floor",
@@ -42,7 +42,7 @@ bool mayBePosition(const Expr &expr)
     }
     switch (expr.kind) {
     case Expr::Kind::literal:
-        return expr.value.isNumeric();
+        return expr.value().isNumeric();
     case Expr::Kind::variable:
     case Expr::Kind::negate:
     case Expr::Kind::ifThenElse:
@@ -148,7 +148,7 @@ bool safeNodes(const Expr &expr)
 bool safeString(const Expr &expr)
 {
     if (expr.kind == Expr::Kind::literal) {
-        return expr.value.type == ItemType::string;
+        return expr.value().type == ItemType::string;
     }
     return expr.kind == Expr::Kind::call && expr.children.empty() &&
            (expr.function == Function::name || expr.function == Function::localName);

@@ -84,7 +84,7 @@ Item stringFrom(const Sequence &argument, std::string_view part, const std::stri
 Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
 {
     const Tree &tree = m_tree;
-    const std::string &name = expr.name;
+    const std::string_view name = expr.name;
     const Function fn = expr.function;
     // Functions that ask only how many items, or whether any: a kept path's value is looked
     // at where it is kept, not copied.
@@ -129,9 +129,10 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
         const std::string probe =
             Access::stringArgument(tree, eval(*expr.children[1], context), name);
         if (probe.size() > 2 && probe.find(' ', 1) == probe.size() - 1) {
-            return {Item::ofBoolean(expr.words->contains(probe.substr(1, probe.size() - 2)))};
+            return {Item::ofBoolean(
+                expr.words->contains(std::string_view(probe).substr(1, probe.size() - 2)))};
         }
-        return {Item::ofBoolean(expr.children[0]->value.text.find(probe) != std::string::npos)};
+        return {Item::ofBoolean(expr.children[0]->value().text.find(probe) != std::string::npos)};
     }
     // The arguments' values; most calls have at most three, which need no heap.
     const std::size_t arity = expr.children.size();
@@ -147,7 +148,7 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
             return args[0];
         }
         if (!context.item) {
-            fail("XPDY0002", "no context item for " + name + "()");
+            fail("XPDY0002", "no context item for " + std::string(name) + "()");
         }
         contextItem = Sequence(*context.item);
         return contextItem;
@@ -156,7 +157,8 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
     std::array<std::string, 3> texts;
     auto str = [&](std::size_t i) -> std::string_view {
         if (i >= arity) {
-            throw std::out_of_range("argument " + std::to_string(i) + " of " + name + "()");
+            throw std::out_of_range("argument " + std::to_string(i) + " of " + std::string(name) +
+                                    "()");
         }
         return Access::textArgument(tree, args[i], name, texts[i < texts.size() ? i : 0]);
     };
@@ -350,16 +352,14 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
         return {Item::ofString(std::move(result))};
     }
     if (fn == Function::matches) {
-        const std::string text(str(0));
-        std::shared_ptr<std::regex> regex = expr.regex;
-        if (!regex) {
-            try {
-                regex = std::make_shared<std::regex>(std::string(str(1)), std::regex::ECMAScript);
-            } catch (const std::regex_error &) {
-                fail("FORX0002", "an invalid pattern");
-            }
+        if (expr.regex) {
+            return boolean(expr.regex->search(str(0)));
         }
-        return boolean(std::regex_search(text, *regex));
+        const std::optional<XPathRegex> regex = XPathRegex::compile(str(1));
+        if (!regex) {
+            fail("FORX0002", "an invalid pattern");
+        }
+        return boolean(regex->search(str(0)));
     }
     if (fn == Function::abs || fn == Function::round || fn == Function::floor ||
         fn == Function::ceiling) {
@@ -371,7 +371,7 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
             item = castTo(*item, "xs:double");
         }
         if (!item->isNumeric()) {
-            fail("XPTY0004", name + "() of a " + typeName(item->type));
+            fail("XPTY0004", std::string(name) + "() of a " + typeName(item->type));
         }
         if (item->type == ItemType::dbl) {
             const double d = item->real;
@@ -406,7 +406,7 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
             return {Item::ofString("")};
         }
         if (nodes.size() > 1 || !nodes.front().isNode()) {
-            fail("XPTY0004", name + "() of something that is not one node");
+            fail("XPTY0004", std::string(name) + "() of something that is not one node");
         }
         const Item &node = nodes.front();
         std::string_view local, prefix, uri;
@@ -463,7 +463,7 @@ Sequence Evaluator::callFunction(const Expr &expr, const Context &context)
         }
         return {castTo(*item, name)};
     }
-    fail("XPST0017", "unknown function " + name);
+    fail("XPST0017", "unknown function " + std::string(name));
 }
 
 } // namespace vellora::rules

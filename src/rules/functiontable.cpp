@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace vellora::rules {
 
 namespace {
 
-// In the order of their names, for a binary search.
+// In the order of their names.
 constexpr std::array<FunctionSignature, 41> signatures = {{
     {"abs", Function::abs, 1, 1},
     {"avg", Function::avg, 1, 1},
@@ -53,19 +54,45 @@ constexpr std::array<FunctionSignature, 41> signatures = {{
     {"xs:integer", Function::xsInteger, 1, 1},
     {"xs:string", Function::xsString, 1, 1},
 }};
-static_assert(std::is_sorted(signatures.begin(), signatures.end(),
-                             [](const FunctionSignature &a, const FunctionSignature &b) {
-                                 return a.name < b.name;
-                             }));
+// Where a name is looked for first in the table below: the rules' parsing asks for a
+// function about a thousand times, and a binary search of the names by their text cost
+// some 600 instructions a time.
+constexpr std::size_t slotOf(std::string_view name)
+{
+    return (name.size() * 7 + static_cast<unsigned char>(name.front()) * 3 +
+            static_cast<unsigned char>(name.back())) %
+           128;
+}
+
+// Per slot, 1 + the index of the signature there (open addressing), 0 for none.
+constexpr std::array<std::uint8_t, 128> bySlot = [] {
+    std::array<std::uint8_t, 128> table{};
+    for (std::size_t i = 0; i < signatures.size(); ++i) {
+        std::size_t slot = slotOf(signatures[i].name);
+        while (table[slot] != 0) {
+            slot = (slot + 1) % table.size();
+        }
+        table[slot] = static_cast<std::uint8_t>(i + 1);
+    }
+    return table;
+}();
 
 } // namespace
 
 std::optional<FunctionSignature> functionSignature(std::string_view name)
 {
-    const auto found =
-        std::lower_bound(signatures.begin(), signatures.end(), name,
-                         [](const FunctionSignature &f, std::string_view n) { return f.name < n; });
-    return found != signatures.end() && found->name == name ? std::optional(*found) : std::nullopt;
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    for (std::size_t slot = slotOf(name);; slot = (slot + 1) % bySlot.size()) {
+        const std::uint8_t entry = bySlot[slot];
+        if (entry == 0) {
+            return std::nullopt;
+        }
+        if (signatures[entry - 1].name == name) {
+            return signatures[entry - 1];
+        }
+    }
 }
 
 std::optional<Function> functionNamed(std::string_view name)

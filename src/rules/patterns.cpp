@@ -46,7 +46,7 @@ MatchPattern::MatchPattern(const XPath &xpath)
         if (last.anyName || last.anyNode) {
             anyName = true;
         } else {
-            localNames.push_back(last.localName);
+            localNames.emplace_back(last.localName());
         }
         for (const Expr *step : steps) {
             const bool dos = step->kind == Expr::Kind::step &&

@@ -113,7 +113,7 @@ std::optional<std::uint32_t> Tree::nameId(std::string_view namespaceUri,
     return found != m_names.end() ? std::optional<std::uint32_t>(found->second) : std::nullopt;
 }
 
-std::optional<std::uint32_t> Tree::nameId(const std::string &expandedName) const
+std::optional<std::uint32_t> Tree::nameId(std::string_view expandedName) const
 {
     const auto found = m_names.find(expandedName);
     return found != m_names.end() ? std::optional<std::uint32_t>(found->second) : std::nullopt;
@@ -121,7 +121,7 @@ std::optional<std::uint32_t> Tree::nameId(const std::string &expandedName) const
 
 std::optional<std::uint32_t> Tree::namespaceId(std::string_view namespaceUri) const
 {
-    const auto found = m_namespaces.find(std::string(namespaceUri));
+    const auto found = m_namespaces.find(namespaceUri);
     return found != m_namespaces.end() ? std::optional<std::uint32_t>(found->second) : std::nullopt;
 }
 

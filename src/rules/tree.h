@@ -45,7 +45,7 @@ public:
     std::optional<std::uint32_t> nameId(std::string_view namespaceUri,
                                         std::string_view localName) const;
     // The same for the expanded name written as namespace, '\n', local name.
-    std::optional<std::uint32_t> nameId(const std::string &expandedName) const;
+    std::optional<std::uint32_t> nameId(std::string_view expandedName) const;
     std::optional<std::uint32_t> namespaceId(std::string_view namespaceUri) const;
     static constexpr std::uint32_t noId = UINT32_MAX;
     // The number of distinct expanded names: name ids are below it.
@@ -92,9 +92,19 @@ private:
     std::vector<Element> m_elements;
     // By libxml2's name and namespace pointers (names come from the parser's dictionary).
     std::unordered_map<const void *, std::uint32_t> m_byPointers;
-    std::unordered_map<std::string, std::uint32_t> m_names;      // uri + '\n' + local name
-    std::unordered_map<std::string, std::uint32_t> m_namespaces; // uri
-    std::unordered_map<std::string, std::uint32_t> m_qnames;     // prefix + '\n' + expanded name
+    // Looked up by views: the rules' names are views of interned texts.
+    struct TextHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const
+        {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    using ByText = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
+    ByText m_names;                                          // uri + '\n' + local name
+    ByText m_namespaces;                                     // uri
+    std::unordered_map<std::string, std::uint32_t> m_qnames; // prefix + '\n' + expanded name
 };
 
 // The text of an attribute's value.

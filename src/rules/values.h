@@ -122,11 +122,10 @@ struct EvaluatorAccess
         }
         const std::string_view uri =
             attribute->ns ? reinterpret_cast<const char *>(attribute->ns->href) : "";
-        if (!step.anyNamespace && uri != step.namespaceUri) {
+        if (!step.anyNamespace && uri != step.namespaceUri()) {
             return false;
         }
-        return step.anyName ||
-               reinterpret_cast<const char *>(attribute->name) == std::string_view(step.localName);
+        return step.anyName || reinterpret_cast<const char *>(attribute->name) == step.localName();
     }
 };
 

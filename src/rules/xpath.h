@@ -19,7 +19,6 @@
 #include <memory>
 #include <memory_resource>
 #include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -233,6 +232,14 @@ using Sequence = InlineVector<Item>;
 
 struct Expr;
 
+// An expression's nodes live in its XPath's arena: a node is only taken apart, its memory
+// given back with the arena's, at once.
+struct ExprDestroy
+{
+    void operator()(Expr *expr) const noexcept;
+};
+using ExprPtr = std::unique_ptr<Expr, ExprDestroy>;
+
 // Namespace prefixes the expressions use, to their URIs.
 using Namespaces = std::map<std::string, std::string, std::less<>>;
 
@@ -252,8 +259,11 @@ public:
     const Expr &expression() const { return *m_expression; }
 
 private:
-    explicit XPath(std::unique_ptr<Expr> expression);
-    std::unique_ptr<Expr> m_expression;
+    XPath(std::unique_ptr<std::pmr::monotonic_buffer_resource> arena, ExprPtr expression);
+    // The nodes' memory (one block or a few for the whole expression, where a node apiece
+    // made most of a short run's allocations); declared first, so given back last.
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> m_arena;
+    ExprPtr m_expression;
 };
 
 // An XSLT match pattern: a union of paths of child steps joined by "/" or "//", each
@@ -465,6 +475,9 @@ private:
         std::uint32_t id = Tree::noId;
     };
     std::vector<ResolvedTest> m_tests;
+    // Per interned name's number (Expr::nameKey): its id in this tree, Tree::noId for none.
+    static constexpr std::uint32_t unresolvedName = Tree::noId - 1;
+    std::vector<std::uint32_t> m_treeNames;
     // Per path, by its first step's index: whether walkPath takes it (see pathShape).
     std::vector<std::uint8_t> m_pathShapes;
     // The variables in scope of the expression evaluate() or test() evaluates (neither is

@@ -37,6 +37,11 @@ bool isNameChar(char c)
     return (nameBytes[static_cast<unsigned char>(c)] & 2) != 0;
 }
 
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r';
+}
+
 } // namespace
 
 void Tokenizer::all(std::vector<Token> &tokens)
@@ -46,6 +51,7 @@ void Tokenizer::all(std::vector<Token> &tokens)
         Token token = next();
         token.start = m_tokenStart;
         token.end = m_at;
+        token.tag = Token::tagOf(token.type, token.text);
         const bool end = token.type == Token::Type::end;
         tokens.push_back(token);
         if (end) {
@@ -56,12 +62,13 @@ void Tokenizer::all(std::vector<Token> &tokens)
 
 Token Tokenizer::next()
 {
-    while (m_at < m_text.size() && (m_text[m_at] == ' ' || m_text[m_at] == '\t' ||
-                                    m_text[m_at] == '\r' || m_text[m_at] == '\n')) {
+    const char *const text = m_text.data();
+    const std::size_t size = m_text.size();
+    while (m_at < size && isBlank(text[m_at])) {
         ++m_at;
     }
     m_tokenStart = m_at;
-    if (m_at >= m_text.size()) {
+    if (m_at >= size) {
         return Token{};
     }
     const char c = m_text[m_at];
@@ -114,14 +121,13 @@ Token Tokenizer::next()
     }
     if (isNameStart(c)) {
         const std::size_t start = m_at;
-        readName();
+        m_at = skipName(m_at + 1);
         // prefix:local or prefix:*, but not the axis separator "::"
         if (m_at + 1 < m_text.size() && m_text[m_at] == ':' && m_text[m_at + 1] != ':') {
             if (m_text[m_at + 1] == '*') {
                 m_at += 2;
             } else if (isNameStart(m_text[m_at + 1])) {
-                ++m_at;
-                readName();
+                m_at = skipName(m_at + 2);
             }
         }
         return Token{Token::Type::name, m_text.substr(start, m_at - start)};
@@ -158,6 +164,16 @@ Token Tokenizer::next()
     default:
         throw std::string("unexpected character '") + c + "'";
     }
+}
+
+std::size_t Tokenizer::skipName(std::size_t from) const
+{
+    const char *at = m_text.data() + from;
+    const char *const end = m_text.data() + m_text.size();
+    while (at < end && isNameChar(*at)) {
+        ++at;
+    }
+    return static_cast<std::size_t>(at - m_text.data());
 }
 
 std::string_view Tokenizer::readName()

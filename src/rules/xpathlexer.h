@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <forward_list>
 #include <string>
 #include <string_view>
@@ -27,6 +28,22 @@ struct Token
     std::string_view text;
     std::size_t start = 0; // where the token begins in the text
     std::size_t end = 0;   // one past where it ends
+    // The type and a text of up to seven bytes in one number, which the parser compares
+    // with the words and symbols it looks for; 0 for a longer text.
+    std::uint64_t tag = 0;
+
+    static constexpr std::uint64_t tagOf(Type type, std::string_view text)
+    {
+        if (text.size() > 7) {
+            return 0;
+        }
+        std::uint64_t tag = (std::uint64_t{static_cast<std::uint8_t>(type)} << 60) |
+                            (std::uint64_t{text.size()} << 56);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            tag |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+        }
+        return tag;
+    }
 };
 
 // Cuts XPath text into tokens, which refer to the text and to the Tokenizer. Throws a
@@ -45,6 +62,8 @@ public:
 private:
     Token next();
     std::string_view readName();
+    // One past the name characters from `from` on.
+    std::size_t skipName(std::size_t from) const;
 
     std::string_view m_text;
     std::size_t m_at = 0;

@@ -8,6 +8,7 @@
 #include "xpathlexer.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <limits>
@@ -15,13 +16,10 @@
 #include <set>
 #include <span>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace vellora::rules {
 
 namespace {
-
-using ExprPtr = std::unique_ptr<Expr>;
 
 std::atomic<std::uint32_t> steps{0};
 
@@ -34,22 +32,42 @@ struct TextHash
     }
 };
 
-// The number of a path's text, from 1 on; rule sets may be read on several threads. The
-// text is copied only the first time it is seen.
+// Texts kept for the rest of the process, each with a number from 1 on, in blocks of
+// their own: a table node and a copy of the text were two allocations per text. Rule sets
+// may be read on several threads.
+class TextTable
+{
+public:
+    explicit TextTable(std::size_t expected) { m_numbers.reserve(expected); }
+
+    // The kept copy of `text` and its number; the text is copied the first time it is seen.
+    std::pair<std::string_view, std::uint32_t> intern(std::string_view text)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (const auto found = m_numbers.find(text); found != m_numbers.end()) {
+            return *found;
+        }
+        char *copy =
+            static_cast<char *>(m_arena.allocate(std::max<std::size_t>(text.size(), 1), 1));
+        std::copy(text.begin(), text.end(), copy);
+        return *m_numbers
+                    .emplace(std::string_view(copy, text.size()),
+                             static_cast<std::uint32_t>(m_numbers.size() + 1))
+                    .first;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::pmr::monotonic_buffer_resource m_arena{64 * 1024}; // declared first: freed last
+    std::pmr::unordered_map<std::string_view, std::uint32_t, TextHash, std::equal_to<>> m_numbers{
+        &m_arena};
+};
+
+// The number of a path's text, from 1 on: the same text, the same number.
 std::uint32_t internPrefix(std::string_view text)
 {
-    static std::mutex mutex;
-    static std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> numbers = [] {
-        std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> table;
-        table.reserve(8192); // about what both rule sets have
-        return table;
-    }();
-    const std::lock_guard lock(mutex);
-    if (const auto found = numbers.find(text); found != numbers.end()) {
-        return found->second;
-    }
-    return numbers.emplace(std::string(text), static_cast<std::uint32_t>(numbers.size() + 1))
-        .first->second;
+    static TextTable numbers(8192); // about what both rule sets have
+    return numbers.intern(text).second;
 }
 
 // The number of `text` between `open` and `close` ("[" and "]" for a predicate).
@@ -62,26 +80,11 @@ std::uint32_t internEnclosed(char open, std::string_view text, char close)
     return internPrefix(key);
 }
 
-ExprPtr make(Expr::Kind kind)
-{
-    return std::make_unique<Expr>(kind);
-}
-
-ExprPtr binary(Op op, ExprPtr left, ExprPtr right)
-{
-    ExprPtr expr = make(Expr::Kind::binary);
-    expr->op = op;
-    expr->children.reserve(2);
-    expr->children.push_back(std::move(left));
-    expr->children.push_back(std::move(right));
-    return expr;
-}
-
 class Parser
 {
 public:
-    Parser(std::string_view text, const Namespaces &namespaces)
-        : m_text(text), m_tokenizer(text), m_namespaces(namespaces)
+    Parser(std::string_view text, const Namespaces &namespaces, std::pmr::memory_resource &arena)
+        : m_text(text), m_tokenizer(text), m_namespaces(namespaces), m_arena(arena)
     {
         m_tokenizer.all(m_tokens);
         m_ends.clear();
@@ -98,20 +101,43 @@ public:
     }
 
 private:
+    ExprPtr make(Expr::Kind kind)
+    {
+        return ExprPtr(new (m_arena.allocate(sizeof(Expr), alignof(Expr))) Expr(kind, &m_arena));
+    }
+
+    ExprPtr binary(Op op, ExprPtr left, ExprPtr right)
+    {
+        ExprPtr expr = make(Expr::Kind::binary);
+        expr->op = op;
+        expr->children.reserve(2);
+        expr->children.push_back(std::move(left));
+        expr->children.push_back(std::move(right));
+        return expr;
+    }
+
     const Token &peek(std::size_t ahead = 0) const
     {
         return m_tokens[std::min(m_at + ahead, m_tokens.size() - 1)];
     }
-    bool isSymbol(std::string_view symbol, std::size_t ahead = 0) const
+    // The tags of the symbols and words the parser looks for, worked out by the compiler.
+    static consteval std::uint64_t symbol(std::string_view text)
+    {
+        return Token::tagOf(Token::Type::symbol, text);
+    }
+    static consteval std::uint64_t word(std::string_view text)
+    {
+        return Token::tagOf(Token::Type::name, text);
+    }
+    bool is(std::uint64_t tag, std::size_t ahead = 0) const { return peek(ahead).tag == tag; }
+    bool isSymbol(std::string_view text, std::size_t ahead = 0) const
     {
         // Symbols are one or two characters long.
-        const Token &token = peek(ahead);
-        return token.type == Token::Type::symbol && token.text.size() == symbol.size() &&
-               token.text[0] == symbol[0] && (symbol.size() == 1 || token.text[1] == symbol[1]);
+        return peek(ahead).tag == Token::tagOf(Token::Type::symbol, text);
     }
-    bool isKeyword(std::string_view word, std::size_t ahead = 0) const
+    bool isKeyword(std::string_view text, std::size_t ahead = 0) const
     {
-        return peek(ahead).type == Token::Type::name && peek(ahead).text == word;
+        return peek(ahead).type == Token::Type::name && peek(ahead).text == text;
     }
     void expectSymbol(std::string_view symbol)
     {
@@ -125,12 +151,12 @@ private:
     ExprPtr parseExpr()
     {
         ExprPtr first = parseSingle();
-        if (!isSymbol(",")) {
+        if (!is(symbol(","))) {
             return first;
         }
         ExprPtr sequence = make(Expr::Kind::sequence);
         sequence->children.push_back(std::move(first));
-        while (isSymbol(",")) {
+        while (is(symbol(","))) {
             ++m_at;
             sequence->children.push_back(parseSingle());
         }
@@ -156,11 +182,11 @@ private:
     ExprPtr parseSingle()
     {
         const Nesting nesting(m_depth);
-        if ((isKeyword("some") || isKeyword("every") || isKeyword("for")) &&
+        if ((is(word("some")) || is(word("every")) || is(word("for"))) &&
             peek(1).type == Token::Type::variable) {
-            const bool isFor = isKeyword("for");
+            const bool isFor = is(word("for"));
             ExprPtr expr = make(isFor ? Expr::Kind::forReturn : Expr::Kind::quantified);
-            expr->every = isKeyword("every");
+            expr->every = is(word("every"));
             ++m_at;
             for (;;) {
                 if (peek().type != Token::Type::variable) {
@@ -168,12 +194,12 @@ private:
                 }
                 expr->variables.emplace_back(peek().text);
                 ++m_at;
-                if (!isKeyword("in")) {
+                if (!is(word("in"))) {
                     throw std::string("'in' expected");
                 }
                 ++m_at;
                 expr->children.push_back(parseSingle());
-                if (!isSymbol(",")) {
+                if (!is(symbol(","))) {
                     break;
                 }
                 ++m_at;
@@ -185,17 +211,17 @@ private:
             expr->children.push_back(parseSingle());
             return expr;
         }
-        if (isKeyword("if") && isSymbol("(", 1)) {
+        if (is(word("if")) && is(symbol("("), 1)) {
             m_at += 2;
             ExprPtr expr = make(Expr::Kind::ifThenElse);
             expr->children.push_back(parseExpr());
             expectSymbol(")");
-            if (!isKeyword("then")) {
+            if (!is(word("then"))) {
                 throw std::string("'then' expected");
             }
             ++m_at;
             expr->children.push_back(parseSingle());
-            if (!isKeyword("else")) {
+            if (!is(word("else"))) {
                 throw std::string("'else' expected");
             }
             ++m_at;
@@ -208,7 +234,7 @@ private:
     ExprPtr parseOr()
     {
         ExprPtr left = parseAnd();
-        while (isKeyword("or")) {
+        while (is(word("or"))) {
             ++m_at;
             left = binary(Op::orOp, std::move(left), parseAnd());
         }
@@ -218,7 +244,7 @@ private:
     ExprPtr parseAnd()
     {
         ExprPtr left = parseComparison();
-        while (isKeyword("and")) {
+        while (is(word("and"))) {
             ++m_at;
             left = binary(Op::andOp, std::move(left), parseComparison());
         }
@@ -247,17 +273,17 @@ private:
         const Token &next = peek();
         if (next.type == Token::Type::symbol) {
             std::optional<Op> op;
-            if (next.text == "=") {
+            if (is(symbol("="))) {
                 op = Op::eq;
-            } else if (next.text == "!=") {
+            } else if (is(symbol("!="))) {
                 op = Op::ne;
-            } else if (next.text == "<") {
+            } else if (is(symbol("<"))) {
                 op = Op::lt;
-            } else if (next.text == "<=") {
+            } else if (is(symbol("<="))) {
                 op = Op::le;
-            } else if (next.text == ">") {
+            } else if (is(symbol(">"))) {
                 op = Op::gt;
-            } else if (next.text == ">=") {
+            } else if (is(symbol(">="))) {
                 op = Op::ge;
             }
             if (op) {
@@ -290,7 +316,7 @@ private:
     ExprPtr parseRange()
     {
         ExprPtr left = parseAdditive();
-        if (isKeyword("to")) {
+        if (is(word("to"))) {
             ++m_at;
             return binary(Op::to, std::move(left), parseAdditive());
         }
@@ -301,10 +327,10 @@ private:
     {
         ExprPtr left = parseMultiplicative();
         for (;;) {
-            if (isSymbol("+")) {
+            if (is(symbol("+"))) {
                 ++m_at;
                 left = binary(Op::add, std::move(left), parseMultiplicative());
-            } else if (isSymbol("-")) {
+            } else if (is(symbol("-"))) {
                 ++m_at;
                 left = binary(Op::subtract, std::move(left), parseMultiplicative());
             } else {
@@ -318,13 +344,13 @@ private:
         ExprPtr left = parseUnion();
         for (;;) {
             Op op;
-            if (isSymbol("*")) {
+            if (is(symbol("*"))) {
                 op = Op::multiply;
-            } else if (isKeyword("div")) {
+            } else if (is(word("div"))) {
                 op = Op::divide;
-            } else if (isKeyword("idiv")) {
+            } else if (is(word("idiv"))) {
                 op = Op::idivide;
-            } else if (isKeyword("mod")) {
+            } else if (is(word("mod"))) {
                 op = Op::modulo;
             } else {
                 return left;
@@ -337,7 +363,7 @@ private:
     ExprPtr parseUnion()
     {
         ExprPtr left = parseCast();
-        while (isSymbol("|") || isKeyword("union")) {
+        while (is(symbol("|")) || is(word("union"))) {
             ++m_at;
             left = binary(Op::unionOp, std::move(left), parseCast());
         }
@@ -347,21 +373,22 @@ private:
     ExprPtr parseCast()
     {
         ExprPtr operand = parseUnary();
-        if (isKeyword("cast") && isKeyword("as", 1)) {
+        if (is(word("cast")) && is(word("as"), 1)) {
             m_at += 2;
             if (peek().type != Token::Type::name) {
                 throw std::string("a type was expected");
             }
             ExprPtr cast = make(Expr::Kind::cast);
-            cast->name = peek().text;
-            ++m_at;
-            if (isSymbol("?")) {
-                ++m_at;
-            }
             static const std::set<std::string, std::less<>> types = {
                 "xs:decimal", "xs:date", "xs:boolean", "xs:string", "xs:integer", "xs:double"};
-            if (!types.contains(cast->name)) {
-                throw "unknown type " + cast->name;
+            const auto type = types.find(peek().text);
+            if (type == types.end()) {
+                throw "unknown type " + std::string(peek().text);
+            }
+            cast->name = *type;
+            ++m_at;
+            if (is(symbol("?"))) {
+                ++m_at;
             }
             cast->children.push_back(std::move(operand));
             return cast;
@@ -373,8 +400,8 @@ private:
     {
         const Nesting nesting(m_depth);
         int minus = 0;
-        while (isSymbol("-") || isSymbol("+")) {
-            minus += isSymbol("-") ? 1 : 0;
+        while (is(symbol("-")) || is(symbol("+"))) {
+            minus += is(symbol("-")) ? 1 : 0;
             ++m_at;
         }
         ExprPtr operand = parsePath();
@@ -394,10 +421,11 @@ private:
             token.type == Token::Type::string || token.type == Token::Type::number) {
             return true;
         }
-        return isSymbol("@") || isSymbol(".") || isSymbol("..") || isSymbol("(") || isSymbol("*");
+        return is(symbol("@")) || is(symbol(".")) || is(symbol("..")) || is(symbol("(")) ||
+               is(symbol("*"));
     }
 
-    static ExprPtr descendantOrSelfStep()
+    ExprPtr descendantOrSelfStep()
     {
         ExprPtr step = make(Expr::Kind::step);
         step->axis = Axis::descendantOrSelf;
@@ -468,26 +496,26 @@ private:
             m_ends.push_back(end);
             m_referencesAfter.push_back(m_references);
         };
-        if (isSymbol("/")) {
+        if (is(symbol("/"))) {
             ++m_at;
             add(make(Expr::Kind::root), lastEnd());
             if (!startsStep()) {
                 return path;
             }
-        } else if (isSymbol("//")) {
+        } else if (is(symbol("//"))) {
             ++m_at;
             add(make(Expr::Kind::root), lastEnd());
             add(descendantOrSelfStep(), lastEnd());
         }
         ExprPtr first = parseStep();
-        if (!path && !isSymbol("/") && !isSymbol("//")) {
+        if (!path && !is(symbol("/")) && !is(symbol("//"))) {
             m_ends.push_back(lastEnd());
             m_referencesAfter.push_back(m_references);
             return first;
         }
         add(std::move(first), lastEnd());
-        while (isSymbol("/") || isSymbol("//")) {
-            if (isSymbol("//")) {
+        while (is(symbol("/")) || is(symbol("//"))) {
+            if (is(symbol("//"))) {
                 add(descendantOrSelfStep(), m_tokens[m_at].end);
             }
             ++m_at;
@@ -499,7 +527,7 @@ private:
 
     void parsePredicates(Expr &owner)
     {
-        while (isSymbol("[")) {
+        while (is(symbol("["))) {
             ++m_at;
             const std::size_t start = peek().start;
             const std::uint32_t referencesBefore = m_references;
@@ -525,41 +553,106 @@ private:
             return;
         }
         const std::size_t colon = name.find(':');
-        if (colon == std::string_view::npos) {
-            step.localName = name; // no prefix: no namespace
-            step.expandedName.reserve(name.size() + 1);
-            step.expandedName += '\n';
-            step.expandedName += name;
-            return;
+        std::string_view uri;
+        std::string_view local = name; // no prefix: no namespace
+        if (colon != std::string_view::npos) {
+            const std::string_view prefix = name.substr(0, colon);
+            const auto found = m_namespaces.find(prefix);
+            if (found == m_namespaces.end()) {
+                throw "unknown prefix " + std::string(prefix);
+            }
+            uri = found->second;
+            local = name.substr(colon + 1);
         }
-        const std::string_view prefix = name.substr(0, colon);
-        const auto found = m_namespaces.find(prefix);
-        if (found == m_namespaces.end()) {
-            throw "unknown prefix " + std::string(prefix);
-        }
-        step.namespaceUri = found->second;
-        const std::string_view local = name.substr(colon + 1);
         if (local == "*") {
             step.anyName = true;
-        } else {
-            step.localName = local;
-            step.expandedName.reserve(step.namespaceUri.size() + 1 + local.size());
-            step.expandedName += step.namespaceUri;
-            step.expandedName += '\n';
-            step.expandedName += local;
+            const Interned namespaceUri = internedUri(uri);
+            step.setNamespace(namespaceUri.text);
+            step.nameKey = namespaceUri.number;
+            return;
         }
+        const Interned expanded = internedName(internedUri(uri).text, local);
+        step.setName(expanded.text, uri.size());
+        step.nameKey = expanded.number;
+    }
+
+    // The interned copy of a namespace URI of the map, from the thread's last few: a rule
+    // set has a handful of namespaces and thousands of name tests. The copy is checked
+    // against the text, as another map may have taken the place of one that is gone.
+    struct Interned
+    {
+        std::string_view text;
+        std::uint32_t number = 0;
+    };
+    static Interned internedUri(std::string_view uri)
+    {
+        struct Seen
+        {
+            const char *source = nullptr;
+            Interned interned;
+        };
+        thread_local std::array<Seen, 8> seen;
+        thread_local std::size_t next = 0;
+        for (const Seen &entry : seen) {
+            if (entry.source == uri.data() && entry.interned.text == uri) {
+                return entry.interned;
+            }
+        }
+        const auto [text, number] = internNumberedName(uri);
+        const Interned interned{text, number};
+        seen[next] = Seen{uri.data(), interned};
+        next = (next + 1) % seen.size();
+        return interned;
+    }
+
+    // The interned expanded name (namespace, line feed, local name) of `local` in the
+    // interned namespace `uri`, from the thread's table of those it has seen: hashing the
+    // local name and the namespace's address costs a fraction of hashing the whole text.
+    static Interned internedName(std::string_view uri, std::string_view local)
+    {
+        struct Key
+        {
+            const char *uri;
+            std::string_view local;
+            bool operator==(const Key &) const = default;
+        };
+        struct KeyHash
+        {
+            std::size_t operator()(const Key &key) const
+            {
+                return std::hash<std::string_view>{}(key.local) ^
+                       (reinterpret_cast<std::uintptr_t>(key.uri) * 0x9E3779B97F4A7C15ULL);
+            }
+        };
+        thread_local std::unordered_map<Key, Interned, KeyHash> names = [] {
+            std::unordered_map<Key, Interned, KeyHash> table;
+            table.reserve(1024); // about what both rule sets name
+            return table;
+        }();
+        if (const auto found = names.find(Key{uri.data(), local}); found != names.end()) {
+            return found->second;
+        }
+        std::string expanded;
+        expanded.reserve(uri.size() + 1 + local.size());
+        expanded += uri;
+        expanded += '\n';
+        expanded += local;
+        const auto [text, number] = internNumberedName(expanded);
+        // The key's local name is the interned text's, which stays.
+        names.emplace(Key{uri.data(), text.substr(uri.size() + 1)}, Interned{text, number});
+        return Interned{text, number};
     }
 
     ExprPtr parseStep()
     {
-        if (isSymbol("..")) {
+        if (is(symbol(".."))) {
             ++m_at;
             ExprPtr step = make(Expr::Kind::step);
             step->axis = Axis::parent;
             step->anyNode = true;
             return step;
         }
-        if (isSymbol("@")) {
+        if (is(symbol("@"))) {
             ++m_at;
             ExprPtr step = make(Expr::Kind::step);
             step->axis = Axis::attribute;
@@ -571,7 +664,7 @@ private:
             parsePredicates(*step);
             return step;
         }
-        if (peek().type == Token::Type::name && isSymbol("::", 1)) {
+        if (peek().type == Token::Type::name && is(symbol("::"), 1)) {
             static const std::map<std::string, Axis, std::less<>> axes = {
                 {"child", Axis::child},
                 {"descendant", Axis::descendant},
@@ -592,14 +685,14 @@ private:
             parsePredicates(*step);
             return step;
         }
-        if (peek().type == Token::Type::name && !isSymbol("(", 1)) {
+        if (peek().type == Token::Type::name && !is(symbol("("), 1)) {
             ExprPtr step = make(Expr::Kind::step);
             parseNameTest(*step, peek().text);
             ++m_at;
             parsePredicates(*step);
             return step;
         }
-        if (isSymbol("*")) {
+        if (is(symbol("*"))) {
             ++m_at;
             ExprPtr step = make(Expr::Kind::step);
             step->anyName = true;
@@ -607,7 +700,7 @@ private:
             parsePredicates(*step);
             return step;
         }
-        if (isKeyword("node") && isSymbol("(", 1) && isSymbol(")", 2)) {
+        if (is(word("node")) && is(symbol("("), 1) && is(symbol(")"), 2)) {
             m_at += 3;
             ExprPtr step = make(Expr::Kind::step);
             step->anyNode = true;
@@ -615,7 +708,7 @@ private:
             return step;
         }
         ExprPtr primary = parsePrimary();
-        if (!isSymbol("[")) {
+        if (!is(symbol("["))) {
             return primary;
         }
         ExprPtr filter = make(Expr::Kind::filter);
@@ -627,12 +720,12 @@ private:
 
     void parseNodeTest(Expr &step)
     {
-        if (isKeyword("node") && isSymbol("(", 1) && isSymbol(")", 2)) {
+        if (is(word("node")) && is(symbol("("), 1) && is(symbol(")"), 2)) {
             m_at += 3;
             step.anyNode = true;
             return;
         }
-        if (isSymbol("*")) {
+        if (is(symbol("*"))) {
             ++m_at;
             step.anyName = true;
             step.anyNamespace = true;
@@ -650,7 +743,7 @@ private:
         const Token &token = peek();
         if (token.type == Token::Type::string) {
             ExprPtr literal = make(Expr::Kind::literal);
-            literal->value = Item::ofString(std::string(token.text));
+            literal->setValue(Item::ofString(token.text));
             ++m_at;
             return literal;
         }
@@ -670,19 +763,19 @@ private:
                                       token.text.find("E-") != std::string_view::npos;
                     value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
                 }
-                literal->value = Item::ofDouble(value);
+                literal->setValue(Item::ofDouble(value));
             } else if (token.text.find('.') != std::string_view::npos) {
                 const std::optional<Number> number = Number::parseDecimal(token.text);
                 if (!number) {
                     throw "bad number " + std::string(token.text);
                 }
-                literal->value = Item::ofNumber(*number, ItemType::decimal);
+                literal->setValue(Item::ofNumber(*number, ItemType::decimal));
             } else {
                 const std::optional<Number> number = Number::parseInteger(token.text);
                 if (!number) {
                     throw "bad number " + std::string(token.text);
                 }
-                literal->value = Item::ofNumber(*number, ItemType::integer);
+                literal->setValue(Item::ofNumber(*number, ItemType::integer));
             }
             ++m_at;
             return literal;
@@ -690,17 +783,17 @@ private:
         if (token.type == Token::Type::variable) {
             ++m_references;
             ExprPtr variable = make(Expr::Kind::variable);
-            variable->name = token.text;
+            variable->name = internName(token.text);
             ++m_at;
             return variable;
         }
-        if (isSymbol(".")) {
+        if (is(symbol("."))) {
             ++m_at;
             return make(Expr::Kind::contextItem);
         }
-        if (isSymbol("(")) {
+        if (is(symbol("("))) {
             ++m_at;
-            if (isSymbol(")")) {
+            if (is(symbol(")"))) {
                 ++m_at;
                 return make(Expr::Kind::sequence);
             }
@@ -711,7 +804,7 @@ private:
             group->children.push_back(std::move(inner));
             return group;
         }
-        if (token.type == Token::Type::name && isSymbol("(", 1)) {
+        if (token.type == Token::Type::name && is(symbol("("), 1)) {
             std::string_view name = token.text;
             if (name.starts_with("fn:")) {
                 name.remove_prefix(3);
@@ -722,11 +815,11 @@ private:
             }
             m_at += 2;
             ExprPtr call = make(Expr::Kind::call);
-            call->name = name;
+            call->name = signature->name;
             call->function = signature->function;
-            if (!isSymbol(")")) {
+            if (!is(symbol(")"))) {
                 call->children.push_back(parseSingle());
-                while (isSymbol(",")) {
+                while (is(symbol(","))) {
                     ++m_at;
                     call->children.push_back(parseSingle());
                 }
@@ -740,40 +833,32 @@ private:
                 const Expr &probe = *call->children[1];
                 if (probe.kind == Expr::Kind::call && probe.name == "concat" &&
                     probe.children.size() == 3 && probe.children[0]->kind == Expr::Kind::literal &&
-                    probe.children[0]->value.type == ItemType::string &&
-                    probe.children[0]->value.text == " " &&
+                    probe.children[0]->value().type == ItemType::string &&
+                    probe.children[0]->value().text == " " &&
                     probe.children[2]->kind == Expr::Kind::literal &&
-                    probe.children[2]->value.type == ItemType::string &&
-                    probe.children[2]->value.text == " ") {
+                    probe.children[2]->value().type == ItemType::string &&
+                    probe.children[2]->value().text == " ") {
                     // contains(' A B C ', concat(' ', x, ' ')): x is one of the words.
-                    auto words = std::make_shared<std::unordered_set<std::string>>();
-                    const std::string &list = call->children[0]->value.text;
-                    std::size_t at = 0;
-                    while (at < list.size()) {
-                        const std::size_t end = std::min(list.find(' ', at), list.size());
-                        if (end > at) {
-                            words->insert(list.substr(at, end - at));
-                        }
-                        at = end + 1;
-                    }
-                    call->words = std::move(words);
+                    // The literal's text stays where it is: its node is never moved.
+                    call->words =
+                        std::make_unique<const WordSet>(call->children[0]->value().text.view());
                 }
             }
             if (name == "matches" && call->children[1]->kind == Expr::Kind::literal) {
-                compileRegex(*call, call->children[1]->value.text);
+                compileRegex(*call, call->children[1]->value().text.view());
             }
             return call;
         }
         throw "unexpected '" + std::string(token.text) + "'";
     }
 
-    static void compileRegex(Expr &call, const std::string &pattern)
+    static void compileRegex(Expr &call, std::string_view pattern)
     {
-        try {
-            call.regex = std::make_shared<std::regex>(pattern, std::regex::ECMAScript);
-        } catch (const std::regex_error &) {
-            throw "bad pattern " + pattern;
+        std::optional<XPathRegex> regex = XPathRegex::compile(pattern);
+        if (!regex) {
+            throw "bad pattern " + std::string(pattern);
         }
+        call.regex = std::make_unique<const XPathRegex>(std::move(*regex));
     }
 
     std::string_view m_text;
@@ -792,6 +877,7 @@ private:
     // grew while it was read (cheaper than looking through it, at every level, afterwards).
     std::uint32_t m_references = 0;
     const Namespaces &m_namespaces;
+    std::pmr::memory_resource &m_arena; // the expression's nodes'
 };
 
 thread_local std::vector<Token> Parser::t_tokens;
@@ -800,25 +886,107 @@ thread_local std::vector<std::uint32_t> Parser::t_referencesAfter;
 
 } // namespace
 
-Expr::Expr(Kind k) : kind(k)
+Expr::Expr(Kind k, std::pmr::memory_resource *arena)
+    : kind(k), children(arena), positional(arena), predicateKeys(arena), prefixKeys(arena)
 {
     if (kind == Kind::step) {
         stepIndex = steps++;
     }
 }
 
-XPath::XPath(std::unique_ptr<Expr> expression) : m_expression(std::move(expression)) {}
+WordSet::WordSet(std::string_view list)
+{
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < list.size();) {
+        const std::size_t end = std::min(list.find(' ', at), list.size());
+        count += end > at ? 1 : 0;
+        at = end + 1;
+    }
+    std::size_t size = 16;
+    while (size < count * 2) {
+        size *= 2;
+    }
+    m_slots.resize(size);
+    for (std::size_t at = 0; at < list.size();) {
+        const std::size_t end = std::min(list.find(' ', at), list.size());
+        if (end > at) {
+            const std::string_view word = list.substr(at, end - at);
+            std::size_t slot = std::hash<std::string_view>{}(word) & (size - 1);
+            while (!m_slots[slot].empty() && m_slots[slot] != word) {
+                slot = (slot + 1) & (size - 1);
+            }
+            m_slots[slot] = word;
+        }
+        at = end + 1;
+    }
+}
+
+bool WordSet::contains(std::string_view word) const
+{
+    if (word.empty()) {
+        return false;
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = std::hash<std::string_view>{}(word)&mask; !m_slots[slot].empty();
+         slot = (slot + 1) & mask) {
+        if (m_slots[slot] == word) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Expr::~Expr()
+{
+    if (m_value) {
+        m_value->~Item();
+    }
+}
+
+void Expr::setValue(Item value)
+{
+    if (m_value) {
+        *m_value = std::move(value);
+        return;
+    }
+    void *place = children.get_allocator().resource()->allocate(sizeof(Item), alignof(Item));
+    m_value = new (place) Item(std::move(value));
+}
+
+void ExprDestroy::operator()(Expr *expr) const noexcept
+{
+    expr->~Expr();
+}
+
+std::pair<std::string_view, std::uint32_t> internNumberedName(std::string_view name)
+{
+    static TextTable names(1024);
+    return names.intern(name);
+}
+
+std::string_view internName(std::string_view name)
+{
+    return internNumberedName(name).first;
+}
+
+XPath::XPath(std::unique_ptr<std::pmr::monotonic_buffer_resource> arena, ExprPtr expression)
+    : m_arena(std::move(arena)), m_expression(std::move(expression))
+{}
 XPath::XPath(XPath &&) noexcept = default;
 XPath &XPath::operator=(XPath &&) noexcept = default;
 XPath::~XPath() = default;
 
 std::variant<XPath, std::string> XPath::parse(std::string_view text, const Namespaces &namespaces)
 {
+    // About what the nodes of an expression of this length take, so that most take one
+    // block.
+    auto arena = std::make_unique<std::pmr::monotonic_buffer_resource>(
+        std::max<std::size_t>(1024, text.size() * 8));
     try {
-        Parser parser(text, namespaces);
+        Parser parser(text, namespaces, *arena);
         ExprPtr expression = parser.parseAll();
         markNameOnly(*expression);
-        return XPath(std::move(expression));
+        return XPath(std::move(arena), std::move(expression));
     } catch (const std::string &error) {
         return error;
     }

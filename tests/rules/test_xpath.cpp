@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "rules/exprfacts.h"
+#include "rules/functiontable.h"
 #include "rules/xpath.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,31 @@ const Case cases[] = {
     {"wordListMiss", "contains(' S Z E ', concat(' ', 'AE', ' '))", "false"},
     {"wordListTwoWords", "contains(' S Z E ', concat(' ', 'S Z', ' '))", "true"},
     {"wordListEmptyWord", "contains(' S Z E ', concat(' ', '', ' '))", "false"},
+    {"wordListLongFirst",
+     "contains(' AD AE AF AG AI AL AM AO AQ AR AS AT AU AW AX AZ BA BB BD BE BF BG BH BI BJ BL BM "
+     "BN BO BQ BR BS BT BV BW BY BZ CA CC CD ', concat(' ', 'AD', ' '))",
+     "true"},
+    {"wordListLongLast",
+     "contains(' AD AE AF AG AI AL AM AO AQ AR AS AT AU AW AX AZ BA BB BD BE BF BG BH BI BJ BL BM "
+     "BN BO BQ BR BS BT BV BW BY BZ CA CC CD ', concat(' ', 'CD', ' '))",
+     "true"},
+    {"wordListLongMiddle",
+     "contains(' AD AE AF AG AI AL AM AO AQ AR AS AT AU AW AX AZ BA BB BD BE BF BG BH BI BJ BL BM "
+     "BN BO BQ BR BS BT BV BW BY BZ CA CC CD ', concat(' ', 'BQ', ' '))",
+     "true"},
+    {"wordListLongPrefixOfWord",
+     "contains(' AD AE AF AG AI AL AM AO AQ AR AS AT AU AW AX AZ BA BB BD BE BF BG BH BI BJ BL BM "
+     "BN BO BQ BR BS BT BV BW BY BZ CA CC CD ', concat(' ', 'A', ' '))",
+     "false"},
+    {"wordListLongWordAndMore",
+     "contains(' AD AE AF AG AI AL AM AO AQ AR AS AT AU AW AX AZ BA BB BD BE BF BG BH BI BJ BL BM "
+     "BN BO BQ BR BS BT BV BW BY BZ CA CC CD ', concat(' ', 'CDX', ' '))",
+     "false"},
+    {"wordListLongMiss",
+     "contains(' AD AE AF AG AI AL AM AO AQ AR AS AT AU AW AX AZ BA BB BD BE BF BG BH BI BJ BL BM "
+     "BN BO BQ BR BS BT BV BW BY BZ CA CC CD ', concat(' ', 'ZZ', ' '))",
+     "false"},
+    {"wordListDoubleBlanks", "contains(' S  Z ', concat(' ', 'Z', ' '))", "true"},
     // Texts beyond what an item holds in place: the document's, computed, compared.
     {"longTextNormalized", "normalize-space(cbc:Note)",
      "'Texts longer than thirty bytes are kept apart'"},
@@ -229,6 +255,58 @@ const Case cases[] = {
     {"textInPiecesBefore", "substring-before(cbc:Pieces, ' CDATA')",
      "'A text in two pieces, the second of them in'"},
     {"matchesDigits", "matches(cbc:Start, '^\\d{4}-\\d{2}-\\d{2}$')", "true"},
+    // matches() with XPath's meaning of a pattern, where an ECMAScript engine over bytes
+    // would answer otherwise: a search, anchors at the ends of the whole text, "." not a line
+    // break, escapes as XPath defines them, and characters, not bytes.
+    {"matchesSearches", "matches('abc', 'b')", "true"},
+    {"matchesStartOfText", "matches('abc', '^b')", "false"},
+    {"matchesEndOfText", "matches('abc', 'c$')", "true"},
+    {"matchesNoLineStart", "matches('a\nb', '^b')", "false"},
+    {"matchesNoLineEnd", "matches('a\nb', 'a$')", "false"},
+    {"matchesDotNotLineFeed", "matches('a\nb', 'a.b')", "false"},
+    {"matchesDotNotReturn", "matches('a\rb', 'a.b')", "false"},
+    {"matchesDotLineSeparator",
+     "matches('a\xE2\x80\xA8"
+     "b', '^a.b$')",
+     "true"},
+    {"matchesDotIsACharacter", "matches('\xC3\xA4\xC3\x9F', '^..$')", "true"},
+    {"matchesClassOfCharacters", "matches('\xC3\xB6', '^[\xC3\xA4\xC3\xB6\xC3\xBC]$')", "true"},
+    {"matchesDigitOfAnyScript", "matches('\xD9\xA3', '^\\d$')", "true"},
+    {"matchesSuperscriptNoDigit", "matches('\xC2\xB2', '\\d')", "false"},
+    {"matchesNotDigit", "matches('\xD9\xA3', '\\D')", "false"},
+    {"matchesBlankIsXmlSpace", "matches(' \t', '^\\s+$')", "true"},
+    {"matchesNoBreakSpaceNotBlank", "matches('\xC2\xA0', '\\s')", "false"},
+    {"matchesNoBreakSpaceNotBlankNegated", "matches('\xC2\xA0', '^\\S$')", "true"},
+    {"matchesWordLetter", "matches('\xC3\xA9', '^\\w$')", "true"},
+    {"matchesUnderscoreNoWord", "matches('_', '\\w')", "false"},
+    {"matchesHyphenNoWord", "matches('-', '^\\W$')", "true"},
+    {"matchesCategory", "matches('\xC3\x89', '^\\p{Lu}$')", "true"},
+    {"matchesCategoryMiss", "matches('\xC3\xA9', '\\p{Lu}')", "false"},
+    {"matchesCategoryNegated", "matches('\xC3\xA9', '^\\P{Lu}$')", "true"},
+    {"matchesCategoryGroup", "matches('\xC3\xA9', '^\\p{L}$')", "true"},
+    {"matchesCategoryInClass",
+     "matches('\xC3\xA9"
+     "1', '^[\\p{Ll}0-9]+$')",
+     "true"},
+    {"matchesEscapedDot", "matches('a.b', '^a\\.b$')", "true"},
+    {"matchesEscapedDotMiss", "matches('axb', '^a\\.b$')", "false"},
+    {"matchesEscapedHyphenInClass", "matches('a-b', '^a[\\-]b$')", "true"},
+    {"matchesEscapedDollar", "matches('a$', 'a\\$')", "true"},
+    {"matchesEscapedPlus", "matches('1+1', '^1\\+1$')", "true"},
+    {"matchesEscapedLineFeed", "matches('a\nb', 'a\\nb')", "true"},
+    {"matchesBackReference", "matches('abab', '^(ab)\\1$')", "true"},
+    {"matchesDatePattern",
+     "matches('20240131', '^\\s*(\\d{4})(1[0-2]|0[1-9]){1}(3[01]|[12][0-9]|0[1-9]){1}\\s*$')",
+     "true"},
+    {"matchesDatePatternMonth13",
+     "matches('20241331', '^\\s*(\\d{4})(1[0-2]|0[1-9]){1}(3[01]|[12][0-9]|0[1-9]){1}\\s*$')",
+     "false"},
+    {"matchesComputedPattern", "matches('abc', concat('^', 'a'))", "true"},
+    {"matchesComputedPatternInvalid", "matches('a', concat('[', 'a'))", "error FORX0002"},
+    {"matchesOpenClass", "matches('a', '[a')", "unreadable: bad pattern [a"},
+    {"matchesUnknownEscape", "matches('a', '\\q')", "unreadable: bad pattern \\q"},
+    {"matchesSubtractionRefused", "matches('b', '[a-z-[aeiou]]')",
+     "unreadable: bad pattern [a-z-[aeiou]]"},
     {"nameHasThePrefix", "name(cbc:Amount)", "'cbc:Amount'"},
     {"localName", "local-name(cbc:Amount)", "'Amount'"},
     {"endsWithName", "ends-with(name(cbc:Amount), 'Amount')", "true"},
@@ -336,6 +414,115 @@ TEST(XPathParse, refusesWhatItCannotRead)
                              "cbc:Amount cast as xs:anyURI", "following::cbc:ID"}) {
         const std::variant<XPath, std::string> parsed = XPath::parse(text, namespaces);
         EXPECT_TRUE(std::holds_alternative<std::string>(parsed)) << text;
+    }
+}
+
+// Every function the engine knows is found by its name, and only by it: names that share
+// a length, a first or a last character with one it knows, or are part of one, are not.
+TEST(FunctionTable, findsEachNameAndNothingElse)
+{
+    for (const std::string_view name : {"abs",
+                                        "avg",
+                                        "boolean",
+                                        "ceiling",
+                                        "concat",
+                                        "contains",
+                                        "count",
+                                        "distinct-values",
+                                        "empty",
+                                        "ends-with",
+                                        "exists",
+                                        "false",
+                                        "floor",
+                                        "last",
+                                        "local-name",
+                                        "lower-case",
+                                        "matches",
+                                        "name",
+                                        "namespace-uri",
+                                        "normalize-space",
+                                        "not",
+                                        "number",
+                                        "position",
+                                        "round",
+                                        "starts-with",
+                                        "string",
+                                        "string-join",
+                                        "string-length",
+                                        "substring",
+                                        "substring-after",
+                                        "substring-before",
+                                        "sum",
+                                        "translate",
+                                        "true",
+                                        "upper-case",
+                                        "xs:boolean",
+                                        "xs:date",
+                                        "xs:decimal",
+                                        "xs:double",
+                                        "xs:integer",
+                                        "xs:string"}) {
+        const std::optional<FunctionSignature> found = functionSignature(name);
+        ASSERT_TRUE(found.has_value()) << name;
+        EXPECT_EQ(found->name, name);
+    }
+    for (const std::string_view name : {"", "a", "su", "sums", "nam", "names", "xs:", "xs:float",
+                                        "string-", "substring-", "fn:concat", "Concat", "tru"}) {
+        EXPECT_FALSE(functionSignature(name).has_value()) << name;
+    }
+}
+
+// A name test names a namespace and a local name, whatever the prefix it is written with:
+// expressions read with other prefixes for one namespace name the same elements, in
+// documents that write them with other prefixes again, and go on doing so once the
+// prefixes they were read with are gone. The same prefix bound to another namespace names
+// other elements. One evaluator per document answers every row, as a check does.
+TEST(XPathNames, belongToTheNamespaceNotThePrefix)
+{
+    struct Row
+    {
+        const char *prefix;
+        const char *uri;
+        const char *expression;
+        const char *expected;
+    };
+    static const Row rows[] = {
+        {"p", "urn:one", "count(p:a)", "integer 2"},
+        {"q", "urn:one", "count(q:a)", "integer 2"},
+        {"p", "urn:two", "count(p:a)", "integer 1"},
+        {"p", "urn:one", "count(p:*)", "integer 3"},
+        {"p", "urn:two", "count(p:*)", "integer 1"},
+        {"p", "urn:one", "count(a)", "integer 0"}, // no prefix: no namespace
+        {"p", "urn:one", "count(p:a/p:b)", "integer 1"},
+        {"p", "urn:two", "count(p:a/@p:n)", "integer 1"},
+        {"p", "urn:two", "count(p:a/@n)", "integer 1"},
+        {"p", "urn:two", "count(p:a/attribute::*)", "integer 2"},
+        {"q", "urn:three", "count(q:a)", "integer 0"},
+        {"p", "urn:one", "local-name(p:a[p:b]/p:b)", "'b'"},
+    };
+    // Each expression is read with a map of its own, gone before it is evaluated.
+    std::vector<std::optional<XPath>> read;
+    for (const Row &row : rows) {
+        const Namespaces own = {{row.prefix, row.uri}};
+        std::variant<XPath, std::string> parsed = XPath::parse(row.expression, own);
+        read.emplace_back(std::holds_alternative<XPath>(parsed)
+                              ? std::optional<XPath>(std::move(std::get<XPath>(parsed)))
+                              : std::nullopt);
+    }
+    // The first writes the namespace as the default, the second with a prefix.
+    for (
+        const char *text :
+        {R"(<r xmlns="urn:one" xmlns:t="urn:two"><a/><t:a t:n="1" n="2"/><a><b/></a><c/></r>)",
+         R"(<x:r xmlns:x="urn:one" xmlns:y="urn:two"><x:a/><y:a y:n="1" n="2"/><x:a><x:b/></x:a><x:c/></x:r>)"}) {
+        const Document document(text);
+        Evaluator evaluator(document.tree);
+        for (std::size_t i = 0; i < std::size(rows); ++i) {
+            const std::string value = read[i]
+                                          ? render(document.tree, evaluator.evaluate(*read[i], 1))
+                                          : std::string("unreadable");
+            EXPECT_EQ(value, rows[i].expected) << rows[i].expression << " with " << rows[i].prefix
+                                               << " = " << rows[i].uri << " in " << text;
+        }
     }
 }
 

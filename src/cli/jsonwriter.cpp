@@ -95,12 +95,19 @@ Bytes16 toEscape(const Bytes16 &block)
 
 } // namespace
 
-JsonWriter::JsonWriter(std::FILE *out) : m_out(out)
+JsonWriter::JsonWriter(std::FILE *out)
+    : JsonWriter(out ? Sink([out](std::string_view text) {
+          return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+      })
+                     : Sink())
+{}
+
+JsonWriter::JsonWriter(Sink sink) : m_sink(std::move(sink)), m_streams(bool(m_sink))
 {
-    // Writing to a FILE needs a chunk and the longest piece written after it; the buffer
-    // is taken once, as the writer is made, and is large enough to come from pages of its
-    // own rather than from the heap the document is read into.
-    if (m_out) {
+    // Writing out needs a chunk and the longest piece written after it; the buffer is taken
+    // once, as the writer is made, and is large enough to come from pages of its own rather
+    // than from the heap the document is read into.
+    if (m_streams) {
         grow(4 * chunk);
     }
 }
@@ -123,8 +130,8 @@ void JsonWriter::grow(std::size_t more)
 
 bool JsonWriter::flush()
 {
-    if (m_out && m_size > 0) {
-        if (std::fwrite(m_buffer.get(), 1, m_size, m_out) != m_size) {
+    if (m_streams && m_size > 0) {
+        if (!m_sink(std::string_view(m_buffer.get(), m_size))) {
             m_failed = true;
         }
         m_size = 0;
@@ -224,7 +231,7 @@ void JsonWriter::quoted(std::string_view text)
     // are never held a second time.
     bool checked = false;
     for (std::size_t at = 0; at < text.size() || at == 0; at += chunk) {
-        if (m_out && at > 0) {
+        if (m_streams && at > 0) {
             flush();
         }
         const std::size_t pieceStart = m_size;

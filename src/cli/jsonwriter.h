@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -88,15 +89,24 @@ struct TextMember
 // escapes them (without ensure_ascii); a string that is not valid UTF-8 has its bad bytes
 // replaced by U+FFFD as nlohmann's "replace" error handler does.
 //
-// With a FILE the text goes out in chunks of about 64 KiB, so a dump of any size needs no
-// more memory than that; without one it is kept in text().
+// With a FILE or a sink the text goes out in chunks of about 64 KiB, so a dump of any size
+// needs no more memory than that; without either it is kept in text().
 class JsonWriter
 {
 public:
+    // Takes each chunk of text as it is written out; false when it could not be written.
+    using Sink = std::function<bool(std::string_view)>;
+
     explicit JsonWriter(std::FILE *out = nullptr);
+    explicit JsonWriter(Sink sink);
     ~JsonWriter();
     JsonWriter(const JsonWriter &) = delete;
     JsonWriter &operator=(const JsonWriter &) = delete;
+
+    // Carries on inside an array that was opened elsewhere (another writer's text, written
+    // before this one's): values come one level in, after a comma when `filled`, the array
+    // holding elements already. The array is closed elsewhere too.
+    void resumeArray(bool filled) { m_filled.push_back(filled ? 1 : 0); }
 
     void beginObject() { open('{'); }
     void endObject() { close('}'); }
@@ -130,7 +140,8 @@ public:
 
     // The text written so far (without a FILE: all of it).
     std::string_view text() const { return {m_buffer.get(), m_size}; }
-    // Writes out what is held; false when the FILE reported an error.
+    // Writes out what is held; false when the FILE or the sink reported an error, now or
+    // before.
     bool flush();
 
 private:
@@ -148,7 +159,7 @@ private:
             filled = 1;
             newLine(m_filled.size(), comma);
         }
-        if (m_out && m_size >= chunk) {
+        if (m_streams && m_size >= chunk) {
             flush();
         }
     }
@@ -226,7 +237,8 @@ private:
     }
     void put(std::string_view text) { put(text.data(), text.size()); }
 
-    std::FILE *m_out;
+    Sink m_sink;
+    bool m_streams = false; // whether the text goes to m_sink in chunks
     // The text not yet written out: the first m_size bytes of m_capacity.
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_size = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // vellora-dump FILE...: reads each file exactly as the viewer opens a document and prints
 // what it holds as JSON.
+#include "batch.h"
 #include "dumpjson.h"
 
 #include <algorithm>
@@ -9,14 +10,13 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
 
-constexpr int exitValid = 0;
-constexpr int exitInvalid = 1;
-constexpr int exitUnreadable = 2;
-constexpr int exitRuleErrors = 3; // with --findings: a readable invoice breaks a rule
+using vellora::cli::exitUnreadable;
+using vellora::cli::exitValid;
 constexpr int exitUsage = 64;
 
 constexpr std::string_view usage =
@@ -25,37 +25,11 @@ constexpr std::string_view usage =
 using vellora::parser::DocumentReadError;
 using vellora::parser::VelloraDocument;
 
-int statusOf(const VelloraDocument::ReadResult &read)
+// Writes the final line break; a failed write (a full disk, a closed pipe) now or before
+// fails the run rather than passing for a complete dump.
+int finish(bool written, int status)
 {
-    if (std::holds_alternative<DocumentReadError>(read)) {
-        return exitUnreadable;
-    }
-    const VelloraDocument &document = std::get<VelloraDocument>(read);
-    if (!document.ublInfo()) {
-        return exitInvalid;
-    }
-    const auto &findings = document.findings();
-    const bool ruleErrors =
-        findings && std::any_of(findings->begin(), findings->end(), [](const auto &finding) {
-            return finding.severity == vellora::rules::Severity::error;
-        });
-    return ruleErrors ? exitRuleErrors : exitValid;
-}
-
-// The exit status of several files: the highest, except that an unreadable file (2) or an
-// invalid one (1) outranks rule errors (3), which apply only when no other status does.
-int combined(int a, int b)
-{
-    auto rank = [](int status) { return status == exitRuleErrors ? 1 : status * 2; };
-    return rank(a) >= rank(b) ? a : b;
-}
-
-// Ends the output with a line break; a failed write (a full disk, a closed pipe) fails the
-// run rather than passing for a complete dump.
-int finish(vellora::cli::JsonWriter &out, int status)
-{
-    const bool written = out.flush() && std::fputs("\n", stdout) >= 0 && std::fflush(stdout) == 0;
-    if (!written) {
+    if (!written || std::fputs("\n", stdout) < 0 || std::fflush(stdout) != 0) {
         std::cerr << "vellora-dump: cannot write the output\n";
         return exitUnreadable;
     }
@@ -108,11 +82,11 @@ int main(int argc, char **argv)
     // document's many small pieces are; it hands standard output whole chunks, which need
     // no second buffer (one taken after the read would have the heap tidied first).
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    vellora::cli::JsonWriter out(stdout);
     // The terms are read only when they are printed.
     options.readTerms = withTerms;
     options.comparePdfFaces = options.checkRules;
     if (files.size() == 1) {
+        vellora::cli::JsonWriter out(stdout);
         const VelloraDocument::ReadResult read = VelloraDocument::fromFile(files.front(), options);
         if (const auto *error = std::get_if<DocumentReadError>(&read)) {
             std::cerr << "vellora-dump: " << files.front() << ": " << error->reason << "\n";
@@ -132,34 +106,18 @@ int main(int argc, char **argv)
         // here, its memory going back whole. Everything is written out by finish(). Under
         // AddressSanitizer it is taken apart as usual, for the leak check at exit to see.
 #if defined(__SANITIZE_ADDRESS__)
-        return finish(out, statusOf(read));
+        return finish(out.flush(), vellora::cli::exitStatus(read));
 #else
-        std::_Exit(finish(out, statusOf(read)));
+        std::_Exit(finish(out.flush(), vellora::cli::exitStatus(read)));
 #endif
     }
 
-    out.beginArray();
-    int status = exitValid;
-    for (const std::string &file : files) {
-        const VelloraDocument::ReadResult read = VelloraDocument::fromFile(file, options);
-        out.beginObject();
-        out.key("file");
-        out.string(file);
-        if (const auto *error = std::get_if<DocumentReadError>(&read)) {
-            out.key("error");
-            out.string(error->reason);
-        } else {
-            vellora::cli::writeDocumentFields(out, std::get<VelloraDocument>(read));
-            if (withTerms) {
-                vellora::cli::writeTermsField(out, std::get<VelloraDocument>(read));
-            }
-            if (options.checkRules) {
-                vellora::cli::writeFindings(out, std::get<VelloraDocument>(read));
-            }
-        }
-        out.endObject();
-        status = combined(status, statusOf(read));
-    }
-    out.endArray();
-    return finish(out, status);
+    // Several files are read on as many threads as there are cores (not more than files),
+    // each file's object written out in order as soon as it and those before it are done.
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    const vellora::cli::BatchOutcome outcome = vellora::cli::dumpFiles(
+        files, vellora::cli::DumpRequest{options, withTerms}, threads, [](std::string_view text) {
+            return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+        });
+    return finish(outcome.written, outcome.status);
 }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Runs the vellora-dump program as a user would and checks its streams and exit status.
+#include "cli/batch.h"
+#include "support/invoicegenerator.h"
 #include "support/pdffixtures.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +11,11 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -65,6 +69,7 @@ DumpRun dump(const std::vector<std::string> &arguments)
 }
 
 const std::string data = VELLORA_TEST_DATA_DIR;
+const std::string corpus = VELLORA_SHARED_DIR "/corpus";
 
 class DumpFiles : public testing::Test
 {
@@ -390,6 +395,223 @@ TEST_F(DumpFiles, TermsListEveryBusinessTermOnRequest)
     ASSERT_EQ(array.size(), 2u);
     EXPECT_EQ(array[0]["terms"], json["terms"]);
     EXPECT_TRUE(array[1]["terms"].is_null());
+}
+
+// Several files are read on several threads; what comes out must be what one-file runs
+// give, put together in order: each object with its "file" key first, an unreadable file's
+// reason (the one-file run's message) under "error", and the combined status.
+class DumpBatch : public DumpFiles
+{
+protected:
+    // The bytes and status a batch of `files` must give, made from one-file runs.
+    DumpRun expectedBatch(const std::vector<std::string> &options,
+                          const std::vector<std::string> &files)
+    {
+        Json array = Json::array();
+        int status = 0;
+        for (const std::string &file : files) {
+            std::vector<std::string> arguments = options;
+            arguments.push_back(file);
+            const std::string key = testing::PrintToString(arguments);
+            auto known = m_single.find(key);
+            if (known == m_single.end()) {
+                known = m_single.emplace(key, dump(arguments)).first;
+            }
+            const DumpRun &one = known->second;
+            Json entry = Json::object();
+            entry["file"] = file;
+            if (one.out.empty()) {
+                const std::string prefix = "vellora-dump: " + file + ": ";
+                EXPECT_EQ(one.status, 2) << file;
+                EXPECT_EQ(one.err.rfind(prefix, 0), 0u) << one.err;
+                EXPECT_EQ(one.err.back(), '\n');
+                entry["error"] = one.err.substr(prefix.size(), one.err.size() - prefix.size() - 1);
+            } else {
+                EXPECT_EQ(one.err, "") << file;
+                const Json object = Json::parse(one.out);
+                for (const auto &item : object.items()) {
+                    entry[item.key()] = item.value();
+                }
+            }
+            array.push_back(std::move(entry));
+            // The highest status, save that rule errors (3) rank below 1 and 2.
+            const auto rank = [](int s) { return s == 3 ? 1 : 2 * s; };
+            if (rank(one.status) > rank(status)) {
+                status = one.status;
+            }
+        }
+        return DumpRun{status, array.dump(2, ' ', false, Json::error_handler_t::replace) + "\n",
+                       ""};
+    }
+
+    std::map<std::string, DumpRun> m_single;
+};
+
+TEST_F(DumpBatch, SeveralFilesGiveWhatOneFileRunsGiveInOrder)
+{
+    const std::string header = data + "/header-invoice.xml";
+    const std::string clean = data + "/rules/clean-invoice.xml";
+    const std::string missing = (m_folder / "missing.xml").string();
+    const std::string empty = write("empty.xml", "");
+    const std::string order = write("order.xml", "<Order/>");
+    const std::string latin1 = write("latin1.xml", "<Invoice><ID>\xe9</ID></Invoice>");
+    const std::string pdf = corpus + "/cii/mustangproject/EN16931_1_Teilrechnung.pdf";
+    const std::string envelope = corpus + "/ubl/oxalis/peppol-bis-invoice-sbdh.xml";
+    // Large enough for the rule check to take two threads of its own.
+    const std::string large = write("large.xml", vellora::testing::generateInvoice(700));
+    const std::string largeCii = write("large-cii.xml", vellora::testing::generateCiiInvoice(300));
+
+    const std::vector<std::string> mixed = {header, missing, empty,    pdf,   large, header,
+                                            order,  latin1,  envelope, clean, pdf,   largeCii};
+    // Longer than the files read ahead of the one written next: the places are taken again.
+    std::vector<std::string> long_;
+    for (int i = 0; i < 3; ++i) {
+        long_.insert(long_.end(), mixed.begin(), mixed.end());
+    }
+    struct Case
+    {
+        const char *name;
+        std::vector<std::string> files;
+    };
+    const Case lists[] = {
+        {"mixed", mixed},
+        {"long", long_},
+        {"two of a kind", {clean, clean}},
+        {"large first", {large, clean, order}},
+        {"all unreadable", {missing, latin1, missing}},
+        {"pdfs", {pdf, pdf, pdf}},
+    };
+    const std::vector<std::string> modes[] = {
+        {}, {"--terms"}, {"--findings"}, {"--terms", "--findings"}};
+    for (const std::vector<std::string> &options : modes) {
+        for (const Case &list : lists) {
+            SCOPED_TRACE(testing::PrintToString(options) + " " + list.name);
+            std::vector<std::string> arguments = options;
+            arguments.insert(arguments.end(), list.files.begin(), list.files.end());
+            const DumpRun batch = dump(arguments);
+            const DumpRun expected = expectedBatch(options, list.files);
+            EXPECT_EQ(batch.status, expected.status);
+            EXPECT_EQ(batch.err, "");
+            // Byte for byte; on a difference, the first place it shows.
+            const auto [ours, theirs] = std::mismatch(batch.out.begin(), batch.out.end(),
+                                                      expected.out.begin(), expected.out.end());
+            EXPECT_TRUE(ours == batch.out.end() && theirs == expected.out.end())
+                << "differs at byte " << (ours - batch.out.begin()) << " of " << batch.out.size()
+                << ": " << batch.out.substr(ours - batch.out.begin(), 200)
+                << "\nexpected: " << expected.out.substr(theirs - expected.out.begin(), 200);
+        }
+    }
+}
+
+// In the program, the pool has as many threads as cores; here any number gives the same
+// text, in the same pieces' order, whatever thread finishes first.
+TEST_F(DumpBatch, AnyNumberOfThreadsWritesTheSameText)
+{
+    const std::string large = write("large.xml", vellora::testing::generateInvoice(400));
+    const std::vector<std::string> files = {
+        large,
+        data + "/header-invoice.xml",
+        (m_folder / "missing.xml").string(),
+        corpus + "/cii/mustangproject/EN16931_1_Teilrechnung.pdf",
+        data + "/rules/clean-invoice.xml",
+        large,
+        write("order.xml", "<Order/>"),
+        data + "/header-invoice.xml",
+        data + "/rules/clean-invoice.xml",
+    };
+    vellora::cli::DumpRequest request;
+    request.options.checkRules = true;
+    request.options.comparePdfFaces = true;
+    request.options.readTerms = true;
+    request.withTerms = true;
+    std::string first;
+    for (const unsigned threads : {1u, 2u, 3u, 8u, 32u}) {
+        SCOPED_TRACE(threads);
+        std::string text;
+        const vellora::cli::BatchOutcome outcome =
+            vellora::cli::dumpFiles(files, request, threads, [&](std::string_view piece) {
+                EXPECT_FALSE(piece.empty());
+                text += piece;
+                return true;
+            });
+        EXPECT_TRUE(outcome.written);
+        EXPECT_EQ(outcome.status, 2); // the missing file
+        const Json json = Json::parse(text);
+        ASSERT_EQ(json.size(), files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(json[i]["file"], files[i]);
+        }
+        if (first.empty()) {
+            first = text;
+        } else {
+            EXPECT_TRUE(text == first);
+        }
+    }
+
+    // No files: an empty array. A sink that refuses some text is told no more, and the run
+    // still reads every file for its status.
+    std::string none;
+    EXPECT_TRUE(vellora::cli::dumpFiles({}, request, 2, [&](std::string_view piece) {
+                    none += piece;
+                    return true;
+                }).written);
+    EXPECT_EQ(none, "[]");
+    for (const unsigned threads : {1u, 2u, 8u}) {
+        int calls = 0;
+        const std::vector<std::string> valid = {data + "/rules/clean-invoice.xml",
+                                                data + "/header-invoice.xml", large};
+        const vellora::cli::BatchOutcome refused =
+            vellora::cli::dumpFiles(valid, request, threads, [&](std::string_view) {
+                ++calls;
+                return calls < 2;
+            });
+        EXPECT_FALSE(refused.written);
+        EXPECT_EQ(calls, 2);
+        EXPECT_EQ(refused.status, 3);
+    }
+}
+
+// A reader that goes away (`vellora-dump … | head -c 10`) ends the run as it always has:
+// with SIGPIPE as usual, the signal ends it; with SIGPIPE ignored, the write fails and the
+// run says so and exits 2. Either way it ends, without hanging.
+TEST_F(DumpBatch, AClosedPipeEndsTheRun)
+{
+    const std::string large = write("large.xml", vellora::testing::generateInvoice(2000));
+    std::string command = quoted(VELLORA_BINARY_DIR "/vellora-dump") + " --terms --findings";
+    for (int i = 0; i < 6; ++i) {
+        command += " " + quoted(large) + " " + quoted(data + "/header-invoice.xml");
+    }
+    const auto statusFile = m_folder / "status";
+    const auto errFile = m_folder / "err";
+    for (const bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE as usual");
+        const std::string shell = std::string(ignored ? "trap '' PIPE; " : "") + "{ " + command +
+                                  " 2>" + quoted(errFile.string()) + "; echo $? >" +
+                                  quoted(statusFile.string()) + "; } | head -c 10";
+        FILE *pipe = ::popen(("sh -c " + quoted(shell)).c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        std::array<char, 256> buffer{};
+        std::size_t n = 0;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+            out.append(buffer.data(), n);
+        }
+        EXPECT_EQ(::pclose(pipe), 0);
+        EXPECT_EQ(out, "[\n  {\n    ");
+        std::ifstream statusStream(statusFile);
+        int status = -1;
+        statusStream >> status;
+        std::ifstream errStream(errFile);
+        std::stringstream err;
+        err << errStream.rdbuf();
+        if (ignored) {
+            EXPECT_EQ(status, 2);
+            EXPECT_EQ(err.str(), "vellora-dump: cannot write the output\n");
+        } else {
+            EXPECT_EQ(status, 128 + SIGPIPE);
+            EXPECT_EQ(err.str(), "");
+        }
+    }
 }
 
 TEST(DumpUsage, WrongUsageExits64AndHelpExitsZero)

@@ -295,4 +295,51 @@ TEST(JsonWriter, ReportsAFailedWrite)
     EXPECT_FALSE(out.flush());
 }
 
+// An array put together from several writers' texts, each writer resuming it where the
+// one before left off, reads as the array written by one; a sink takes the text in pieces
+// as a FILE does, and a piece it refuses is reported.
+TEST(JsonWriter, ResumesAnArrayOpenedElsewhereThroughASink)
+{
+    std::string longText(200 * 1024, 'x');
+    longText += "\"end\"";
+    const Json elements[] = {
+        Json{{"file", "a.xml"}, {"list", Json::array({1, 2})}},
+        Json::object(),
+        Json{{"file", "b.xml"}, {"embeddedData", longText}},
+        Json::array({Json::object(), "text"}),
+    };
+    for (const std::size_t count : {std::size_t{1}, std::size_t{2}, std::size_t{4}}) {
+        SCOPED_TRACE(count);
+        std::string text = "[";
+        std::size_t pieces = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            JsonWriter out([&](std::string_view piece) {
+                ++pieces;
+                text += piece;
+                return true;
+            });
+            out.resumeArray(i > 0);
+            replay(out, elements[i]);
+            EXPECT_TRUE(out.flush());
+        }
+        text += "\n]";
+        Json expected = Json::array();
+        for (std::size_t i = 0; i < count; ++i) {
+            expected.push_back(elements[i]);
+        }
+        EXPECT_EQ(text, dumped(expected));
+        if (count == 4) {
+            EXPECT_GT(pieces, count) << "the long text was held instead of written in pieces";
+        }
+    }
+
+    int calls = 0;
+    JsonWriter refusing([&](std::string_view) { return ++calls > 1; });
+    refusing.string("text");
+    EXPECT_FALSE(refusing.flush());
+    refusing.string("more");
+    EXPECT_FALSE(refusing.flush()) << "a refused piece is forgotten by the next flush";
+    EXPECT_EQ(calls, 2);
+}
+
 } // namespace

@@ -754,7 +754,9 @@ const ChangeCase changeCases[] = {
      [](std::optional<XmlDocument> &document, const XmlNode &element) {
          XmlDocument moved = std::move(*document);
          document.reset(); // the moved-from document has nothing left to wait for
-         return moved.takeTrimmedText(element).has_value();
+         const bool taken = moved.takeTrimmedText(element).has_value();
+         document.emplace(std::move(moved)); // the tree outlives the check of its text
+         return taken;
      }},
 };
 

@@ -45,8 +45,9 @@ std::string faultyUbl(std::size_t lines, std::size_t attachmentBytes = 0)
 {
     std::string text = vellora::testing::generateInvoice(lines, attachmentBytes);
     text = replaced(std::move(text), "<cbc:Name>Paper A4 77</cbc:Name>", "");
-    text = replaced(std::move(text), "<cbc:ID>150</cbc:ID>\n  <cbc:InvoicedQuantity unitCode=\"C62\">",
-                    "<cbc:ID>150</cbc:ID>\n  <cbc:InvoicedQuantity unitCode=\"ZZZ\">");
+    text =
+        replaced(std::move(text), "<cbc:ID>150</cbc:ID>\n  <cbc:InvoicedQuantity unitCode=\"C62\">",
+                 "<cbc:ID>150</cbc:ID>\n  <cbc:InvoicedQuantity unitCode=\"ZZZ\">");
     text = replaced(std::move(text),
                     "<cbc:ID>200</cbc:ID>\n  <cbc:InvoicedQuantity unitCode=\"C62\">2.500</"
                     "cbc:InvoicedQuantity>\n  <cbc:LineExtensionAmount currencyID=\"EUR\">25.00",
@@ -162,16 +163,14 @@ void PrintTo(const Case &c, std::ostream *out)
 }
 
 class CheckParts : public ::testing::TestWithParam<Case>
-{
-};
+{};
 
 TEST_P(CheckParts, giveTheFindingsOfOnePassInItsOrder)
 {
     const Case &c = GetParam();
     const std::string text = c.text();
     const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> xml(
-        xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
-                      XML_PARSE_HUGE),
+        xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8", XML_PARSE_HUGE),
         xmlFreeDoc);
     ASSERT_TRUE(xml);
     const xmlNode *root = firstNamed(xmlDocGetRootElement(xml.get()), c.root);
@@ -184,7 +183,8 @@ TEST_P(CheckParts, giveTheFindingsOfOnePassInItsOrder)
     // order that parts could break.
     const std::vector<std::pair<std::string, long>> found = rulesAndLines(expected);
     const auto has = [&](std::string_view rule) {
-        return std::any_of(found.begin(), found.end(), [&](const auto &f) { return f.first == rule; });
+        return std::any_of(found.begin(), found.end(),
+                           [&](const auto &f) { return f.first == rule; });
     };
     EXPECT_TRUE(has("BR-25"));
     EXPECT_TRUE(has("BR-CL-23"));

@@ -138,7 +138,7 @@ public:
     RuleCheck(XmlDocument &tree, const XmlNode &root, rules::RuleSet set)
     {
         if (const _xmlNode *element = root.libxmlElement()) {
-            m_state = std::make_shared<State>(*element, set);
+            m_state = std::make_shared<State>(*element, set, tree.elementCount());
             tree.waitBeforeChange([state = m_state] { state->settle(); });
         }
     }
@@ -156,7 +156,9 @@ public:
 private:
     struct State
     {
-        State(const _xmlNode &root, rules::RuleSet set) : pending(root, set) {}
+        State(const _xmlNode &root, rules::RuleSet set, std::size_t elements)
+            : pending(root, set, elements)
+        {}
         void settle()
         {
             if (!settled) {

@@ -61,30 +61,38 @@ std::vector<Finding> check(const _xmlNode &root, RuleSet set)
 
 struct PendingCheck::State
 {
-    State(const xmlNode &root, RuleSet set) : set(set), tree(&root) {}
+    State(const xmlNode &root, RuleSet set) : root(root), set(set) {}
 
-    // The run, made by the first thread that has the rules at hand.
+    // The run, made by the first thread that asks for it: the elements noted, the rules at
+    // hand.
     CheckRun &run()
     {
-        std::call_once(made, [this] { checkRun.emplace(rulesOf(set), tree, inParts); });
+        std::call_once(made, [this] {
+            tree.emplace(&root);
+            checkRun.emplace(rulesOf(set), *tree, checkedInParts(*tree));
+        });
         return *checkRun;
     }
 
+    const xmlNode &root;
     const RuleSet set;
-    const Tree tree;
-    const bool inParts = checkedInParts(tree);
+    std::optional<Tree> tree;
     std::once_flag made;
     std::optional<CheckRun> checkRun;
     // Last, so that it is waited for before the rest goes.
     std::future<void> helper;
 };
 
-PendingCheck::PendingCheck(const _xmlNode &root, RuleSet set)
+PendingCheck::PendingCheck(const _xmlNode &root, RuleSet set, std::optional<std::size_t> elements)
     : m_state(std::make_unique<State>(root, set))
 {
-    if (m_state->inParts) {
-        // The other thread reads the rules (at the first check of the process) and starts on
-        // the parts while this one goes on with whatever its caller reads.
+    // Without the number of elements, they are noted on this thread to learn it.
+    const bool inParts =
+        elements ? checkedInParts(*elements) : (m_state->run(), checkedInParts(*m_state->tree));
+    if (inParts) {
+        // The other thread notes the elements, reads the rules (at the first check of the
+        // process) and starts on the parts while this one goes on with whatever its caller
+        // reads.
         m_state->helper =
             std::async(std::launch::async, [state = m_state.get()] { state->run().work(); });
     }

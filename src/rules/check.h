@@ -58,13 +58,16 @@ long lineOf(const _xmlNode &element);
 std::vector<Finding> check(const _xmlNode &root, RuleSet set);
 
 // check(root, set) begun now and finished later, so that a reader can read the same tree
-// meanwhile: the elements below `root` are noted at once, and a large invoice's check goes
-// on on another thread from there. The tree must stay as it is, and alive, until finish()
+// meanwhile: a large invoice's check goes on on another thread from the start (a small one
+// is checked in finish()). The tree must stay as it is, and alive, until finish()
 // has returned (or the check is dropped).
 class PendingCheck
 {
 public:
-    PendingCheck(const _xmlNode &root, RuleSet set);
+    // `elements`: the number of elements of the document around `root`, when known; a large
+    // document's elements are then noted on the other thread too.
+    PendingCheck(const _xmlNode &root, RuleSet set,
+                 std::optional<std::size_t> elements = std::nullopt);
     ~PendingCheck(); // waits for the other thread
     PendingCheck(const PendingCheck &) = delete;
     PendingCheck &operator=(const PendingCheck &) = delete;

@@ -257,10 +257,15 @@ const RuleSetInfo &Schematron::info() const
     return schema.info;
 }
 
+bool checkedInParts(std::size_t elements)
+{
+    constexpr std::size_t inPartsFrom = 10'000;
+    return elements >= inPartsFrom && std::thread::hardware_concurrency() > 1;
+}
+
 bool checkedInParts(const Tree &tree)
 {
-    constexpr std::uint32_t inPartsFrom = 10'000; // elements
-    return tree.size() - 1 >= inPartsFrom && std::thread::hardware_concurrency() > 1;
+    return checkedInParts(std::size_t{tree.size() - 1});
 }
 
 namespace {

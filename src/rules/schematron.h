@@ -53,6 +53,8 @@ private:
 // Whether the check of `tree` is done in parts that several threads can take: a large
 // invoice, on a machine with more than one core.
 bool checkedInParts(const Tree &tree);
+// The same for a tree of `elements` elements.
+bool checkedInParts(std::size_t elements);
 
 // One check of `tree` that threads take part in: each call of work() takes the next part of
 // the elements until none is left (with `inParts`, the parts checkedInParts wants, else one),

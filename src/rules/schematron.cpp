@@ -14,7 +14,6 @@
 #include <atomic>
 #include <future>
 #include <iterator>
-#include <limits>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -277,17 +276,11 @@ struct Candidate
     bool always;
 };
 
-// A share of the check: the elements [first, last), and of them the patterns
-// [patternsFrom, patternsTo) and of the rule that takes an element the assertions
-// [assertionsFrom, assertionsTo).
+// A part of the check: the elements [first, last).
 struct Part
 {
     std::uint32_t first;
     std::uint32_t last;
-    std::size_t patternsFrom;
-    std::size_t patternsTo;
-    std::uint32_t assertionsFrom = 0;
-    std::uint32_t assertionsTo = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::vector<Finding>> byPattern; // each in document order
 };
 
@@ -313,40 +306,20 @@ struct CheckRun::State
 
 void CheckRun::State::plan(bool inParts)
 {
-    const std::size_t patterns = schema.patterns.size();
     const std::uint32_t elements = tree.size() - 1;
     std::uint32_t first = 1;
     if (inParts && elements > 0) {
-        // The invoice's root is checked in shares of its own, pattern by pattern and a few
-        // dozen assertions at a time: its rules look over every line and the sums, and
-        // weigh more than all the lines' parts of one thread together. The shares come
-        // first, so the threads take the heaviest work while the rest can still even out.
-        constexpr std::uint32_t assertionsPerShare = 32;
-        for (std::size_t pattern = 0; pattern < patterns; ++pattern) {
-            std::uint32_t most = 0;
-            for (const std::uint32_t rule : rulesFor(schema.patterns[pattern], first)) {
-                most = std::max(most, static_cast<std::uint32_t>(
-                                          schema.patterns[pattern].rules[rule].assertions.size()));
-            }
-            // A rule without assertions may still take the root and keep it from later rules:
-            // one share settles that too.
-            for (std::uint32_t from = 0; from == 0 || from < most; from += assertionsPerShare) {
-                parts.push_back(Part{
-                    first, first + 1, pattern, pattern + 1, from, from + assertionsPerShare, {}});
-            }
-        }
+        // The invoice's root is a part of its own, taken first: its rules look over every line
+        // and the sums, while the other thread reads the model and then takes the lines'
+        // parts. (Shares of the root's assertions were tried: each thread then works out the
+        // root's paths anew, which cost more than the balance won.)
+        parts.push_back(Part{first, first + 1, {}});
         ++first;
     }
     const std::uint32_t partSize = inParts ? std::max<std::uint32_t>(elements / 64, 256)
                                            : std::max<std::uint32_t>(elements, 1);
     for (; first < tree.size(); first += partSize) {
-        parts.push_back(Part{first,
-                             std::min(first + partSize, tree.size()),
-                             0,
-                             patterns,
-                             0,
-                             std::numeric_limits<std::uint32_t>::max(),
-                             {}});
+        parts.push_back(Part{first, std::min(first + partSize, tree.size()), {}});
     }
 }
 
@@ -355,8 +328,7 @@ void CheckRun::State::checkPart(
     std::vector<std::vector<std::optional<std::vector<Candidate>>>> &candidates)
 {
     part.byPattern.resize(schema.patterns.size());
-    for (std::size_t patternIndex = part.patternsFrom; patternIndex < part.patternsTo;
-         ++patternIndex) {
+    for (std::size_t patternIndex = 0; patternIndex < schema.patterns.size(); ++patternIndex) {
         Pattern &pattern = schema.patterns[patternIndex];
         std::vector<Finding> &findings = part.byPattern[patternIndex];
         std::vector<std::optional<std::vector<Candidate>>> &byQName = candidates[patternIndex];
@@ -379,13 +351,7 @@ void CheckRun::State::checkPart(
             for (const Candidate &candidate : *listed) {
                 Rule &rule = pattern.rules[candidate.rule];
                 auto line = [&] { return tree.line(element); };
-                // This part's assertions of the rule.
-                const std::size_t from =
-                    std::min<std::size_t>(part.assertionsFrom, rule.assertions.size());
-                const std::size_t to =
-                    std::min<std::size_t>(part.assertionsTo, rule.assertions.size());
-                const std::span<const Assertion> assertions(rule.assertions.data() + from,
-                                                            to - from);
+                const std::vector<Assertion> &assertions = rule.assertions;
                 // A context whose condition fails with an error does not take the element,
                 // as in the XSLT, where the next rule may; but the rule's assertions could
                 // not be checked on it, and that is said.
@@ -399,9 +365,6 @@ void CheckRun::State::checkPart(
                         }
                     }
                     continue;
-                }
-                if (assertions.empty()) {
-                    break; // the rule takes the element; none of its tests is this part's
                 }
                 compileRule(rule, schema.namespaces);
                 // The rule's variables, in order, each seeing the ones before it. As in the

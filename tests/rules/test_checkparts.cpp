@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A large invoice is checked in parts by two threads, the root's rules in shares of their
-// own, and beside the model's reader: the findings must be those of one pass over the
-// untouched tree, in the same order.
+// A large invoice is checked in parts by two threads, and beside the model's reader: the
+// findings must be those of one pass over the untouched tree, in the same order.
 #include "parser/velloradocument.h"
 #include "rules/check.h"
 #include "rules/embeddedrules.h"

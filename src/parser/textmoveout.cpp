@@ -37,6 +37,7 @@ std::optional<model::SharedText> XmlDocument::takeTrimmedText(const XmlNode &ele
     if (!canTakeText(element)) {
         return std::nullopt;
     }
+    settle();
     xmlNode *child = m_tree->elements[element.m_index]->children;
     xmlChar *content = child->content;
     child->content = nullptr; // the node reads as empty from now on

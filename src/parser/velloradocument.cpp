@@ -127,12 +127,52 @@ void VelloraDocument::comparePdfFaces()
 
 namespace {
 
-// The rules of `set` on the invoice element `root`.
-std::vector<rules::Finding> checkRules(const XmlNode &root, rules::RuleSet set)
+// The rule check of a document's invoice, begun before the model is read and finished once
+// the readers are done with the tree, or before it first changes (a reader moves the
+// attachments' texts out of it) or goes: a large invoice is checked on another thread
+// meanwhile.
+class RuleCheck
 {
-    const _xmlNode *element = root.libxmlElement();
-    return element ? rules::check(*element, set) : std::vector<rules::Finding>();
-}
+public:
+    // Begins checking the invoice element `root` of `tree` against the rules of `set`.
+    RuleCheck(XmlDocument &tree, const XmlNode &root, rules::RuleSet set)
+    {
+        if (const _xmlNode *element = root.libxmlElement()) {
+            m_state = std::make_shared<State>(*element, set, tree.elementCount());
+            tree.waitBeforeChange([state = m_state] { state->settle(); });
+        }
+    }
+
+    // The findings (none for a node that is no element). Once.
+    std::vector<rules::Finding> findings()
+    {
+        if (!m_state) {
+            return {};
+        }
+        m_state->settle();
+        return std::move(m_state->findings);
+    }
+
+private:
+    struct State
+    {
+        State(const _xmlNode &root, rules::RuleSet set, std::size_t elements)
+            : pending(root, set, elements)
+        {}
+        void settle()
+        {
+            if (!settled) {
+                settled = true;
+                findings = pending.finish();
+            }
+        }
+
+        rules::PendingCheck pending;
+        std::vector<rules::Finding> findings;
+        bool settled = false;
+    };
+    std::shared_ptr<State> m_state; // shared with the tree's wait
+};
 
 } // namespace
 
@@ -170,10 +210,11 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
     // The root element tells a CII document; only then are UBL elements looked for.
     const cii::RootKind root = tree ? cii::rootKind(*tree) : cii::RootKind::other;
     if (root == cii::RootKind::crossIndustryInvoice) {
-        // The rules read the tree before the model's reader uses it up.
+        // The rules read the tree beside the readers, and before the model's reader uses it up.
+        std::optional<RuleCheck> ruleCheck;
         if (options.checkRules) {
             for (const XmlNode &invoice : tree->node().children("CrossIndustryInvoice")) {
-                document.m_findings = checkRules(invoice, rules::RuleSet::cii);
+                ruleCheck.emplace(*tree, invoice, rules::RuleSet::cii);
                 break;
             }
         }
@@ -185,6 +226,9 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
         document.m_paymentDetails = cii::readPaymentDetails(*tree);
         document.m_validationResult =
             model::UBLValidationResult::valid(cii::read(std::move(*tree)));
+        if (ruleCheck) {
+            document.m_findings = ruleCheck->findings();
+        }
         // The typed model is made once the XML tree is gone, in the memory it leaves.
         checked.result = std::string();
         if (termTree) {
@@ -200,16 +244,18 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
         return document;
     }
 
-    // The rules read the tree before the model's reader uses it up (it moves large texts
-    // out). The invoice is the element the reader reads: the first Invoice, else the first
-    // CreditNote, wherever it stands (an envelope around it is not the rules' business).
+    // The rules read the tree beside the readers, and before the model's reader uses it up (it
+    // moves large texts out). The invoice is the element the reader reads: the first Invoice,
+    // else the first CreditNote, wherever it stands (an envelope around it is not the rules'
+    // business).
+    std::optional<RuleCheck> ruleCheck;
     if (options.checkRules && tree) {
         std::optional<XmlNode> invoice = firstElement(tree->node(), "//*[local-name()='Invoice']");
         if (!invoice) {
             invoice = firstElement(tree->node(), "//*[local-name()='CreditNote']");
         }
         if (invoice) {
-            document.m_findings = checkRules(*invoice, rules::RuleSet::ubl);
+            ruleCheck.emplace(*tree, *invoice, rules::RuleSet::ubl);
         }
     }
 
@@ -221,6 +267,9 @@ VelloraDocument::ReadResult VelloraDocument::fromText(std::string bytes, const T
     // The parser reads what the XML layer made of the text, as its own parse would; the
     // tree is used up by it instead of parsing the text a second time.
     model::UBLValidationResult outcome = document.m_parser.read(std::move(checked.result));
+    if (ruleCheck) {
+        document.m_findings = ruleCheck->findings();
+    }
     checked.result = std::string();
     // Pre-check: a text that is not XML, or holds no Invoice or CreditNote element, opens
     // as text with the document's own message, not the parser's, and is not counted.

@@ -159,9 +159,36 @@ CheckedParse XmlDocument::parseText(std::string_view text, bool inPlace, const T
 }
 
 XmlDocument::XmlDocument(std::unique_ptr<detail::XmlTree> tree) : m_tree(std::move(tree)) {}
-XmlDocument::XmlDocument(XmlDocument &&) noexcept = default;
-XmlDocument &XmlDocument::operator=(XmlDocument &&) noexcept = default;
-XmlDocument::~XmlDocument() = default;
+XmlDocument::XmlDocument(XmlDocument &&other) noexcept
+    : m_tree(std::move(other.m_tree)), m_beforeChange(std::exchange(other.m_beforeChange, nullptr))
+{}
+
+XmlDocument &XmlDocument::operator=(XmlDocument &&other) noexcept
+{
+    if (this != &other) {
+        settle();
+        m_tree = std::move(other.m_tree);
+        m_beforeChange = std::exchange(other.m_beforeChange, nullptr);
+    }
+    return *this;
+}
+
+XmlDocument::~XmlDocument()
+{
+    settle();
+}
+
+void XmlDocument::waitBeforeChange(std::function<void()> wait)
+{
+    m_beforeChange = std::move(wait);
+}
+
+void XmlDocument::settle()
+{
+    if (m_beforeChange) {
+        std::exchange(m_beforeChange, nullptr)();
+    }
+}
 
 XmlNode XmlDocument::node() const
 {

@@ -7,6 +7,7 @@
 
 #include "model/sharedtext.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,13 +72,22 @@ public:
     // everything else may do it. nullopt, and nothing moved, otherwise.
     std::optional<model::SharedText> takeTrimmedText(const XmlNode &element);
 
+    // Has `wait` run once before the tree first changes or goes: before a text is taken out
+    // of it, when it is freed, or when another document is moved into this one. A reader on
+    // another thread that must see the tree whole is waited for there. Replaces any earlier
+    // `wait` that has not run.
+    void waitBeforeChange(std::function<void()> wait);
+
 private:
     explicit XmlDocument(std::unique_ptr<detail::XmlTree> tree);
     // parseChecked; `inPlace`: a NUL follows the text, which libxml2 may read where it stands
     // unless it holds a NUL of its own; `check` has seen all of it.
     static CheckedParse parseText(std::string_view text, bool inPlace, const TextCheck &check);
+    // Runs the `wait` of waitBeforeChange, if one is pending.
+    void settle();
 
     std::unique_ptr<detail::XmlTree> m_tree;
+    std::function<void()> m_beforeChange;
 };
 
 // XmlDocument::parseChecked's result: what parse gives, and the text's damage.

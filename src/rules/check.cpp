@@ -4,13 +4,17 @@
 #include "embeddedrules.h"
 #include "rulefile.h"
 #include "schematron.h"
+#include "tree.h"
 
 #include <libxml/tree.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace vellora::rules {
 
@@ -52,7 +56,58 @@ long lineOf(const xmlNode &element)
 
 std::vector<Finding> check(const _xmlNode &root, RuleSet set)
 {
-    return rulesOf(set).check(root);
+    return PendingCheck(root, set).finish();
+}
+
+struct PendingCheck::State
+{
+    State(const xmlNode &root, RuleSet set) : root(root), set(set) {}
+
+    // The run, made by the first thread that asks for it: the elements noted, the rules at
+    // hand.
+    CheckRun &run()
+    {
+        std::call_once(made, [this] {
+            tree.emplace(&root);
+            checkRun.emplace(rulesOf(set), *tree, checkedInParts(*tree));
+        });
+        return *checkRun;
+    }
+
+    const xmlNode &root;
+    const RuleSet set;
+    std::optional<Tree> tree;
+    std::once_flag made;
+    std::optional<CheckRun> checkRun;
+    // Last, so that it is waited for before the rest goes.
+    std::future<void> helper;
+};
+
+PendingCheck::PendingCheck(const _xmlNode &root, RuleSet set, std::optional<std::size_t> elements)
+    : m_state(std::make_unique<State>(root, set))
+{
+    // Without the number of elements, they are noted on this thread to learn it.
+    const bool inParts =
+        elements ? checkedInParts(*elements) : (m_state->run(), checkedInParts(*m_state->tree));
+    if (inParts) {
+        // The other thread notes the elements, reads the rules (at the first check of the
+        // process) and starts on the parts while this one goes on with whatever its caller
+        // reads.
+        m_state->helper =
+            std::async(std::launch::async, [state = m_state.get()] { state->run().work(); });
+    }
+}
+
+PendingCheck::~PendingCheck() = default;
+
+std::vector<Finding> PendingCheck::finish()
+{
+    CheckRun &run = m_state->run();
+    run.work();
+    if (m_state->helper.valid()) {
+        m_state->helper.get();
+    }
+    return run.findings();
 }
 
 RuleSetInfo describe(RuleSet set)

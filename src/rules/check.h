@@ -3,6 +3,7 @@
 // 1.3.16) for UBL or CII, run on an invoice's element tree.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,30 @@ long lineOf(const _xmlNode &element);
 // were the document's root element, also when it sits inside an envelope. Within one
 // pattern only the first rule whose context matches an element applies to it.
 std::vector<Finding> check(const _xmlNode &root, RuleSet set);
+
+// check(root, set) begun now and finished later, so that a reader can read the same tree
+// meanwhile: a large invoice's check goes on on another thread from the start (a small one
+// is checked in finish()). The tree must stay as it is, and alive, until finish()
+// has returned (or the check is dropped).
+class PendingCheck
+{
+public:
+    // `elements`: the number of elements of the document around `root`, when known; a large
+    // document's elements are then noted on the other thread too.
+    PendingCheck(const _xmlNode &root, RuleSet set,
+                 std::optional<std::size_t> elements = std::nullopt);
+    ~PendingCheck(); // waits for the other thread
+    PendingCheck(const PendingCheck &) = delete;
+    PendingCheck &operator=(const PendingCheck &) = delete;
+
+    // The findings of check(root, set), the calling thread taking part in what is left.
+    // Once only.
+    std::vector<Finding> finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // What this project tells a reader about a rule (data/rules/messages.tsv): the business
 // terms it concerns, and the fault in English and in German.

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -255,173 +256,224 @@ const RuleSetInfo &Schematron::info() const
     return schema.info;
 }
 
-std::vector<Finding> Schematron::check(const xmlNode &root) const
+bool checkedInParts(std::size_t elements)
 {
-    Schema &schema = *m_schema;
-    const Tree tree(&root);
-    // A rule an element of some name may match; `always`: its name alone says it does.
-    struct Candidate
-    {
-        std::uint32_t rule;
-        bool always;
-    };
-    // A large invoice is checked on two threads at once, each taking the next part of the
-    // elements until none is left (a part of the root's rules over every line weighs more
-    // than one of lines). No element's findings depend on another's, and each thread keeps
-    // its own record of the values it has worked out; put back pattern by pattern and part
-    // by part, the findings are those of one pass, in the same order.
-    constexpr std::uint32_t twoThreadsFrom = 10'000; // elements
-    const std::uint32_t elements = tree.size() - 1;
-    const bool twoThreads = elements >= twoThreadsFrom && std::thread::hardware_concurrency() > 1;
-    const std::uint32_t partSize = twoThreads ? std::max<std::uint32_t>(elements / 64, 256)
-                                              : std::max<std::uint32_t>(elements, 1);
-    struct Part
-    {
-        std::uint32_t first;
-        std::uint32_t last;                          // exclusive
-        std::vector<std::vector<Finding>> byPattern; // each in document order
-    };
+    constexpr std::size_t inPartsFrom = 10'000;
+    return elements >= inPartsFrom && std::thread::hardware_concurrency() > 1;
+}
+
+bool checkedInParts(const Tree &tree)
+{
+    return checkedInParts(std::size_t{tree.size() - 1});
+}
+
+namespace {
+
+// A rule an element of some name may match; `always`: its name alone says it does.
+struct Candidate
+{
+    std::uint32_t rule;
+    bool always;
+};
+
+// A part of the check: the elements [first, last).
+struct Part
+{
+    std::uint32_t first;
+    std::uint32_t last;
+    std::vector<std::vector<Finding>> byPattern; // each in document order
+};
+
+} // namespace
+
+struct CheckRun::State
+{
+    Schematron::Schema &schema;
+    const Tree &tree;
     std::vector<Part> parts;
+    std::atomic<std::size_t> nextPart{0};
+
+    // The rules of `pattern` that an element of the root's name may match.
+    const std::vector<std::uint32_t> &rulesFor(const Pattern &pattern, std::uint32_t element) const
+    {
+        const auto named = pattern.byName.find(std::string(tree.localName(element)));
+        return named != pattern.byName.end() ? named->second : pattern.anyName;
+    }
+    void plan(bool inParts);
+    void checkPart(Part &part, Evaluator &evaluator,
+                   std::vector<std::vector<std::optional<std::vector<Candidate>>>> &candidates);
+};
+
+void CheckRun::State::plan(bool inParts)
+{
+    const std::uint32_t elements = tree.size() - 1;
     std::uint32_t first = 1;
-    if (twoThreads) {
-        // The invoice's root is a part of its own: its rules look over every line, and the
-        // elements after it, the tax totals' among them, go to the other thread meanwhile.
+    if (inParts && elements > 0) {
+        // The invoice's root is a part of its own, taken first: its rules look over every line
+        // and the sums, while the other thread reads the model and then takes the lines'
+        // parts. (Shares of the root's assertions were tried: each thread then works out the
+        // root's paths anew, which cost more than the balance won.)
         parts.push_back(Part{first, first + 1, {}});
         ++first;
     }
+    const std::uint32_t partSize = inParts ? std::max<std::uint32_t>(elements / 64, 256)
+                                           : std::max<std::uint32_t>(elements, 1);
     for (; first < tree.size(); first += partSize) {
         parts.push_back(Part{first, std::min(first + partSize, tree.size()), {}});
     }
-    std::atomic<std::size_t> nextPart{0};
-    const auto work = [&schema, &tree, &parts, &nextPart] {
-        Evaluator evaluator(tree);
-        // The rules an element may match, by pattern and the element's name as written (the
-        // qname id): those its name rules out left out, worked out once per name and pattern.
-        std::vector<std::vector<std::optional<std::vector<Candidate>>>> candidates(
-            schema.patterns.size(),
-            std::vector<std::optional<std::vector<Candidate>>>(tree.qnameCount()));
-        for (std::size_t at; (at = nextPart++) < parts.size();) {
-            Part &part = parts[at];
-            part.byPattern.resize(schema.patterns.size());
-            for (std::size_t patternIndex = 0; patternIndex < schema.patterns.size();
-                 ++patternIndex) {
-                Pattern &pattern = schema.patterns[patternIndex];
-                std::vector<Finding> &findings = part.byPattern[patternIndex];
-                std::vector<std::optional<std::vector<Candidate>>> &byQName =
-                    candidates[patternIndex];
-                for (std::uint32_t element = part.first; element < part.last; ++element) {
-                    std::optional<std::vector<Candidate>> &listed = byQName[tree[element].qname];
-                    if (!listed) {
-                        const auto named =
-                            pattern.byName.find(std::string(tree.localName(element)));
-                        const std::vector<std::uint32_t> &rules =
-                            named != pattern.byName.end() ? named->second : pattern.anyName;
-                        listed.emplace();
-                        for (const std::uint32_t index : rules) {
-                            const Evaluator::ByName decision =
-                                evaluator.decideByName(*pattern.rules[index].pattern, element);
-                            if (decision == Evaluator::ByName::never) {
-                                continue;
-                            }
-                            listed->push_back(
-                                Candidate{index, decision == Evaluator::ByName::always});
-                            if (decision == Evaluator::ByName::always) {
-                                break; // no later rule of the pattern gets an element of this name
-                            }
-                        }
+}
+
+void CheckRun::State::checkPart(
+    Part &part, Evaluator &evaluator,
+    std::vector<std::vector<std::optional<std::vector<Candidate>>>> &candidates)
+{
+    part.byPattern.resize(schema.patterns.size());
+    for (std::size_t patternIndex = 0; patternIndex < schema.patterns.size(); ++patternIndex) {
+        Pattern &pattern = schema.patterns[patternIndex];
+        std::vector<Finding> &findings = part.byPattern[patternIndex];
+        std::vector<std::optional<std::vector<Candidate>>> &byQName = candidates[patternIndex];
+        for (std::uint32_t element = part.first; element < part.last; ++element) {
+            std::optional<std::vector<Candidate>> &listed = byQName[tree[element].qname];
+            if (!listed) {
+                listed.emplace();
+                for (const std::uint32_t index : rulesFor(pattern, element)) {
+                    const Evaluator::ByName decision =
+                        evaluator.decideByName(*pattern.rules[index].pattern, element);
+                    if (decision == Evaluator::ByName::never) {
+                        continue;
                     }
-                    for (const Candidate &candidate : *listed) {
-                        Rule &rule = pattern.rules[candidate.rule];
-                        auto line = [&] { return tree.line(element); };
-                        // A context whose condition fails with an error does not take the element,
-                        // as in the XSLT, where the next rule may; but the rule's assertions could
-                        // not be checked on it, and that is said.
-                        std::optional<EvaluationError> contextError;
-                        if (!candidate.always &&
-                            !evaluator.matches(*rule.pattern, element, &contextError)) {
-                            if (contextError) {
-                                for (const Assertion &assertion : rule.assertions) {
-                                    findings.push_back(
-                                        notEvaluated(assertion, contextError->message, line()));
-                                }
-                            }
-                            continue;
-                        }
-                        compileRule(rule, schema.namespaces);
-                        // The rule's variables, in order, each seeing the ones before it. As in the
-                        // XSLT, a variable that fails matters only to the tests that use it (and to
-                        // the variables after it, which may).
-                        std::vector<std::pair<std::string, Sequence>> lets;
-                        std::optional<std::string> letError;
-                        std::vector<std::string> failed;
-                        for (const Let &let : rule.lets) {
-                            if (letError) {
-                                failed.push_back(let.name);
-                                continue;
-                            }
-                            try {
-                                if (!let.value) {
-                                    throw EvaluationError{"XPST0003", "its variable $" + let.name +
-                                                                          " cannot be read"};
-                                }
-                                lets.emplace_back(let.name,
-                                                  evaluator.evaluate(*let.value, element, lets));
-                            } catch (const EvaluationError &error) {
-                                letError = error.message;
-                                failed.push_back(let.name);
-                            }
-                        }
-                        for (const Assertion &assertion : rule.assertions) {
-                            if (letError && assertion.test &&
-                                std::any_of(failed.begin(), failed.end(),
-                                            [&](const std::string &name) {
-                                                return usesVariable(*assertion.test, name);
-                                            })) {
-                                findings.push_back(notEvaluated(assertion, *letError, line()));
-                                continue;
-                            }
-                            if (!assertion.test) {
-                                findings.push_back(
-                                    notEvaluated(assertion, "its test cannot be read", line()));
-                                continue;
-                            }
-                            try {
-                                if (!evaluator.test(*assertion.test, element, lets)) {
-                                    const long at = line();
-                                    findings.push_back(
-                                        Finding{std::string(assertion.id), assertion.severity,
-                                                std::string(assertion.message),
-                                                businessTerms(assertion.terms),
-                                                at > 0 ? std::optional<long>(at) : std::nullopt,
-                                                std::nullopt});
-                                }
-                            } catch (const EvaluationError &error) {
-                                findings.push_back(notEvaluated(assertion, error.message, line()));
-                            }
-                        }
-                        break; // the first matching rule of a pattern takes the element
+                    listed->push_back(Candidate{index, decision == Evaluator::ByName::always});
+                    if (decision == Evaluator::ByName::always) {
+                        break; // no later rule of the pattern gets an element of this name
                     }
                 }
             }
+            for (const Candidate &candidate : *listed) {
+                Rule &rule = pattern.rules[candidate.rule];
+                auto line = [&] { return tree.line(element); };
+                const std::vector<Assertion> &assertions = rule.assertions;
+                // A context whose condition fails with an error does not take the element,
+                // as in the XSLT, where the next rule may; but the rule's assertions could
+                // not be checked on it, and that is said.
+                std::optional<EvaluationError> contextError;
+                if (!candidate.always &&
+                    !evaluator.matches(*rule.pattern, element, &contextError)) {
+                    if (contextError) {
+                        for (const Assertion &assertion : assertions) {
+                            findings.push_back(
+                                notEvaluated(assertion, contextError->message, line()));
+                        }
+                    }
+                    continue;
+                }
+                compileRule(rule, schema.namespaces);
+                // The rule's variables, in order, each seeing the ones before it. As in the
+                // XSLT, a variable that fails matters only to the tests that use it (and to
+                // the variables after it, which may).
+                std::vector<std::pair<std::string, Sequence>> lets;
+                std::optional<std::string> letError;
+                std::vector<std::string> failed;
+                for (const Let &let : rule.lets) {
+                    if (letError) {
+                        failed.push_back(let.name);
+                        continue;
+                    }
+                    try {
+                        if (!let.value) {
+                            throw EvaluationError{"XPST0003",
+                                                  "its variable $" + let.name + " cannot be read"};
+                        }
+                        lets.emplace_back(let.name, evaluator.evaluate(*let.value, element, lets));
+                    } catch (const EvaluationError &error) {
+                        letError = error.message;
+                        failed.push_back(let.name);
+                    }
+                }
+                for (const Assertion &assertion : assertions) {
+                    if (letError && assertion.test &&
+                        std::any_of(failed.begin(), failed.end(), [&](const std::string &name) {
+                            return usesVariable(*assertion.test, name);
+                        })) {
+                        findings.push_back(notEvaluated(assertion, *letError, line()));
+                        continue;
+                    }
+                    if (!assertion.test) {
+                        findings.push_back(
+                            notEvaluated(assertion, "its test cannot be read", line()));
+                        continue;
+                    }
+                    try {
+                        if (!evaluator.test(*assertion.test, element, lets)) {
+                            const long at = line();
+                            findings.push_back(Finding{
+                                std::string(assertion.id), assertion.severity,
+                                std::string(assertion.message), businessTerms(assertion.terms),
+                                at > 0 ? std::optional<long>(at) : std::nullopt, std::nullopt});
+                        }
+                    } catch (const EvaluationError &error) {
+                        findings.push_back(notEvaluated(assertion, error.message, line()));
+                    }
+                }
+                break; // the first matching rule of a pattern takes the element
+            }
         }
-    };
+    }
+}
 
-    std::future<void> helper;
-    if (twoThreads) {
-        helper = std::async(std::launch::async, work);
+CheckRun::CheckRun(const Schematron &rules, const Tree &tree, bool inParts)
+    : m_state(std::make_unique<State>(*rules.m_schema, tree))
+{
+    m_state->plan(inParts);
+}
+
+CheckRun::~CheckRun() = default;
+
+void CheckRun::work()
+{
+    State &state = *m_state;
+    Evaluator evaluator(state.tree);
+    // The rules an element may match, by pattern and the element's name as written (the
+    // qname id): those its name rules out left out, worked out once per name and pattern.
+    std::vector<std::vector<std::optional<std::vector<Candidate>>>> candidates(
+        state.schema.patterns.size(),
+        std::vector<std::optional<std::vector<Candidate>>>(state.tree.qnameCount()));
+    for (std::size_t at; (at = state.nextPart++) < state.parts.size();) {
+        state.checkPart(state.parts[at], evaluator, candidates);
     }
-    work();
-    if (helper.valid()) {
-        helper.get();
-    }
+}
+
+std::vector<Finding> CheckRun::findings()
+{
     std::vector<Finding> findings;
-    for (std::size_t pattern = 0; pattern < schema.patterns.size(); ++pattern) {
-        for (Part &part : parts) {
-            std::move(part.byPattern[pattern].begin(), part.byPattern[pattern].end(),
-                      std::back_inserter(findings));
+    for (std::size_t pattern = 0; pattern < m_state->schema.patterns.size(); ++pattern) {
+        for (Part &part : m_state->parts) {
+            if (pattern < part.byPattern.size()) {
+                std::move(part.byPattern[pattern].begin(), part.byPattern[pattern].end(),
+                          std::back_inserter(findings));
+            }
         }
     }
     return findings;
+}
+
+std::vector<Finding> Schematron::check(const xmlNode &root) const
+{
+    const Tree tree(&root);
+    // A large invoice is checked on two threads at once, each taking the next part of the
+    // elements until none is left. No element's findings depend on another's, and each
+    // thread keeps its own record of the values it has worked out; put back pattern by
+    // pattern and part by part, the findings are those of one pass, in the same order.
+    const bool inParts = checkedInParts(tree);
+    CheckRun run(*this, tree, inParts);
+    std::future<void> helper;
+    if (inParts) {
+        helper = std::async(std::launch::async, [&run] { run.work(); });
+    }
+    run.work();
+    if (helper.valid()) {
+        helper.get();
+    }
+    return run.findings();
 }
 
 } // namespace vellora::rules

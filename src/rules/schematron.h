@@ -18,6 +18,8 @@ namespace detail {
 struct RuleFile;
 }
 
+class Tree;
+
 class Schematron
 {
 public:
@@ -42,9 +44,36 @@ public:
     const RuleSetInfo &info() const;
 
 private:
+    friend class CheckRun;
     Schematron() = default;
     struct Schema;
     std::unique_ptr<Schema> m_schema;
+};
+
+// Whether the check of `tree` is done in parts that several threads can take: a large
+// invoice, on a machine with more than one core.
+bool checkedInParts(const Tree &tree);
+// The same for a tree of `elements` elements.
+bool checkedInParts(std::size_t elements);
+
+// One check of `tree` that threads take part in: each call of work() takes the next part of
+// the elements until none is left (with `inParts`, the parts checkedInParts wants, else one),
+// and findings() puts them back in the order of Schematron::check. The rules and the tree
+// must outlive the run; findings() only once every work() has returned.
+class CheckRun
+{
+public:
+    CheckRun(const Schematron &rules, const Tree &tree, bool inParts);
+    ~CheckRun();
+    CheckRun(const CheckRun &) = delete;
+    CheckRun &operator=(const CheckRun &) = delete;
+
+    void work();
+    std::vector<Finding> findings();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
 };
 
 } // namespace vellora::rules

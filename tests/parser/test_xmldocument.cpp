@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -714,3 +715,104 @@ TEST(XmlNode, ChildrenAndNamespace)
     const XmlNode plainRoot = std::get<XmlDocument>(plain).node().children("r").at(0);
     EXPECT_EQ(plainRoot.namespaceUri(), "");
 }
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// A reader on another thread (the rule check) is waited for before the tree changes.
+
+struct ChangeCase
+{
+    const char *name;
+    std::string text; // of <e>
+    // What happens to the document that holds the wait; returns whether a text was taken.
+    bool (*change)(std::optional<XmlDocument> &document, const XmlNode &element);
+};
+
+const std::string longText = std::string(200'000, 'A');
+
+const ChangeCase changeCases[] = {
+    {"arena_text_taken", " " + std::string(100, 'B') + " ",
+     [](std::optional<XmlDocument> &document, const XmlNode &element) {
+         return document->takeTrimmedText(element).has_value();
+     }},
+    {"long_text_taken", longText,
+     [](std::optional<XmlDocument> &document, const XmlNode &element) {
+         return document->takeTrimmedText(element).has_value();
+     }},
+    {"freed", longText,
+     [](std::optional<XmlDocument> &document, const XmlNode &) {
+         document.reset();
+         return false;
+     }},
+    {"another_moved_in", longText,
+     [](std::optional<XmlDocument> &document, const XmlNode &) {
+         *document = std::move(std::get<XmlDocument>(XmlDocument::parse("<x/>")));
+         return false;
+     }},
+    {"moved_then_taken", longText,
+     [](std::optional<XmlDocument> &document, const XmlNode &element) {
+         XmlDocument moved = std::move(*document);
+         document.reset(); // the moved-from document has nothing left to wait for
+         const bool taken = moved.takeTrimmedText(element).has_value();
+         document.emplace(std::move(moved)); // the tree outlives the check of its text
+         return taken;
+     }},
+};
+
+void PrintTo(const ChangeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class WaitBeforeChange : public ::testing::TestWithParam<ChangeCase>
+{};
+
+TEST_P(WaitBeforeChange, SeesTheTreeWholeOnceBeforeItChanges)
+{
+    const ChangeCase &c = GetParam();
+    auto parsed = XmlDocument::parse("<r><e>" + c.text + "</e></r>");
+    std::optional<XmlDocument> document(std::move(std::get<XmlDocument>(parsed)));
+    const std::optional<XmlNode> element = document->node().first("//*[local-name()='e']");
+    ASSERT_TRUE(element);
+    int waits = 0;
+    std::string seen;
+    document->waitBeforeChange([&] {
+        ++waits;
+        seen = element->textContent();
+    });
+    EXPECT_EQ(waits, 0);
+    const bool taken = c.change(document, *element);
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(seen, c.text);
+    ASSERT_EQ(taken, std::string_view(c.name).find("taken") != std::string_view::npos);
+    if (taken) {
+        EXPECT_EQ(element->textContent(), ""); // the text did move out, after the wait
+    }
+    document.reset();
+    EXPECT_EQ(waits, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(XmlDocument, WaitBeforeChange, ::testing::ValuesIn(changeCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A wait replaced before the tree changes is not run.
+TEST(XmlDocument, OnlyTheLastWaitRuns)
+{
+    const std::string text(100, 'T');
+    auto parsed = XmlDocument::parse("<r><e>" + text + "</e></r>");
+    XmlDocument document = std::move(std::get<XmlDocument>(parsed));
+    const std::optional<XmlNode> element = document.node().first("//*[local-name()='e']");
+    ASSERT_TRUE(element);
+    int first = 0;
+    int second = 0;
+    document.waitBeforeChange([&] { ++first; });
+    document.waitBeforeChange([&] { ++second; });
+    const std::optional<vellora::model::SharedText> taken = document.takeTrimmedText(*element);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->view(), text);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+}
+
+} // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# rules_vs_saxon.sh BUILD_DIR [RUNS]
+# rules_vs_saxon.sh BUILD_DIR [RUNS] [STEP]
 #
 # The EN 16931 rule check over the whole public corpus (../shared/corpus/ubl and the XML
 # and PDF files of ../shared/corpus/cii): `vellora-dump --findings` on every file against
@@ -11,14 +11,16 @@
 # only, never by the program.
 #
 # Then the same comparison one invoice at a time, as a clerk checks the invoice in front of
-# them: every tenth file, one `vellora-dump --findings FILE` process against one Saxon-HE
-# run of the artefacts' XSLT on that file's invoice XML. The XML is taken out of PDFs and
-# envelopes beforehand, untimed, so Saxon reads less than the dump does.
+# them: every STEP-th file (default 10; 1 takes the whole corpus, some ten minutes), one
+# `vellora-dump --findings FILE` process against one Saxon-HE run of the artefacts' XSLT on
+# that file's invoice XML. The XML is taken out of PDFs and envelopes beforehand, untimed,
+# so Saxon reads less than the dump does.
 set -eu
 source "$(dirname "$0")/common.sh"
 
-build=${1:?usage: rules_vs_saxon.sh BUILD_DIR [RUNS]}
+build=${1:?usage: rules_vs_saxon.sh BUILD_DIR [RUNS] [STEP]}
 runs=${2:-3}
+step=${3:-10}
 dump="$build/vellora-dump"
 shared="$(cd "$(dirname "$0")/../.." && pwd)/shared"
 oracle="$shared/tools/en16931_oracle.py"
@@ -60,7 +62,7 @@ echo "Saxon-HE / vellora-dump --findings: $(echo "scale=1; $t / $o" | bc) (goal 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 sample=()
-for ((i = 0; i < ${#files[@]}; i += 10)); do
+for ((i = 0; i < ${#files[@]}; i += step)); do
     sample+=("${files[i]}")
 done
 # Each sampled file's invoice XML and its syntax, as the oracle itself finds them.
@@ -91,9 +93,11 @@ oneByOneOurs() {
 oneByOneSaxon() {
     local file syntax xml
     while IFS=$'\t' read -r file syntax xml; do
+        # The artefacts stop with a type error on some files; that run counts as it took.
         java -Xss8m -cp /usr/share/java/Saxon-HE.jar net.sf.saxon.Transform -s:"$xml" \
             -o:"$work/out.svrl" \
-            -xsl:"$shared/validation/en16931/${syntax,,}/xslt/EN16931-$syntax-validation.xslt"
+            -xsl:"$shared/validation/en16931/${syntax,,}/xslt/EN16931-$syntax-validation.xslt" \
+            2> /dev/null || echo "$file" >> "$work/stopped"
     done < "$work/list"
 }
 count=$(wc -l < "$work/list")
@@ -103,3 +107,6 @@ printf "one invoice at a time, %d files: vellora-dump --findings %.3f s (%.1f ms
     "$count" "$o1" "$(echo "$o1 * 1000 / $count" | bc -l)"
 printf "Saxon-HE %.3f s (%.0f ms each)\n" "$t1" "$(echo "$t1 * 1000 / $count" | bc -l)"
 echo "one at a time, Saxon-HE / vellora-dump --findings: $(echo "scale=1; $t1 / $o1" | bc)"
+if [[ -s "$work/stopped" ]]; then
+    echo "Saxon-HE stopped with an error on $(sort -u "$work/stopped" | wc -l) of these files"
+fi

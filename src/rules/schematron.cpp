@@ -288,6 +288,8 @@ struct Part
 
 struct CheckRun::State
 {
+    State(Schematron::Schema &schema, const Tree &tree) : schema(schema), tree(tree) {}
+
     Schematron::Schema &schema;
     const Tree &tree;
     std::vector<Part> parts;

@@ -15,18 +15,14 @@ build=${1:?usage: batch_time.sh BUILD_DIR [RUNS] [OTHER_DUMP]}
 runs=${2:-5}
 dumps=("$build/vellora-dump")
 [[ $# -ge 3 ]] && dumps=("$3" "${dumps[@]}")
+source "$(dirname "$0")/common.sh"
 shared="$(cd "$(dirname "$0")/../.." && pwd)/shared"
 for dump in "${dumps[@]}"; do
     [[ -x "$dump" ]] || { echo "missing $dump: build the project first" >&2; exit 1; }
 done
 command -v perf >/dev/null || { echo "perf is not installed (linux-perf)" >&2; exit 1; }
 
-files=()
-while IFS= read -r -d '' file; do
-    files+=("$file")
-done < <({ find "$shared/corpus/ubl" -type f -print0
-           find "$shared/corpus/cii" -type f \( -name '*.xml' -o -name '*.pdf' \) -print0; } |
-         sort -z)
+corpusFiles "$shared"
 
 batches() { # DUMP OPTION...: the files in batches of 40
     local dump=$1 i

@@ -24,3 +24,15 @@ requireDumpTools() {
     done
     command -v xmllint >/dev/null || { echo "xmllint is not installed (libxml2-utils)" >&2; exit 1; }
 }
+
+# Sets `files` to the public corpus under the shared folder $1, sorted: every UBL file and
+# the CII XML and PDF files, as the rule-check comparisons take them.
+corpusFiles() {
+    local file
+    files=()
+    while IFS= read -r -d '' file; do
+        files+=("$file")
+    done < <({ find "$1/corpus/ubl" -type f -print0
+               find "$1/corpus/cii" -type f \( -name '*.xml' -o -name '*.pdf' \) -print0; } |
+             sort -z)
+}

@@ -28,12 +28,7 @@ oracle="$shared/tools/en16931_oracle.py"
 [[ -f /usr/share/java/Saxon-HE.jar ]] && command -v java >/dev/null ||
     { echo "Saxon-HE and Java are not installed (default-jre-headless libsaxonhe-java)" >&2; exit 1; }
 
-files=()
-while IFS= read -r -d '' file; do
-    files+=("$file")
-done < <({ find "$shared/corpus/ubl" -type f -print0
-           find "$shared/corpus/cii" -type f \( -name '*.xml' -o -name '*.pdf' \) -print0; } |
-         sort -z)
+corpusFiles "$shared"
 
 allFindings() { # the dump over every file, in batches as the comparison tools run it
     local i

@@ -37,6 +37,18 @@ int combinedStatus(int a, int b)
     return rank(a) >= rank(b) ? a : b;
 }
 
+void writeRequestedFields(JsonWriter &out, const VelloraDocument &document,
+                          const DumpRequest &request)
+{
+    writeDocumentFields(out, document);
+    if (request.withTerms) {
+        writeTermsField(out, document);
+    }
+    if (request.options.checkRules) {
+        writeFindings(out, document);
+    }
+}
+
 namespace {
 
 // The files of one run, handed out in order to the threads that read them, and their text
@@ -113,14 +125,7 @@ private:
                 out.key("error");
                 out.string(error->reason);
             } else {
-                const auto &document = std::get<VelloraDocument>(read);
-                writeDocumentFields(out, document);
-                if (m_request.withTerms) {
-                    writeTermsField(out, document);
-                }
-                if (m_request.options.checkRules) {
-                    writeFindings(out, document);
-                }
+                writeRequestedFields(out, std::get<VelloraDocument>(read), m_request);
             }
             out.endObject();
             out.flush();

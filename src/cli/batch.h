@@ -33,6 +33,11 @@ struct DumpRequest
     // "findings" go with options.checkRules
 };
 
+// The document's fields, and its "terms" and "findings" when `request` asks for them, into
+// the object `out` has open: what every file's object holds, one file or many.
+void writeRequestedFields(JsonWriter &out, const parser::VelloraDocument &document,
+                          const DumpRequest &request);
+
 struct BatchOutcome
 {
     int status = exitValid; // combinedStatus of every file

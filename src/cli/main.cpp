@@ -85,6 +85,7 @@ int main(int argc, char **argv)
     // The terms are read only when they are printed.
     options.readTerms = withTerms;
     options.comparePdfFaces = options.checkRules;
+    const vellora::cli::DumpRequest request{options, withTerms};
     if (files.size() == 1) {
         vellora::cli::JsonWriter out(stdout);
         const VelloraDocument::ReadResult read = VelloraDocument::fromFile(files.front(), options);
@@ -93,13 +94,7 @@ int main(int argc, char **argv)
             return exitUnreadable;
         }
         out.beginObject();
-        vellora::cli::writeDocumentFields(out, std::get<VelloraDocument>(read));
-        if (withTerms) {
-            vellora::cli::writeTermsField(out, std::get<VelloraDocument>(read));
-        }
-        if (options.checkRules) {
-            vellora::cli::writeFindings(out, std::get<VelloraDocument>(read));
-        }
+        vellora::cli::writeRequestedFields(out, std::get<VelloraDocument>(read), request);
         out.endObject();
         // The document is not taken apart record by record (a large invoice's terms and
         // lines are hundreds of thousands of them, a fortieth of the run): the process ends
@@ -115,8 +110,8 @@ int main(int argc, char **argv)
     // Several files are read on as many threads as there are cores (not more than files),
     // each file's object written out in order as soon as it and those before it are done.
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    const vellora::cli::BatchOutcome outcome = vellora::cli::dumpFiles(
-        files, vellora::cli::DumpRequest{options, withTerms}, threads, [](std::string_view text) {
+    const vellora::cli::BatchOutcome outcome =
+        vellora::cli::dumpFiles(files, request, threads, [](std::string_view text) {
             return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
         });
     return finish(outcome.written, outcome.status);
